@@ -1,0 +1,28 @@
+// The list of torvalink-cli's command groups. A new group declares its
+// CommandGroup object here and adds it to kGroups.
+
+#include "cli.h"
+
+#include <ostream>
+
+namespace torvalink::cli {
+
+namespace {
+
+int runVersion(const Args& args, Streams io) {
+    if (!args.empty())
+        return kExitUsage;
+    io.out << "torvalink-cli 1.3\n";
+    return kExitOk;
+}
+
+const CommandGroup kVersionGroup{"version", "  version\n", &runVersion};
+
+} // namespace
+
+const CommandGroup* const kGroups[] = {
+    &kVersionGroup,
+};
+const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
+
+} // namespace torvalink::cli
