@@ -1,0 +1,137 @@
+#pragma once
+
+// The receiver database: one XML file holding the program password with its
+// ask-at-start flag, the default receiver PIN, every receiver and every remote
+// transmitter programmed for it. All user values are scrambled (scrambler.h)
+// Windows-1250 bytes (codepage.h); every text at this API is UTF-8.
+//
+// The whole file is kept in memory as one document plus the receiver records
+// `baza`. Every writer changes the document, saves the whole file atomically
+// and rebuilds the records from the document it has just written ("loads it
+// again"). Every writer and every load is all-or-nothing: when it fails, the
+// file and everything in memory are exactly as before, and the error names the
+// file.
+
+#include "common/installation_settings.h"
+#include "common/result.h"
+#include "database/receiver_records.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
+namespace torvalink {
+
+class DocumentEdit;
+
+class ReceiverDatabase {
+public:
+    // Takes the scrambler key and what a new database starts with; keeps no
+    // other key material.
+    explicit ReceiverDatabase(const InstallationSettings& settings);
+    ~ReceiverDatabase();
+    ReceiverDatabase(ReceiverDatabase&&) noexcept;
+    ReceiverDatabase& operator=(ReceiverDatabase&&) noexcept;
+    ReceiverDatabase(const ReceiverDatabase&) = delete;
+    ReceiverDatabase& operator=(const ReceiverDatabase&) = delete;
+
+    // The text of a new database: the declaration and <ad><set><p/><k/></set></ad>
+    // with the initial password entry and PIN scrambled, no whitespace.
+    std::string templateText() const;
+    // Writes templateText() to `sol`, creating its folder (one level).
+    Status writeTemplate(const std::filesystem::path& sol) const;
+
+    // Replaces the document and everything derived from it by the file at
+    // `sol`. Refuses files that are not well-formed XML (path, line, reason),
+    // whose root is not <ad>, that have no <set>, a <set> without <p> or <k>,
+    // or an empty password. On failure nothing in memory changes.
+    Status wczytaj_dane(const std::filesystem::path& sol);
+    // The same from bytes in memory; `sourceName` names them in messages.
+    Status loadFromBytes(std::string_view bytes, const std::string& sourceName);
+
+    // Writes the document unchanged to `sol`, creating its folder (one level:
+    // its parent must exist). Refused while no database is loaded.
+    Status zapisz_dane(const std::filesystem::path& sol) const;
+    // Exactly the bytes zapisz_dane writes.
+    std::string documentText() const;
+
+    bool loaded() const;
+
+    // The database file every writer saves to.
+    void setDBfile(std::filesystem::path path);
+    const std::filesystem::path& DBfile() const;
+
+    // Appends a record (jest = true, empty zakodowany) to baza only.
+    void baza_add(const std::string& numer, const std::string& opis);
+    // Adds a receiver element at the end, saves to DBfile and loads again.
+    Status dodaj_wpis(const std::string& numer, const std::string& opis);
+
+    const std::vector<Todbiornik>& baza() const;
+    const std::string& haslo() const;
+    const std::string& pin_dom() const;
+    bool wymagaj_hasla() const;
+
+    // Writers. Each finds the receiver element by its stored attribute `n`
+    // (Todbiornik::zakodowany; the first element that carries it), refuses
+    // when there is none, saves to DBfile and loads again unless stated.
+
+    // Rewrites `n` (state letter + numer) and the description `o`.
+    Status setReceiver(const std::string& zakodowany, const std::string& numer,
+                       const std::string& opis, bool active);
+    // Rewrites only the state letter of `n`, keeping the number it holds.
+    Status setReceiverActive(const std::string& zakodowany, bool active);
+    // Appends a transmitter entry <p kr cb1..cb8 nrp kb data serial>note</p>.
+    Status addTransmitterEntry(const std::string& zakodowany, const TransmitterEntry& entry);
+    // Sets the note of the first entry with this serial and date (compared as
+    // text). Saves without loading again.
+    Status setEntryNote(const std::string& zakodowany, const std::string& serial,
+                        const std::string& data, const std::string& note);
+    // The transmitter entries of a receiver in document order, notes
+    // unscrambled; empty when there is no such receiver.
+    std::vector<TransmitterEntry> entries(const std::string& zakodowany) const;
+
+    // The ask-at-start flag (the password entry `p`).
+    Status setAskPassword(bool ask);
+    // The default receiver PIN (`k`).
+    Status setDefaultPin(const std::string& pin);
+    // Rescrambles every value of the file with the new password. Refuses an
+    // empty password and one with characters Windows-1250 lacks (they would
+    // be stored as '?', and the typed password would never match again).
+    Status changePassword(const std::string& newPassword);
+
+private:
+    struct Derived;
+
+    Result<Derived> derive(const pugi::xml_document& doc, const std::string& sourceName) const;
+    Status checkWritable() const;
+    Status saveChange(DocumentEdit& edit, bool reload);
+    Status replaceDocument(std::unique_ptr<pugi::xml_document> document,
+                           const std::string& sourceName, std::size_t size);
+    void adopt(Derived&& derived);
+    pugi::xml_node findReceiver(const std::string& zakodowany) const;
+    Error noReceiver() const;
+
+    std::string m_scramblerKey;
+    std::string m_initialPassword;
+    std::string m_initialPin;
+    bool m_initialAsk = true;
+
+    std::unique_ptr<pugi::xml_document> m_doc; // null until a database is loaded
+    std::vector<Todbiornik> m_baza;
+    std::string m_haslo; // UTF-8, for the login
+    std::string m_key;   // the password's Windows-1250 bytes: the key of every value
+    std::string m_pin;
+    bool m_ask = false;
+    std::filesystem::path m_dbFile;
+    std::size_t m_sizeHint = 0; // size of the file last read or written
+};
+
+} // namespace torvalink
