@@ -6,6 +6,7 @@
 #include "database/scrambler.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -35,6 +36,13 @@ bool named(pugi::xml_node node, const char* name) {
 
 bool isReceiverElement(pugi::xml_node node) {
     return node.type() == pugi::node_element && !named(node, "set");
+}
+
+// The attributes of a transmitter entry in their order in the file, with the
+// fields that hold them.
+template <class Entry> auto entryFields(Entry& e) {
+    return std::array{&e.kr,    &e.cb[0], &e.cb[1], &e.cb[2], &e.cb[3], &e.cb[4], &e.cb[5],
+                      &e.cb[6], &e.cb[7], &e.nrp,   &e.kb,    &e.data,  &e.serial};
 }
 
 char stateLetter(bool active) {
@@ -311,7 +319,11 @@ pugi::xml_node ReceiverDatabase::findReceiver(const std::string& zakodowany) con
     return {};
 }
 
-Error ReceiverDatabase::noReceiver() const {
+Result<pugi::xml_node> ReceiverDatabase::writableReceiver(const std::string& zakodowany) const {
+    if (auto status = checkWritable(); !status)
+        return Error{status.error()};
+    if (pugi::xml_node element = findReceiver(zakodowany))
+        return element;
     return makeError(displayPath(m_dbFile) +
                      ": the receiver is not in the database (it may have been changed "
                      "meanwhile), nothing was changed");
@@ -335,11 +347,10 @@ Status ReceiverDatabase::dodaj_wpis(const std::string& numer, const std::string&
 
 Status ReceiverDatabase::setReceiver(const std::string& zakodowany, const std::string& numer,
                                      const std::string& opis, bool active) {
-    if (auto status = checkWritable(); !status)
-        return status;
-    pugi::xml_node element = findReceiver(zakodowany);
-    if (!element)
-        return noReceiver();
+    auto found = writableReceiver(zakodowany);
+    if (!found)
+        return Error{found.error()};
+    pugi::xml_node element = *found;
     DocumentEdit edit;
     pugi::xml_node description = element.child("o");
     if (!description)
@@ -351,11 +362,10 @@ Status ReceiverDatabase::setReceiver(const std::string& zakodowany, const std::s
 }
 
 Status ReceiverDatabase::setReceiverActive(const std::string& zakodowany, bool active) {
-    if (auto status = checkWritable(); !status)
-        return status;
-    pugi::xml_node element = findReceiver(zakodowany);
-    if (!element)
-        return noReceiver();
+    auto found = writableReceiver(zakodowany);
+    if (!found)
+        return Error{found.error()};
+    pugi::xml_node element = *found;
     pugi::xml_attribute n = element.attribute("n");
     std::string plain = dekoduj(n.value(), m_key);
     if (plain.empty())
@@ -369,17 +379,13 @@ Status ReceiverDatabase::setReceiverActive(const std::string& zakodowany, bool a
 
 Status ReceiverDatabase::addTransmitterEntry(const std::string& zakodowany,
                                              const TransmitterEntry& entry) {
-    if (auto status = checkWritable(); !status)
-        return status;
-    pugi::xml_node element = findReceiver(zakodowany);
-    if (!element)
-        return noReceiver();
+    auto found = writableReceiver(zakodowany);
+    if (!found)
+        return Error{found.error()};
+    pugi::xml_node element = *found;
     DocumentEdit edit;
     pugi::xml_node p = edit.appendChild(element, "p");
-    const std::string* values[] = {&entry.kr,    &entry.cb[0], &entry.cb[1], &entry.cb[2],
-                                   &entry.cb[3], &entry.cb[4], &entry.cb[5], &entry.cb[6],
-                                   &entry.cb[7], &entry.nrp,   &entry.kb,    &entry.data,
-                                   &entry.serial};
+    const auto values = entryFields(entry);
     for (std::size_t i = 0; i < std::size(kEntryAttributes); ++i)
         p.append_attribute(kEntryAttributes[i]).set_value(values[i]->data(), values[i]->size());
     if (!entry.note.empty())
@@ -389,11 +395,10 @@ Status ReceiverDatabase::addTransmitterEntry(const std::string& zakodowany,
 
 Status ReceiverDatabase::setEntryNote(const std::string& zakodowany, const std::string& serial,
                                       const std::string& data, const std::string& note) {
-    if (auto status = checkWritable(); !status)
-        return status;
-    pugi::xml_node element = findReceiver(zakodowany);
-    if (!element)
-        return noReceiver();
+    auto found = writableReceiver(zakodowany);
+    if (!found)
+        return Error{found.error()};
+    pugi::xml_node element = *found;
     for (pugi::xml_node p : element.children("p")) {
         if (serial == p.attribute("serial").value() && data == p.attribute("data").value()) {
             DocumentEdit edit;
@@ -410,9 +415,7 @@ std::vector<TransmitterEntry> ReceiverDatabase::entries(const std::string& zakod
     const pugi::xml_node element = findReceiver(zakodowany);
     for (pugi::xml_node p : element.children("p")) {
         TransmitterEntry e;
-        std::string* fields[] = {&e.kr,    &e.cb[0], &e.cb[1], &e.cb[2], &e.cb[3],
-                                 &e.cb[4], &e.cb[5], &e.cb[6], &e.cb[7], &e.nrp,
-                                 &e.kb,    &e.data,  &e.serial};
+        const auto fields = entryFields(e);
         for (std::size_t i = 0; i < std::size(kEntryAttributes); ++i)
             *fields[i] = p.attribute(kEntryAttributes[i]).value();
         e.note = unscrambledText(p, m_key);

@@ -117,7 +117,7 @@ private:
                            const std::string& sourceName, std::size_t size);
     void adopt(Derived&& derived);
     pugi::xml_node findReceiver(const std::string& zakodowany) const;
-    Error noReceiver() const;
+    Result<pugi::xml_node> writableReceiver(const std::string& zakodowany) const;
 
     std::string m_scramblerKey;
     std::string m_initialPassword;
