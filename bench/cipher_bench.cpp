@@ -1,0 +1,78 @@
+// Speed of the transmitter cipher: single decryptions, and the reading view's
+// remote test (every receiver's key tried on one received code).
+
+#include "programmer/transmitter_identification.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvalink::programmer;
+
+CipherKeys benchKeys() {
+    CipherKeys k;
+    k.makerKey = {0x49, 0xD9, 0x9F, 0xB7, 0x01, 0x67, 0xEC, 0x5C};
+    k.receiverMasks = {0x3C, 0xA5, 0x17, 0xE2, 0x90, 0x4B, 0xD8, 0x6F};
+    k.ownFormatKey = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    k.ownFormatTagA = 0x5;
+    k.ownFormatTagB = 0xA;
+    return k;
+}
+
+void BM_KeeloqDecrypt(benchmark::State& state) {
+    std::uint64_t key = 0x5CEC6701B79FD949ull;
+    std::uint32_t block = 0xE44F4CDFu;
+    for (auto _ : state) {
+        block = keeloqDecrypt(block, key);
+        key += 0x9E3779B97F4A7C15ull;
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeeloqDecrypt);
+
+void BM_KeeloqEncrypt(benchmark::State& state) {
+    std::uint64_t key = 0x5CEC6701B79FD949ull;
+    std::uint32_t block = 0xF741E2DBu;
+    for (auto _ : state) {
+        block = keeloqEncrypt(block, key);
+        key += 0x9E3779B97F4A7C15ull;
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeeloqEncrypt);
+
+// Receiver numbers as the database holds them: eight-digit texts.
+std::vector<std::string> receiverTexts(std::size_t count) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08zu", 10000000 + i * 7919 % 89999999);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// Worst case: the code belongs to none of the receivers, so every key is tried.
+// The receiver numbers are read from their text on each code, as the view does.
+void BM_RemoteTest(benchmark::State& state) {
+    const auto texts = receiverTexts(static_cast<std::size_t>(state.range(0)));
+    CipherBuffers buffers(benchKeys());
+    const ReceivedCodeBytes code{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x2F, 0x00};
+    std::vector<std::int32_t> numbers;
+    for (auto _ : state) {
+        numbers.clear();
+        for (const std::string& text : texts)
+            numbers.push_back(receiverNumberValue(text));
+        const auto found = OdczytPilotaAutomatycznego(buffers, code, numbers);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RemoteTest)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
