@@ -20,8 +20,11 @@ const CommandGroup kVersionGroup{"version", "  version\n", &runVersion};
 
 } // namespace
 
+extern const CommandGroup kDbGroup;
+
 const CommandGroup* const kGroups[] = {
     &kVersionGroup,
+    &kDbGroup,
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 

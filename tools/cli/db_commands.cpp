@@ -1,0 +1,155 @@
+// torvalink-cli db: looks into a receiver database for support staff. The
+// scrambler key comes from installation.xml beside the program or from
+// --settings. The password and the PIN are secrets and are never printed.
+
+#include "cli.h"
+#include "common/atomic_file.h"
+#include "common/installation_settings.h"
+#include "common/program_folder.h"
+#include "database/receiver_database.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace torvalink::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDbUsage = "  db dump [--settings FILE] DATABASE\n"
+                             "  db check [--settings FILE] DATABASE\n";
+
+int runDb(const Args& args, Streams io);
+
+} // namespace
+
+extern const CommandGroup kDbGroup;
+const CommandGroup kDbGroup{"db", kDbUsage, &runDb};
+
+namespace {
+
+struct DbCommandLine {
+    std::string command;
+    std::optional<fs::path> settings;
+    fs::path database;
+};
+
+std::optional<DbCommandLine> parseDbArgs(const Args& args, std::string& problem) {
+    if (args.empty()) {
+        problem = "db: a command is needed";
+        return std::nullopt;
+    }
+    DbCommandLine line{args[0], std::nullopt, {}};
+    if (line.command != "dump" && line.command != "check") {
+        problem = "db: unknown command '" + line.command + "'";
+        return std::nullopt;
+    }
+    std::optional<fs::path> database;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--settings" && i + 1 < args.size()) {
+            line.settings = fs::path(args[++i]);
+        } else if (args[i].rfind("--", 0) == 0 || database) {
+            problem = "db " + line.command + ": unexpected '" + args[i] + "'";
+            return std::nullopt;
+        } else {
+            database = fs::path(args[i]);
+        }
+    }
+    if (!database) {
+        problem = "db " + line.command + ": the database file is missing";
+        return std::nullopt;
+    }
+    line.database = *database;
+    return line;
+}
+
+Result<InstallationSettings> settingsFor(const DbCommandLine& line) {
+    if (line.settings)
+        return loadInstallationSettings(*line.settings);
+    auto folder = programFolder();
+    if (!folder)
+        return Error{folder.error()};
+    return loadInstallationSettings(*folder / kInstallationSettingsFileName);
+}
+
+// One field of a tab-separated line: tabs, line breaks and backslashes are
+// written as \t, \n, \r and \\ so that every item stays on one line.
+std::string field(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void dump(const ReceiverDatabase& db, std::ostream& out) {
+    out << "kind\tnumber\tstate\tdescription\tkr\tcb1\tcb2\tcb3\tcb4\tcb5\tcb6\tcb7\tcb8\tnrp\tkb"
+           "\tdata\tserial\tnote\n";
+    const std::string noEntryColumns(14, '\t');
+    for (const Todbiornik& r : db.baza()) {
+        out << "receiver\t" << field(r.numer) << '\t' << (r.jest ? "active" : "deleted") << '\t'
+            << field(r.opis) << noEntryColumns << '\n';
+        for (const TransmitterEntry& e : db.entries(r.zakodowany)) {
+            out << "entry\t" << field(r.numer) << "\t\t\t" << field(e.kr);
+            for (const std::string& cb : e.cb)
+                out << '\t' << field(cb);
+            out << '\t' << field(e.nrp) << '\t' << field(e.kb) << '\t' << field(e.data) << '\t'
+                << field(e.serial) << '\t' << field(e.note) << '\n';
+        }
+    }
+}
+
+void summary(const ReceiverDatabase& db, const fs::path& path, std::ostream& out) {
+    std::size_t active = 0;
+    std::size_t entries = 0;
+    for (const Todbiornik& r : db.baza()) {
+        active += r.jest ? 1 : 0;
+        entries += db.entries(r.zakodowany).size();
+    }
+    out << displayPath(path) << ": ok, " << db.baza().size() << " receivers (" << active
+        << " active), " << entries << " transmitter entries\n";
+}
+
+int runDb(const Args& args, Streams io) {
+    std::string problem;
+    const auto line = parseDbArgs(args, problem);
+    if (!line)
+        return usageError(kDbGroup, io, problem);
+    const auto settings = settingsFor(*line);
+    if (!settings) {
+        io.err << "torvalink-cli: " << settings.error() << '\n';
+        return kExitFailure;
+    }
+    ReceiverDatabase db(*settings);
+    if (const Status status = db.wczytaj_dane(line->database); !status) {
+        io.err << "torvalink-cli: " << status.error() << '\n';
+        return kExitFailure;
+    }
+    if (line->command == "dump")
+        dump(db, io.out);
+    else
+        summary(db, line->database, io.out);
+    return kExitOk;
+}
+
+} // namespace
+
+} // namespace torvalink::cli
