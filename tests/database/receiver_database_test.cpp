@@ -1,7 +1,7 @@
 #include "common/atomic_file.h"
+#include "database/database_fixtures.h"
 #include "database/receiver_database.h"
 #include "database/scrambler.h"
-#include "database/test_settings.h"
 #include "support/temp_dir.h"
 
 #include <csignal>
@@ -39,18 +39,6 @@ std::string observable(const ReceiverDatabase& db) {
 std::string fileText(const fs::path& path) {
     auto text = readWholeFile(path);
     return text ? *text : "<unreadable>";
-}
-
-TransmitterEntry sampleEntry(const std::string& serial, const std::string& note = {}) {
-    TransmitterEntry e;
-    e.kr = "2";
-    e.cb = {"4", "3", "2", "1", "2", "4", "6", "8"};
-    e.nrp = "17";
-    e.kb = "0";
-    e.data = "14.03.2015 09:05:12";
-    e.serial = serial;
-    e.note = note;
-    return e;
 }
 
 class DatabaseTest : public ::testing::Test {
@@ -132,7 +120,7 @@ TEST_F(DatabaseTest, AddedReceiverIsScrambledAndLoadsBack) {
 
 TEST_F(DatabaseTest, DeletingAndAddingAgainRevivesTheElementWithItsEntries) {
     const std::string z = add("12345678", "stary");
-    ASSERT_TRUE(db.addTransmitterEntry(z, sampleEntry("1001")));
+    ASSERT_TRUE(db.addTransmitterEntry(z, test::sampleEntry("1001")));
     ASSERT_TRUE(db.setReceiverActive(z, false));
     ASSERT_EQ(db.baza().size(), 1u);
     EXPECT_FALSE(db.baza()[0].jest);
@@ -152,7 +140,7 @@ TEST_F(DatabaseTest, DeletingAndAddingAgainRevivesTheElementWithItsEntries) {
 
 TEST_F(DatabaseTest, TransmitterEntriesAndNotes) {
     const std::string z = add("00000001");
-    ASSERT_TRUE(db.addTransmitterEntry(z, sampleEntry("123456")));
+    ASSERT_TRUE(db.addTransmitterEntry(z, test::sampleEntry("123456")));
     const std::string entryXml = R"(<p kr="2" cb1="4" cb2="3" cb3="2" cb4="1" cb5="2" cb6="4" )"
                                  R"(cb7="6" cb8="8" nrp="17" kb="0" data="14.03.2015 09:05:12" )"
                                  R"(serial="123456")";
@@ -173,7 +161,7 @@ TEST_F(DatabaseTest, TransmitterEntriesAndNotes) {
     ASSERT_TRUE(db.setEntryNote(z, "123456", "14.03.2015 09:05:12", ""));
     EXPECT_NE(fileText(file).find(entryXml + "/>"), std::string::npos) << fileText(file);
 
-    ASSERT_TRUE(db.addTransmitterEntry(z, sampleEntry("777", "z notatką")));
+    ASSERT_TRUE(db.addTransmitterEntry(z, test::sampleEntry("777", "z notatką")));
     entries = db.entries(z);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].note, "z notatką");
@@ -194,8 +182,8 @@ TEST_F(DatabaseTest, FlagAndPinWritersAreStoredAndLoadedAgain) {
 TEST_F(DatabaseTest, PasswordChangeRescramblesEveryValue) {
     const std::string z1 = add("11111111", "pierwszy ł");
     const std::string z2 = add("22222222", "drugi");
-    ASSERT_TRUE(db.addTransmitterEntry(z1, sampleEntry("1", "notatka ó")));
-    ASSERT_TRUE(db.addTransmitterEntry(z1, sampleEntry("2")));
+    ASSERT_TRUE(db.addTransmitterEntry(z1, test::sampleEntry("1", "notatka ó")));
+    ASSERT_TRUE(db.addTransmitterEntry(z1, test::sampleEntry("2")));
     ASSERT_TRUE(db.setReceiverActive(z2, false));
     ASSERT_TRUE(db.setDefaultPin("909090"));
     const auto before = db.baza();
@@ -252,7 +240,10 @@ TEST_F(DatabaseTest, SavingKeepsTheDocumentAsLoaded) {
     const std::string text =
         std::string(kDeclaration) + "<ad><set><p>" + koduj("N" + pw, kScramblerKey) + "</p><k>" +
         koduj("123123", pw) + "</k><extra a=\"1\"/></set>" + "<odb z=\"first\" n=\"" +
-        koduj("X00000007", pw) + "\"><p serial=\"9\" kr=\"1\"/><o>" + koduj("si\xF3" "dmy", pw) +
+        koduj("X00000007", pw) + "\"><p serial=\"9\" kr=\"1\"/><o>" +
+        koduj("si\xF3"
+              "dmy",
+              pw) +
         "</o><inne>tekst</inne></odb><cos n=\"" + koduj("T00000008", pw) + "\"/></ad>";
     ASSERT_TRUE(db.loadFromBytes(text, "hand.xml"));
     EXPECT_EQ(db.documentText(), text);
@@ -295,8 +286,7 @@ TEST_F(DatabaseTest, BrokenFilesAreRefusedWithPathAndReasonAndChangeNothing) {
         ASSERT_TRUE(writeFileAtomically(broken, c.text));
         const Status status = db.wczytaj_dane(broken);
         ASSERT_FALSE(status);
-        EXPECT_NE(status.error().find(displayPath(broken)), std::string::npos)
-            << status.error();
+        EXPECT_NE(status.error().find(displayPath(broken)), std::string::npos) << status.error();
         EXPECT_NE(status.error().find(c.reason), std::string::npos) << status.error();
         EXPECT_EQ(observable(db), state);
     }
@@ -326,7 +316,7 @@ const WriterCase kWriters[] = {
      [](ReceiverDatabase& db, const std::string& z) { return db.setReceiverActive(z, false); }},
     {"addTransmitterEntry", true,
      [](ReceiverDatabase& db, const std::string& z) {
-         return db.addTransmitterEntry(z, sampleEntry("5"));
+         return db.addTransmitterEntry(z, test::sampleEntry("5"));
      }},
     {"setEntryNote", true,
      [](ReceiverDatabase& db, const std::string& z) {
@@ -356,7 +346,7 @@ Status withFullDisk(const std::function<Status()>& writer) {
 
 TEST_F(DatabaseTest, WriterThatCannotSaveLeavesFileAndMemoryAsTheyWere) {
     const std::string z = add("12345678", "stary");
-    ASSERT_TRUE(db.addTransmitterEntry(z, sampleEntry("1", "stara")));
+    ASSERT_TRUE(db.addTransmitterEntry(z, test::sampleEntry("1", "stara")));
     fs::create_directory(dir / "folder.xml");
     std::ignore = writeFileAtomically(dir / "plain", "x");
 
@@ -394,7 +384,7 @@ TEST_F(DatabaseTest, WriterThatCannotSaveLeavesFileAndMemoryAsTheyWere) {
 
 TEST_F(DatabaseTest, WriterThatFindsNothingToChangeChangesNothing) {
     const std::string z = add("12345678");
-    ASSERT_TRUE(db.addTransmitterEntry(z, sampleEntry("1")));
+    ASSERT_TRUE(db.addTransmitterEntry(z, test::sampleEntry("1")));
     const std::string state = observable(db);
     const std::string fileBefore = fileText(file);
     for (const auto& w : kWriters) {

@@ -1,12 +1,12 @@
 #include "common/atomic_file.h"
 #include "common/program_folder.h"
+#include "database/database_fixtures.h"
 #include "database/receiver_database.h"
-#include "database/test_settings.h"
 #include "support/temp_dir.h"
 #include "tools/cli_run.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
 
@@ -33,14 +33,7 @@ protected:
         db.setDBfile(database);
         ASSERT_TRUE(db.dodaj_wpis("12345678", "Brama\twjazdowa ż"));
         ASSERT_TRUE(db.dodaj_wpis("00000002", "usunięty"));
-        TransmitterEntry e;
-        e.kr = "2";
-        e.cb = {"4", "3", "2", "1", "2", "4", "6", "8"};
-        e.nrp = "17";
-        e.kb = "0";
-        e.data = "14.03.2015 09:05:12";
-        e.serial = "123456";
-        e.note = "Kowalski\nklatka B";
+        const TransmitterEntry e = torvalink::test::sampleEntry("123456", "Kowalski\nklatka B");
         ASSERT_TRUE(db.addTransmitterEntry(db.baza()[0].zakodowany, e));
         ASSERT_TRUE(db.setReceiverActive(db.baza()[1].zakodowany, false));
         ASSERT_TRUE(db.setDefaultPin("918273"));

@@ -1,8 +1,10 @@
 #pragma once
 
-// Installation settings for tests: values of their own, never the shipped ones.
+// Fixtures of the database tests: installation settings with values of their
+// own (never the shipped ones) and a typical transmitter entry.
 
 #include "common/installation_settings.h"
+#include "database/receiver_records.h"
 
 #include <string>
 
@@ -20,6 +22,18 @@ inline const char* const kTestInstallationXml = R"(<?xml version="1.0" encoding=
 
 inline InstallationSettings testInstallationSettings() {
     return parseInstallationSettings(kTestInstallationXml, "test settings").value();
+}
+
+inline TransmitterEntry sampleEntry(const std::string& serial, const std::string& note = {}) {
+    TransmitterEntry e;
+    e.kr = "2";
+    e.cb = {"4", "3", "2", "1", "2", "4", "6", "8"};
+    e.nrp = "17";
+    e.kb = "0";
+    e.data = "14.03.2015 09:05:12";
+    e.serial = serial;
+    e.note = note;
+    return e;
 }
 
 } // namespace torvalink::test
