@@ -21,10 +21,16 @@ const CommandGroup kVersionGroup{"version", "  version\n", &runVersion};
 } // namespace
 
 extern const CommandGroup kDbGroup;
+extern const CommandGroup kKeeloqGroup;
+extern const CommandGroup kCodeGroup;
+extern const CommandGroup kRecordGroup;
 
 const CommandGroup* const kGroups[] = {
     &kVersionGroup,
     &kDbGroup,
+    &kKeeloqGroup,
+    &kCodeGroup,
+    &kRecordGroup,
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 

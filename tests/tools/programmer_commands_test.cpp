@@ -1,0 +1,198 @@
+#include "common/atomic_file.h"
+#include "database/database_fixtures.h"
+#include "database/receiver_database.h"
+#include "programmer/cipher_buffers.h"
+#include "programmer/virtual_transmitter.h"
+#include "support/temp_dir.h"
+#include "tools/cli_run.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace torvalink::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace programmer;
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        text += pair;
+    }
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(KeeloqCommands, EncryptAndDecryptTakeBigEndianHexNumbers) {
+    EXPECT_EQ(runCli({"keeloq", "encrypt", "5CEC6701B79FD949", "F741E2DB"}).out, "E44F4CDF\n");
+    EXPECT_EQ(runCli({"keeloq", "decrypt", "0x5cec6701b79fd949", "e44f4cdf"}).out, "F741E2DB\n");
+    EXPECT_EQ(runCli({"keeloq", "encrypt", "BEEFDEADBEEFDEAD", "2000C022"}).out, "054C90C2\n");
+}
+
+TEST(KeeloqCommands, RefusesBadArguments) {
+    const Args bad[] = {
+        {"keeloq"},
+        {"keeloq", "encrypt", "5CEC6701B79FD949"},
+        {"keeloq", "scramble", "5CEC6701B79FD949", "F741E2DB"},
+        {"keeloq", "encrypt", "5CEC6701B79FD9490", "F741E2DB"}, // 17 digits
+        {"keeloq", "encrypt", "5CEC6701B79FD949", "F741E2DB0"},
+        {"keeloq", "encrypt", "5CEC6701B79FD94G", "F741E2DB"},
+        {"keeloq", "encrypt", "", "F741E2DB"},
+    };
+    for (const Args& args : bad) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.code, kExitUsage) << args.size();
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_TRUE(contains(r.err, "keeloq encrypt KEY16HEX BLOCK8HEX")) << r.err;
+    }
+}
+
+class ProgrammerCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeFileAtomically(settings, torvalink::test::kTestInstallationXml));
+        ReceiverDatabase db(torvalink::test::testInstallationSettings());
+        ASSERT_TRUE(db.writeTemplate(database));
+        ASSERT_TRUE(db.wczytaj_dane(database));
+        db.setDBfile(database);
+        ASSERT_TRUE(db.dodaj_wpis("00000002", "usunięty"));
+        ASSERT_TRUE(db.dodaj_wpis("12345678", "Brama wjazdowa"));
+        ASSERT_TRUE(db.setReceiverActive(db.baza()[0].zakodowany, false));
+    }
+
+    // A transmitter as programming leaves it.
+    ProgrammingRecord record(TransmitterKind kind, std::int64_t receiver) const {
+        CipherBuffers buffers(keys);
+        buffers.WprowadzDecryptionKey(isRemoteKind(static_cast<std::uint8_t>(kind)) ? 1 : 0, true,
+                                      receiver);
+        ProgrammingRecord r;
+        r.counter = 99;
+        r.kind = static_cast<std::uint8_t>(kind);
+        r.serialByte3 = 0x01;
+        r.serialByte4 = 0x03; // position 0x3E8 = 1000
+        r.serialByte5 = 0xE8;
+        r.slots = {4, 3, 2, 1, 2, 6, 4, 8};
+        r.key = buffers.workingKey();
+        return r;
+    }
+
+    std::string pressed(TransmitterKind kind, std::int64_t receiver, std::uint8_t button) const {
+        VirtualTransmitter t(record(kind, receiver));
+        return hex(t.press(button));
+    }
+
+    CliRun decode(const std::string& code, Args extra = {}) const {
+        Args args{"code", "decode", "--settings", settings.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(code);
+        return runCli(args);
+    }
+
+    CipherKeys keys = cipherKeysFrom(torvalink::test::testInstallationSettings());
+    torvalink::test::TempDir dir;
+    fs::path settings = dir / "installation.xml";
+    fs::path database = dir / "db.xml";
+};
+
+TEST_F(ProgrammerCommands, DecodesALocalCode) {
+    const CliRun r = decode(pressed(TransmitterKind::Local, 0, 4));
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "local transmitter\nserial: 66536\nbuttons: 4\ncounter: 100\n");
+}
+
+TEST_F(ProgrammerCommands, DecodesARemoteCodeWithTheReceiversOfTheDatabase) {
+    const std::string code = pressed(TransmitterKind::RemoteWithPosition, 12345678, 1);
+    const CliRun r = decode(code, {"--db", database.string()});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "remote transmitter with position number\n"
+                     "receiver: 12345678: Brama wjazdowa\n"
+                     "serial: 66536\n"
+                     "position: 1000\n"
+                     "assignment code: 1\n"
+                     "entry: 4\n"
+                     "buttons: 1\n"
+                     "counter: 100\n");
+
+    // Without the receiver's key the code is nobody's.
+    const CliRun unknown = decode(code);
+    EXPECT_EQ(unknown.code, kExitFailure);
+    EXPECT_EQ(unknown.out, "not recognised\n");
+}
+
+TEST_F(ProgrammerCommands, TriesOnlyPresentReceiversAndGivenNumbers) {
+    const std::string code = pressed(TransmitterKind::RemoteFirstFree, 2, 2);
+    EXPECT_EQ(decode(code, {"--db", database.string()}).code, kExitFailure);
+    const CliRun r = decode(code, {"--db", database.string(), "--receiver", "00000002"});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_TRUE(contains(r.out, "remote transmitter, first free position\nreceiver: 2\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "position: first free\n")) << r.out;
+    EXPECT_EQ(decode(code, {"--receiver", "abc"}).code, kExitUsage);
+}
+
+TEST_F(ProgrammerCommands, RefusesCodesOfTheWrongLengthOrContent) {
+    const std::string good = pressed(TransmitterKind::Local, 0, 4);
+    const std::string bad[] = {"", good.substr(0, 16), good + "00", good.substr(0, 17) + "G", "x"};
+    for (const std::string& code : bad) {
+        const CliRun r = decode(code);
+        EXPECT_EQ(r.code, kExitUsage) << code;
+        EXPECT_TRUE(contains(r.err, "received code")) << r.err;
+    }
+    EXPECT_TRUE(
+        contains(decode(good.substr(0, 16)).err, "9 bytes (18 hexadecimal digits), not 16"));
+    EXPECT_EQ(decode(good.substr(0, 2) + " " + good.substr(2)).code, kExitOk);
+}
+
+TEST_F(ProgrammerCommands, ReportsAMissingDatabaseOrSettingsFile) {
+    const std::string code = pressed(TransmitterKind::Local, 0, 4);
+    const CliRun noDb = decode(code, {"--db", (dir / "none.xml").string()});
+    EXPECT_EQ(noDb.code, kExitFailure);
+    EXPECT_TRUE(contains(noDb.err, "none.xml")) << noDb.err;
+    const CliRun noSettings =
+        runCli({"code", "decode", "--settings", (dir / "missing.xml").string(), code});
+    EXPECT_EQ(noSettings.code, kExitFailure);
+    EXPECT_TRUE(contains(noSettings.err, "missing.xml")) << noSettings.err;
+}
+
+TEST_F(ProgrammerCommands, RecordDecodeNamesFieldsKeyAndChecksumsButNoKeyBytes) {
+    const ProgrammingRecordBytes bytes =
+        record(TransmitterKind::RemoteWithPosition, 12345678).toBytes();
+    const CliRun r = runCli({"record", "decode", "--settings", settings.string(), hex(bytes)});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "kind: 3 (remote with position number)\n"
+                     "serial: 66536\n"
+                     "position: 1000\n"
+                     "R2: 0x00\n"
+                     "counter: 99\n"
+                     "key: key of receiver 12345678\n"
+                     "slots: 4 3 2 1 2 6 4 8\n"
+                     "checksums: ok\n");
+    const std::string keyHex = hex(std::span<const std::uint8_t>(bytes.data() + 14, 8));
+    EXPECT_FALSE(contains(r.out, keyHex));
+
+    ProgrammingRecordBytes broken = record(TransmitterKind::Local, 0).toBytes();
+    broken[8] = kInactiveSlot;
+    const CliRun b = runCli({"record", "decode", "--settings", settings.string(), hex(broken)});
+    EXPECT_EQ(b.code, kExitFailure);
+    EXPECT_TRUE(contains(b.out, "key: maker key\n")) << b.out;
+    EXPECT_TRUE(contains(b.out, "slots: - 3 2 1 2 6 4 8\n")) << b.out;
+    EXPECT_TRUE(contains(b.out, "checksums: BAD (XOR")) << b.out;
+    EXPECT_TRUE(contains(b.out, "(sum")) << b.out;
+}
+
+TEST_F(ProgrammerCommands, RecordDecodeRefusesWrongLengths) {
+    const std::string good = hex(record(TransmitterKind::Local, 0).toBytes());
+    for (const std::string& text : {good.substr(0, 52), good + "00", std::string("")}) {
+        const CliRun r = runCli({"record", "decode", "--settings", settings.string(), text});
+        EXPECT_EQ(r.code, kExitUsage);
+        EXPECT_TRUE(contains(r.err, "27 bytes")) << r.err;
+    }
+}
+
+} // namespace
+} // namespace torvalink::cli::test

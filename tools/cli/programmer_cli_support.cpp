@@ -1,0 +1,73 @@
+#include "programmer_cli_support.h"
+
+#include "common/program_folder.h"
+
+namespace torvalink::cli {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
+                                     const std::string& what) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    if (text.empty() || text.size() > maxDigits)
+        return makeError(what + " must be 1 to " + std::to_string(maxDigits) +
+                         " hexadecimal digits");
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const int digit = hexValue(c);
+        if (digit < 0)
+            return makeError(what + " is not a hexadecimal number");
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size_t count,
+                                                const std::string& what) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t digits = 0;
+    int high = -1;
+    for (const char c : text) {
+        if (c == ' ')
+            continue;
+        const int digit = hexValue(c);
+        if (digit < 0)
+            return makeError(what + " holds a character that is not a hexadecimal digit");
+        ++digits;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high << 4 | digit));
+            high = -1;
+        }
+    }
+    if (digits != 2 * count)
+        return makeError(what + " must be " + std::to_string(count) + " bytes (" +
+                         std::to_string(2 * count) + " hexadecimal digits), not " +
+                         std::to_string(digits) + " digits");
+    return bytes;
+}
+
+Result<InstallationSettings> loadSettingsFor(const std::optional<std::filesystem::path>& option) {
+    if (option)
+        return loadInstallationSettings(*option);
+    auto folder = programFolder();
+    if (!folder)
+        return Error{folder.error()};
+    return loadInstallationSettings(*folder / kInstallationSettingsFileName);
+}
+
+} // namespace torvalink::cli
