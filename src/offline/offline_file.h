@@ -1,0 +1,48 @@
+#pragma once
+
+// Offline configuration files (*.tvl): a receiver's transmitter table and its
+// settings as XML. This is the reading side of the format; element and
+// attribute names are case-sensitive, children are found by name.
+
+#include "common/result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvalink::offline {
+
+struct Trecord_offline {
+    std::int32_t serial = 0;
+    std::int32_t lp = 0; // position in the receiver's table
+    std::int32_t licznik = 0;
+    std::int32_t maska = 0; // bit k: button k drives relay 1; bit 16 + k: relay 2
+    std::string nazwa;
+    bool zabl = false; // blocked
+    bool zdal = false; // remote transmitter
+    bool bylo = false; // comparison mark, never stored
+};
+
+struct OfflineSettings {
+    std::string obiekt; // receiver number, eight digits as written
+    std::string opis;
+    std::int32_t kanal1 = 0; // relay values: 0 bistable, 999 hold-to-run, else seconds
+    std::int32_t kanal2 = 0;
+    std::int32_t kanal1to = 0; // entry numbers of the relays
+    std::int32_t kanal2to = 0;
+    std::string rodzina; // service code as text; absent in files saved from the receiver
+};
+
+struct OfflineConfiguration {
+    std::vector<Trecord_offline> transmitters; // in document order
+    std::optional<OfflineSettings> settings;   // the last set element, if any
+};
+
+// sourceName names the file in messages.
+Result<OfflineConfiguration> parseOfflineFile(std::string_view xml, const std::string& sourceName);
+Result<OfflineConfiguration> loadOfflineFile(const std::filesystem::path& path);
+
+} // namespace torvalink::offline

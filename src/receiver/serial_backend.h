@@ -1,0 +1,49 @@
+#pragma once
+
+// The operating system's side of the serial port component: one open device
+// at a time, configured 8 data bits, no parity, one stop bit. TWcom drives it
+// from its reader thread; tests may hand TWcom their own backend.
+
+#include "common/result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvalink::receiver {
+
+class SerialBackend {
+public:
+    virtual ~SerialBackend() = default;
+
+    // A port name must start with this ("COM" on Windows, "/dev/" elsewhere).
+    virtual std::string_view portPrefix() const = 0;
+
+    // Opens the port for this program alone, driver queues of 512 bytes,
+    // 8-N-1 at bitRate, raw bytes. The error names the port and the reason.
+    virtual Status open(const std::string& port, std::uint32_t bitRate) = 0;
+    virtual bool isOpen() const = 0;
+
+    // Bytes waiting in the driver's input queue (0 when that cannot be told);
+    // also clears the driver's error state where there is one.
+    virtual std::size_t queuedInput() = 0;
+    // Reads what is there without waiting; returns the number of bytes read.
+    virtual std::size_t read(std::span<std::uint8_t> into) = 0;
+    // Waits until everything written earlier has left the port.
+    virtual void waitUntilSent() = 0;
+    // Writes the bytes; failures are not reported, the link's watchdog sees them.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // Discards pending input and output and closes the device; never fails.
+    virtual void purgeAndClose() = 0;
+
+    // Serial ports of the machine, sorted without regard to case.
+    virtual std::vector<std::string> availablePorts() = 0;
+};
+
+std::unique_ptr<SerialBackend> makePlatformSerialBackend();
+
+} // namespace torvalink::receiver

@@ -1,0 +1,188 @@
+// Serial ports through termios: exclusive (TIOCEXCL and flock, so two
+// programs never share a receiver link), raw 8-N-1, non-blocking reads of
+// what FIONREAD reports. An adapter pulled out makes every call fail with EIO
+// at once; the reader thread's fixed cycle keeps that from spinning.
+
+#ifndef _WIN32
+
+#include "common/system_error_text.h"
+#include "receiver/serial_backend.h"
+#include "receiver/serial_port_list.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace torvalink::receiver {
+
+namespace {
+
+bool speedOf(std::uint32_t bitRate, speed_t& speed) {
+    switch (bitRate) {
+    case 110:
+        speed = B110;
+        return true;
+    case 300:
+        speed = B300;
+        return true;
+    case 600:
+        speed = B600;
+        return true;
+    case 1200:
+        speed = B1200;
+        return true;
+    case 2400:
+        speed = B2400;
+        return true;
+    case 4800:
+        speed = B4800;
+        return true;
+    case 9600:
+        speed = B9600;
+        return true;
+    case 19200:
+        speed = B19200;
+        return true;
+    case 38400:
+        speed = B38400;
+        return true;
+    case 57600:
+        speed = B57600;
+        return true;
+    case 115200:
+        speed = B115200;
+        return true;
+    default:
+        return false;
+    }
+}
+
+class PosixSerialBackend final : public SerialBackend {
+public:
+    ~PosixSerialBackend() override { purgeAndClose(); }
+
+    std::string_view portPrefix() const override { return "/dev/"; }
+
+    Status open(const std::string& port, std::uint32_t bitRate) override {
+        purgeAndClose();
+        speed_t speed{};
+        if (!speedOf(bitRate, speed))
+            return makeError(port + ": " + std::to_string(bitRate) +
+                             " bit/s is not supported on this system");
+        const int fd = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return failure(port, "cannot open", errno, -1);
+        if (!::isatty(fd))
+            return failure(port, "is not a serial device", ENOTTY, fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return failure(port, "is in use by another program", errno, fd);
+        if (::ioctl(fd, TIOCEXCL) != 0)
+            return failure(port, "cannot be opened exclusively", errno, fd);
+        termios tio{};
+        if (::tcgetattr(fd, &tio) != 0)
+            return failure(port, "cannot read the line settings", errno, fd);
+        ::cfmakeraw(&tio);
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+        tio.c_cflag |= CS8 | CREAD | CLOCAL;
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 ||
+            ::tcsetattr(fd, TCSANOW, &tio) != 0)
+            return failure(port, "cannot set the line settings", errno, fd);
+        m_fd = fd;
+        m_bitRate = bitRate;
+        return {};
+    }
+
+    bool isOpen() const override { return m_fd >= 0; }
+
+    std::size_t queuedInput() override {
+        int waiting = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, FIONREAD, &waiting) != 0 || waiting < 0)
+            return 0;
+        return static_cast<std::size_t>(waiting);
+    }
+
+    std::size_t read(std::span<std::uint8_t> into) override {
+        if (m_fd < 0 || into.empty())
+            return 0;
+        ssize_t got;
+        do {
+            got = ::read(m_fd, into.data(), into.size());
+        } while (got < 0 && errno == EINTR);
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+
+    void waitUntilSent() override {
+        if (m_fd < 0)
+            return;
+        while (::tcdrain(m_fd) != 0 && errno == EINTR) {
+        }
+    }
+
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (m_fd < 0)
+            return;
+        // Twice the time the bytes take on the line, and a second for the driver.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1) +
+                              std::chrono::milliseconds(bytes.size() * 20000 / m_bitRate);
+        while (!bytes.empty()) {
+            const ssize_t put = ::write(m_fd, bytes.data(), bytes.size());
+            if (put > 0) {
+                bytes = bytes.subspan(static_cast<std::size_t>(put));
+                continue;
+            }
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                return;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            pollfd pfd{m_fd, POLLOUT, 0};
+            if (::poll(&pfd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+                return;
+        }
+    }
+
+    void purgeAndClose() override {
+        if (m_fd < 0)
+            return;
+        ::tcflush(m_fd, TCIOFLUSH);
+        ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd); // also releases the flock
+        m_fd = -1;
+    }
+
+    std::vector<std::string> availablePorts() override {
+        const char* extra = std::getenv("TORVALINK_EXTRA_PORTS");
+        return listSerialDevices("/dev", "/sys/class/tty", extra ? extra : "");
+    }
+
+private:
+    static Error failure(const std::string& port, const char* what, int err, int fd) {
+        if (fd >= 0)
+            ::close(fd);
+        return makeError(port + ": " + what + ": " + systemErrorText(err));
+    }
+
+    int m_fd = -1;
+    std::uint32_t m_bitRate = 9600;
+};
+
+} // namespace
+
+std::unique_ptr<SerialBackend> makePlatformSerialBackend() {
+    return std::make_unique<PosixSerialBackend>();
+}
+
+} // namespace torvalink::receiver
+
+#endif

@@ -1,0 +1,244 @@
+#include "receiver/wcom.h"
+
+#include "receiver/link_timing.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace torvalink::receiver {
+
+namespace {
+
+// The transfer state lives at unit level: one port per process. The flags are
+// the hand-over points between the window's thread and the reader thread:
+// each is stored with release after the data it guards is written and loaded
+// with acquire before that data is read.
+struct TransferState {
+    std::array<std::uint8_t, TWcom::kTransmitBufferSize> transmitBuffer{};
+    std::int32_t transmitCount = 0;
+    std::atomic<bool> writePending{false};
+
+    std::array<std::uint8_t, TWcom::kReceiveBufferSize> receiveBuffer{};
+    std::int32_t receiveCount = 0;
+    std::int32_t readPosition = 0;
+    std::atomic<bool> dataAvailable{false};
+
+    std::atomic<bool> run{true};
+    std::mutex lock; // taken by the reader thread only
+
+    // Lets Close cut the reader's sleep short instead of waiting out the cycle.
+    std::mutex sleepMutex;
+    std::condition_variable wake;
+
+    std::thread reader;
+    SerialBackend* port = nullptr;
+    const TWcom* owner = nullptr; // the instance whose port is open
+};
+
+TransferState& unit() {
+    static TransferState state;
+    return state;
+}
+
+void readerCycle(TransferState& s, SerialBackend& port) {
+    std::int32_t count = 0;
+    bool pending = false;
+    {
+        std::lock_guard guard(s.lock);
+        pending = s.writePending.load(std::memory_order_acquire);
+        count = s.transmitCount;
+    }
+    if (pending) {
+        port.waitUntilSent();
+        {
+            std::lock_guard guard(s.lock);
+            port.write(std::span<const std::uint8_t>(s.transmitBuffer.data(),
+                                                     static_cast<std::size_t>(count)));
+        }
+        {
+            std::lock_guard guard(s.lock);
+            s.writePending.store(false, std::memory_order_release);
+        }
+        s.writePending.notify_all();
+    }
+
+    {
+        std::unique_lock sleeper(s.sleepMutex);
+        s.wake.wait_for(sleeper, linkInterval(kReaderCycle),
+                        [&s] { return !s.run.load(std::memory_order_acquire); });
+    }
+
+    std::lock_guard guard(s.lock);
+    if (s.dataAvailable.load(std::memory_order_acquire))
+        return;
+    const std::size_t waiting = port.queuedInput();
+    if (waiting > 0) {
+        const std::size_t got = port.read(
+            std::span<std::uint8_t>(s.receiveBuffer.data(), std::min(waiting, TWcom::kChunkSize)));
+        if (got > 0) {
+            s.receiveCount = static_cast<std::int32_t>(got);
+            s.dataAvailable.store(true, std::memory_order_release);
+        }
+    }
+    s.readPosition = 0;
+}
+
+void readerThread(SerialBackend* port) {
+    TransferState& s = unit();
+    do {
+        readerCycle(s, *port);
+    } while (s.run.load(std::memory_order_acquire));
+}
+
+void stopReader(TransferState& s) {
+    {
+        std::lock_guard sleeper(s.sleepMutex);
+        s.run.store(false, std::memory_order_release);
+    }
+    s.wake.notify_all();
+    if (s.reader.joinable())
+        s.reader.join();
+}
+
+// Ends the reader thread (never while it holds the lock: it stops between
+// cycles), then discards what is pending in the driver and closes the device.
+void releasePort(TransferState& s, SerialBackend& port) {
+    stopReader(s);
+    port.purgeAndClose();
+    s.port = nullptr;
+    s.owner = nullptr;
+    s.dataAvailable.store(false, std::memory_order_release);
+}
+
+} // namespace
+
+std::uint32_t bitRateValue(TSetBitRate rate) {
+    static constexpr std::array<std::uint32_t, 15> kRates{110,   300,   600,    1200,   2400,
+                                                          4800,  9600,  14400,  19200,  38400,
+                                                          56000, 57600, 115200, 128000, 256000};
+    return kRates.at(static_cast<std::size_t>(rate));
+}
+
+TWcom::TWcom(std::unique_ptr<SerialBackend> backend) : m_backend(std::move(backend)) {
+    TransferState& s = unit();
+    if (s.owner != nullptr)
+        return; // another instance has the port open: its state stays as it is
+    s.receiveCount = 0;
+    s.readPosition = 0;
+    s.dataAvailable.store(false, std::memory_order_release);
+    s.writePending.store(false, std::memory_order_release);
+    s.run.store(true, std::memory_order_release);
+}
+
+TWcom::~TWcom() {
+    TransferState& s = unit();
+    if (s.owner != this)
+        return;
+    // No events while the owner is being torn down, but the device is closed.
+    releasePort(s, *m_backend);
+}
+
+void TWcom::Open() {
+    if (Port.compare(0, m_backend->portPrefix().size(), m_backend->portPrefix()) != 0) {
+        if (OnException)
+            OnException(*this, 0);
+        return;
+    }
+    bool doIt = true;
+    if (OnBeforeOpen)
+        OnBeforeOpen(*this, doIt);
+    if (!doIt)
+        return;
+    TransferState& s = unit();
+    if (m_connected)
+        return;
+    if (s.owner != nullptr) {
+        m_lastError = Port + ": another port is open in this program";
+        return;
+    }
+    const Status opened = m_backend->open(Port, bitRateValue(BitRate));
+    if (!opened) {
+        m_lastError = opened.error();
+        return;
+    }
+    s.run.store(true, std::memory_order_release);
+    try {
+        s.reader = std::thread(readerThread, m_backend.get());
+    } catch (const std::system_error& e) {
+        m_backend->purgeAndClose();
+        m_lastError = Port + ": cannot start the reader thread: " + e.what();
+        return;
+    }
+    s.port = m_backend.get();
+    s.owner = this;
+    m_lastError.clear();
+    m_connected = true;
+    if (OnAfterOpen)
+        OnAfterOpen(*this);
+}
+
+void TWcom::Close() {
+    bool doIt = true;
+    if (OnBeforeClose)
+        OnBeforeClose(*this, doIt);
+    if (!doIt)
+        return;
+    TransferState& s = unit();
+    m_connected = false;
+    if (s.owner == this)
+        releasePort(s, *m_backend);
+    if (s.owner == nullptr)
+        s.dataAvailable.store(false, std::memory_order_release);
+    if (OnAfterClose)
+        OnAfterClose(*this);
+}
+
+std::uint8_t TWcom::ReadByte(bool& tr) {
+    tr = false;
+    TransferState& s = unit();
+    if (!s.dataAvailable.load(std::memory_order_acquire))
+        return 0;
+    const std::uint8_t byte = s.receiveBuffer[static_cast<std::size_t>(s.readPosition++)];
+    if (s.readPosition >= s.receiveCount) {
+        s.receiveBuffer.fill(0);
+        s.dataAvailable.store(false, std::memory_order_release);
+    }
+    tr = true;
+    return byte;
+}
+
+void TWcom::WriteBuff(std::span<const std::uint8_t> data, std::int32_t count) {
+    if (count <= 0)
+        return;
+    TransferState& s = unit();
+    if (s.writePending.load(std::memory_order_acquire)) {
+        // Only the reader thread clears the flag: without one, waiting would
+        // never end, and the frame already queued must not be overwritten.
+        if (s.owner == nullptr)
+            return;
+        while (s.writePending.load(std::memory_order_acquire))
+            s.writePending.wait(true, std::memory_order_acquire);
+    }
+    const auto n = std::min(static_cast<std::size_t>(count), kTransmitBufferSize);
+    std::copy_n(data.begin(), std::min(n, data.size()), s.transmitBuffer.begin());
+    s.transmitCount = static_cast<std::int32_t>(n);
+    s.writePending.store(true, std::memory_order_release);
+}
+
+void TWcom::GetAvailablePorts(std::vector<std::string>& PortList) {
+    PortList = m_backend->availablePorts();
+}
+
+bool sendFrame(TWcom& port, std::span<const std::uint8_t> frame) {
+    if (!port.Connected())
+        return false;
+    port.WriteBuff(frame, static_cast<std::int32_t>(frame.size()));
+    return true;
+}
+
+} // namespace torvalink::receiver
