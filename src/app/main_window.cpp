@@ -1,0 +1,467 @@
+#include "app/main_window.h"
+
+#include "app/programming_layout.h"
+#include "app/about_dialogs.h"
+#include "app/language_targets.h"
+#include "app/settings_store.h"
+#include "app/string_grid_model.h"
+#include "app/windows.h"
+#include "common/atomic_file.h"
+#include "database/receiver_database.h"
+#include "ui/color_button.h"
+#include "ui/language_file.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+#include "ui/wait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torvalink::app {
+
+using ui::named;
+
+namespace {
+
+constexpr int kMinClientWidth = 833;
+constexpr int kMinClientHeight = 605;
+constexpr int kTopBarHeight = 44;
+
+std::filesystem::path toPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Enables or disables a control and everything inside it.
+void ModifyControl(QWidget* control, bool value) {
+    control->setEnabled(value);
+    for (QWidget* child : control->findChildren<QWidget*>())
+        child->setEnabled(value);
+}
+
+} // namespace
+
+Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
+    : QMainWindow(parent), m_context(std::move(context)) {
+    setObjectName(QStringLiteral("Tfrm_main"));
+    setWindowTitle(QStringLiteral("TorvaLink Velmora"));
+    setMinimumSize(kMinClientWidth, kMinClientHeight);
+
+    if (m_context.installation)
+        m_database = std::make_unique<ReceiverDatabase>(*m_context.installation);
+
+    buildMenu();
+    buildViews();
+    buildStatusBar();
+
+    // FormCreate: the reading view's result panels start hidden, the receiver
+    // list is sorted by number, ascending.
+    FSortCol = 1;
+    FSortAsc = true;
+    qApp->installEventFilter(this);
+}
+
+Tfrm_main::~Tfrm_main() = default;
+
+QString Tfrm_main::say(const QString& polish, const QString& english) const {
+    return jezyk == 1 ? english : polish;
+}
+
+QString Tfrm_main::text(const char* key) const { return m_texts.value(QLatin1String(key)); }
+
+void Tfrm_main::buildMenu() {
+    Menu1 = named<QMenu>(this, "Menu1", QStringLiteral("Menu"));
+    Ustawienia1 = named<QAction>(Menu1, "Ustawienia1", QStringLiteral("Ustawienia"));
+    Wyjcie1 = named<QAction>(Menu1, "Wyjcie1", QStringLiteral("Wyjście"));
+    Menu1->addAction(Ustawienia1);
+    Menu1->addSeparator();
+    Menu1->addAction(Wyjcie1);
+
+    Kopiazapasowa1 = named<QMenu>(this, "Kopiazapasowa1", QStringLiteral("Kopia zapasowa"));
+    Importuj1 = named<QAction>(Kopiazapasowa1, "Importuj1", QStringLiteral("Importuj"));
+    Eksportuj1 = named<QAction>(Kopiazapasowa1, "Eksportuj1", QStringLiteral("Eksportuj"));
+    Kopiazapasowa1->addAction(Importuj1);
+    Kopiazapasowa1->addAction(Eksportuj1);
+
+    Oprogramie1 = named<QAction>(this, "Oprogramie1", QStringLiteral("O programie"));
+
+    menuBar()->addMenu(Menu1);
+    menuBar()->addMenu(Kopiazapasowa1);
+    menuBar()->addAction(Oprogramie1);
+
+    connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
+    connect(Oprogramie1, &QAction::triggered, this, &Tfrm_main::showAbout);
+}
+
+void Tfrm_main::buildViews() {
+    auto* central = named<QWidget>(this, "pnlKlient");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(2);
+
+    // The three view buttons sit at positions computed on every resize.
+    m_topBar = named<QWidget>(central, "pnlWidoki");
+    m_topBar->setFixedHeight(kTopBarHeight);
+    btnodbiorniki = named<QPushButton>(m_topBar, "btnodbiorniki", QStringLiteral("Baza nadajników"));
+    btnProgramowanie = named<QPushButton>(m_topBar, "btnProgramowanie", QStringLiteral("Programowanie pilota"));
+    btnOdczyt = named<QPushButton>(m_topBar, "btnOdczyt", QStringLiteral("Odczyt pilota"));
+    for (QPushButton* b : {btnodbiorniki, btnProgramowanie, btnOdczyt}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setFixedHeight(kTopBarHeight - 4);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    layout->addWidget(m_topBar);
+
+    auto* stack = named<QStackedWidget>(central, "pnlWidok");
+    m_list = buildReceiverListPanel(stack);
+    m_prog = buildProgrammingPanel(stack);
+    m_read = buildReadingPanel(stack);
+    stack->addWidget(m_list.Panel1);
+    stack->addWidget(m_prog.panel4);
+    stack->addWidget(m_read.Panel8);
+    layout->addWidget(stack, 1);
+    setCentralWidget(central);
+
+    m_receiverModel = new StringGridModel(4, this);
+    m_list.grdOdbiorniki->setModel(m_receiverModel);
+    m_list.grdOdbiorniki->setColumnWidth(0, 36);
+    m_list.grdOdbiorniki->setColumnWidth(1, 122);
+    m_list.grdOdbiorniki->horizontalHeader()->setStretchLastSection(true);
+
+    connect(btnodbiorniki, &QPushButton::clicked, this, &Tfrm_main::btnodbiornikiClick);
+    connect(btnProgramowanie, &QPushButton::clicked, this, &Tfrm_main::btnProgramowanieClick);
+    connect(btnOdczyt, &QPushButton::clicked, this, &Tfrm_main::btnOdczytClick);
+    connect(m_prog.SpeedButton1, &QToolButton::clicked, this, &Tfrm_main::SpeedButton1Click);
+    connect(m_prog.btnBezPrzewodowe, &QToolButton::clicked, this, [this] {
+        if (chooseButtonLayout(m_prog, ButtonLayout::TwoButton, m_texts, jezyk == 0))
+            odczytano_pil = false;
+    });
+    connect(m_prog.comRodzajPilota, &QComboBox::currentIndexChanged, this, [this] {
+        applyKindChoice(m_prog, m_texts, jezyk == 0);
+    });
+    connect(m_prog.chbAutoInc, &QCheckBox::clicked, this, &Tfrm_main::chbAutoIncClick);
+    connect(m_list.grdOdbiorniki->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const auto& rows = m_receiverModel->rows();
+                const bool valid = current.isValid() &&
+                                   static_cast<std::size_t>(current.row()) < rows.size() &&
+                                   !rows[static_cast<std::size_t>(current.row())][1].empty();
+                ModifyControl(m_list.Panel2, valid);
+                const auto& row = valid ? rows[static_cast<std::size_t>(current.row())]
+                                        : StringGridModel::Row(4);
+                m_list.edtNumerOdbiornika->setText(QString::fromStdString(row[1]));
+                m_list.edtOpisOdbiornika->setText(QString::fromStdString(row[2]));
+            });
+}
+
+void Tfrm_main::buildStatusBar() {
+    auto* bar = named<QStatusBar>(this, "StatusBar1");
+    const int widths[3] = {150, 165, 0};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        m_statusPanels[i]->setFrameShadow(QFrame::Sunken);
+        if (widths[i] > 0) {
+            m_statusPanels[i]->setFixedWidth(widths[i]);
+            bar->addWidget(m_statusPanels[i]);
+        } else {
+            bar->addWidget(m_statusPanels[i], 1);
+        }
+    }
+    bar->setSizeGripEnabled(true);
+    setStatusBar(bar);
+}
+
+void Tfrm_main::showView(QWidget* panel) {
+    auto* stack = findChild<QStackedWidget*>(QStringLiteral("pnlWidok"));
+    stack->setCurrentWidget(panel);
+    btnodbiorniki->setChecked(panel == m_list.Panel1);
+    btnProgramowanie->setChecked(panel == m_prog.panel4);
+    btnOdczyt->setChecked(panel == m_read.Panel8);
+}
+
+void Tfrm_main::btnodbiornikiClick() {
+    showView(m_list.Panel1);
+    m_list.JvEdit_Szukaj->clear();
+    FSortCol = 1;
+    FSortAsc = true;
+    wczytaj_tabelke();
+}
+
+void Tfrm_main::btnProgramowanieClick() {
+    showView(m_prog.panel4);
+    m_prog.btnPrzewodowe->hide();
+    m_prog.comNrOdbiornika->clear();
+    if (m_database) {
+        QStringList items;
+        for (const Todbiornik& r : m_database->baza())
+            if (r.jest)
+                items << QString::fromStdString(r.numer) + QStringLiteral(" : ") +
+                             QString::fromStdString(r.opis);
+        items.sort();
+        m_prog.comNrOdbiornika->addItems(items);
+    }
+    m_prog.comNrOdbiornika->setCurrentIndex(-1);
+    m_prog.edtOpis->clear();
+}
+
+void Tfrm_main::btnOdczytClick() {
+    showView(m_read.Panel8);
+    for (QGroupBox* box : {m_read.PilotLokalnyPanel, m_read.PilotZarzadzajacyPanel,
+                           m_read.PilotAutomatycznyPanel, m_read.PilotVelmoraPanel}) {
+        box->show();
+        ModifyControl(box, false);
+        for (QLabel* value : box->findChildren<QLabel*>())
+            if (value->objectName().endsWith(QLatin1String("Wartosc")))
+                value->clear();
+    }
+    // The maker's own format is offered in the Polish interface only.
+    m_read.PilotVelmoraPanel->setVisible(jezyk == 0 && !anglik);
+}
+
+void Tfrm_main::SpeedButton1Click() {
+    if (chooseButtonLayout(m_prog, ButtonLayout::FourButton, m_texts, jezyk == 0))
+        odczytano_pil = false;
+}
+
+void Tfrm_main::chbAutoIncClick() {
+    auto key = openSettingsKey(kProgramKey);
+    writeBool(*key, QStringLiteral("autoinc_1"), m_prog.chbAutoInc->isChecked());
+}
+
+void Tfrm_main::showAbout() {
+    if (anglik)
+        windows().frm_about2->exec();
+    else
+        windows().frm_about->exec();
+}
+
+void Tfrm_main::fillKindChoice() {
+    QSignalBlocker block(m_prog.comRodzajPilota);
+    m_prog.comRodzajPilota->clear();
+    m_prog.comRodzajPilota->addItems({text("Rlok"), text("RzdPW"), text("RzdN")});
+    m_prog.comRodzajPilota->setCurrentIndex(2);
+    m_prog.comNrOdbiornika->setCurrentIndex(m_prog.comNrOdbiornika->count() > 0 ? 0 : -1);
+}
+
+void Tfrm_main::wczytaj_jezyk(const QString& lng) {
+    const QString file = m_context.programFolder + QLatin1Char('/') +
+                         QString::fromLatin1(kLanguageFileName.data(), kLanguageFileName.size());
+    auto texts = readLanguageTexts(toPath(file), lng.toStdString());
+    if (!texts) {
+        ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(texts.error()));
+        return;
+    }
+    m_texts = applyLanguageTexts(*texts, windows().all());
+    m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
+    fillKindChoice();
+    refreshButtonLayoutTexts(m_prog, m_texts, jezyk == 0);
+}
+
+void Tfrm_main::wczytaj_tabelke() {
+    std::vector<StringGridModel::Row> rows;
+    if (m_database) {
+        rows.reserve(m_database->baza().size());
+        for (const Todbiornik& r : m_database->baza())
+            if (r.jest)
+                rows.push_back({std::to_string(rows.size() + 1), r.numer, r.opis, std::string()});
+    }
+    if (rows.empty())
+        rows.push_back(StringGridModel::Row(4));
+    m_receiverModel->setRows(std::move(rows));
+}
+
+bool Tfrm_main::FormShow() {
+    // 1-2: the window is not shown before the end, so that the login shows alone.
+    resetButtonLayout(m_prog);
+    wymagaj_hasla = true;
+    odczytano_pil = false;
+    anglik = false;
+
+    // 3: settings of the program key, each written back.
+    auto key = openSettingsKey(kProgramKey);
+    const StartupSettings settings = readStartupSettings(
+        *key, m_context.programFolder, defaultDatabaseFile(), m_prog.chbAutoInc->isChecked());
+    backupFolder = settings.backupFolder;
+    jezyk = static_cast<quint8>(settings.lng == 1 ? 1 : settings.lng == 0 ? 0 : 2);
+    anglik = settings.anglik;
+    if (settings.hasAutoInc) {
+        m_prog.chbAutoInc->setChecked(settings.autoInc);
+        chbAutoIncClick();
+    }
+
+    // 4: the English edition fixes the language without rewriting LNG.
+    if (anglik)
+        jezyk = 1;
+    emit englishEditionChanged(anglik);
+
+    // 5: placement of the first run.
+    if (settings.firstRun || !restoreWindowPlacement(*key, QStringLiteral("frm_main"), *this)) {
+        const int screenHeight = screen() ? screen()->geometry().height() : 800;
+        resize(893, screenHeight >= 800 ? 762 : screenHeight - 60);
+    }
+
+    // 6: the database file.
+    if (m_database)
+        m_database->setDBfile(toPath(settings.dbFile));
+
+    // 7-9: language, a new database when there is none, language again.
+    // LNG 0 is Polish, 1 English, anything else keeps the design texts.
+    const int language = anglik ? 1 : settings.lng;
+    if (language == 0 || language == 1)
+        wczytaj_jezyk(language == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
+
+    // 8-10: the database.
+    if (!prepareDatabase())
+        return false;
+
+    // 12: views.
+    btnodbiornikiClick();
+    SpeedButton1Click();
+    ModifyControl(m_list.Panel2, false);
+
+    // 13: a short settling pause with events flowing.
+    for (int i = 0; i < 10; ++i)
+        ui::processEventsFor(ui::scaledInterval(100));
+
+    // 14: the receiver list with its first row chosen.
+    btnodbiornikiClick();
+    m_list.grdOdbiorniki->setCurrentIndex(m_receiverModel->index(0, 0));
+    showNormal();
+    return true;
+}
+
+bool Tfrm_main::prepareDatabase() {
+    if (!m_database)
+        return true; // installation settings missing: reported at start, the database stays off
+    if (!createDatabaseIfMissing())
+        return true; // reported; the program stays usable for a backup import
+    return loadDatabase();
+}
+
+bool Tfrm_main::createDatabaseIfMissing() {
+    if (std::filesystem::exists(m_database->DBfile()))
+        return true;
+    if (const Status status = m_database->writeTemplate(m_database->DBfile()); !status) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Nie można utworzyć nowej bazy danych:\n%1"),
+                          QStringLiteral("Cannot create a new database:\n%1"))
+                          .arg(QString::fromStdString(status.error())));
+        return false;
+    }
+    wczytaj_tabelke();
+    return true;
+}
+
+bool Tfrm_main::loadDatabase() {
+    const Status status = m_database->wczytaj_dane(m_database->DBfile());
+    if (status) {
+        wymagaj_hasla = m_database->wymagaj_hasla();
+        wczytaj_tabelke();
+        return true;
+    }
+    return offerToMoveBrokenDatabase(QString::fromStdString(status.error()));
+}
+
+bool Tfrm_main::offerToMoveBrokenDatabase(const QString& reason) {
+    const QString file = QString::fromStdString(displayPath(m_database->DBfile()));
+    const QString aside =
+        file + QStringLiteral(".broken-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const bool move = ui::askYesNo(
+        this, ui::BoxFamily::Main,
+        say(QStringLiteral("Nie można odczytać bazy danych:\n%1\n\nPrzenieść uszkodzony plik do\n%2\n"
+                           "i rozpocząć nową bazę? Plik nie zostanie usunięty; później można "
+                           "zaimportować kopię zapasową.\n\nNie: zakończ program."),
+            QStringLiteral("The database cannot be read:\n%1\n\nMove the damaged file to\n%2\n"
+                           "and start a new database? The file is not deleted; a backup can be "
+                           "imported afterwards.\n\nNo: quit the program."))
+            .arg(reason, aside),
+        ui::BoxIcon::Warning);
+    if (!move)
+        return false;
+    if (!QFile::rename(file, aside)) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Nie można przenieść pliku %1."),
+                          QStringLiteral("Cannot move the file %1.")).arg(file));
+        return false;
+    }
+    return createDatabaseIfMissing() && loadDatabase();
+}
+
+void Tfrm_main::layOutViewButtons() {
+    // Three equal buttons across the window: w = (window width - 45) / 3.
+    const int w = (frameGeometry().width() - 45) / 3;
+    btnodbiorniki->setGeometry(8, 2, w, btnodbiorniki->height());
+    btnProgramowanie->setGeometry(w + 14, 2, w, btnProgramowanie->height());
+    btnOdczyt->setGeometry(2 * w + 20, 2, w, btnOdczyt->height());
+    layOutModeButtons();
+}
+
+void Tfrm_main::layOutModeButtons() {
+    QWidget* row = m_prog.btnBezPrzewodowe->parentWidget();
+    const int left = btnodbiorniki->mapTo(this, QPoint(0, 0)).x() - row->mapTo(this, QPoint(0, 0)).x();
+    const int right = btnOdczyt->geometry().right() + 1 - btnodbiorniki->geometry().left();
+    const int width = right / 2 - 5;
+    m_prog.btnBezPrzewodowe->setGeometry(left, 0, width, m_prog.btnBezPrzewodowe->height());
+    m_prog.SpeedButton1->setGeometry(left + width + 10, 0, width, m_prog.SpeedButton1->height());
+}
+
+void Tfrm_main::resizeEvent(QResizeEvent* event) {
+    // The client area never gets below 833 x 605: the minimum size holds it.
+    QMainWindow::resizeEvent(event);
+    layOutViewButtons();
+    const int grid = m_list.grdOdbiorniki->viewport()->width();
+    m_list.grdOdbiorniki->setColumnWidth(2, std::max(100, grid - 36 - 122 - 25));
+}
+
+void Tfrm_main::closeEvent(QCloseEvent* event) {
+    auto key = openSettingsKey(kProgramKey);
+    storeWindowPlacement(*key, QStringLiteral("frm_main"), *this);
+    QMainWindow::closeEvent(event);
+    qApp->quit();
+}
+
+bool Tfrm_main::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees keys before its controls: Space or Enter in the
+    // programming view acts as a click on "Programuj pilota".
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+        watched != m_prog.btnProgramuj && qobject_cast<QWidget*>(watched)->window() == this) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool trigger = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (trigger && m_prog.panel4->isVisible() && m_prog.btnProgramuj->isEnabled())
+            m_prog.btnProgramuj->click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace torvalink::app

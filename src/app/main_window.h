@@ -1,0 +1,126 @@
+#pragma once
+
+// The main window: owner of the receiver database, the language texts and
+// (later) the USB programmer link. Three views share its client area: the
+// receiver list, transmitter programming and transmitter reading.
+
+#include "app/main_window_panels.h"
+#include "common/installation_settings.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSettings;
+class QStandardItemModel;
+
+namespace torvalink {
+class ReceiverDatabase;
+}
+
+namespace torvalink::app {
+
+class StringGridModel;
+
+struct AppContext {
+    QString programFolder; // lng.xml and installation.xml live here
+    std::optional<InstallationSettings> installation;
+};
+
+class Tfrm_main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_main(AppContext context, QWidget* parent = nullptr);
+    ~Tfrm_main() override;
+
+    // The start-up sequence of the first showing. Returns false when the
+    // program is to end (the login was cancelled or the user declined to go on).
+    bool FormShow();
+
+    // Applies lng.xml in "pl" or "en" to every window; a missing or broken file
+    // is reported and the current texts stay.
+    void wczytaj_jezyk(const QString& lng);
+    // A text of the language file by key; empty when no table is loaded.
+    QString text(const char* key) const;
+
+    void wczytaj_tabelke();
+    ReceiverDatabase* database() { return m_database.get(); }
+
+    // State that other windows read and set.
+    bool anglik = false;
+    quint8 jezyk = 0;
+    int FSortCol = 1;
+    bool FSortAsc = true;
+    bool odczytano_pil = false;
+    bool wymagaj_hasla = true;
+    QString backupFolder;
+
+    const ReceiverListPanel& receiverList() const { return m_list; }
+    const ProgrammingPanel& programming() const { return m_prog; }
+    const ReadingPanel& reading() const { return m_read; }
+
+    // Text in the main window's language for messages the language file lacks.
+    QString say(const QString& polish, const QString& english) const;
+
+signals:
+    // Raised when the English-edition switch is known, so dialogs can adapt.
+    void englishEditionChanged(bool anglik);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildViews();
+    void buildStatusBar();
+    void layOutViewButtons();
+    void layOutModeButtons();
+    void showView(QWidget* panel);
+
+    void btnodbiornikiClick();
+    void btnProgramowanieClick();
+    void btnOdczytClick();
+    void SpeedButton1Click();
+    void chbAutoIncClick();
+    void showAbout();
+
+    bool prepareDatabase();
+    bool createDatabaseIfMissing();
+    bool loadDatabase();
+    bool offerToMoveBrokenDatabase(const QString& reason);
+    void fillKindChoice();
+
+    AppContext m_context;
+    std::unique_ptr<ReceiverDatabase> m_database;
+    QHash<QString, QString> m_texts;
+    StringGridModel* m_receiverModel = nullptr;
+
+    QMenu* Menu1 = nullptr;
+    QMenu* Kopiazapasowa1 = nullptr;
+    QAction* Ustawienia1 = nullptr;
+    QAction* Wyjcie1 = nullptr;
+    QAction* Importuj1 = nullptr;
+    QAction* Eksportuj1 = nullptr;
+    QAction* Oprogramie1 = nullptr;
+
+    QWidget* m_topBar = nullptr;
+    QPushButton* btnodbiorniki = nullptr;
+    QPushButton* btnProgramowanie = nullptr;
+    QPushButton* btnOdczyt = nullptr;
+    ReceiverListPanel m_list;
+    ProgrammingPanel m_prog;
+    ReadingPanel m_read;
+    QLabel* m_statusPanels[3] = {};
+};
+
+} // namespace torvalink::app

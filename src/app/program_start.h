@@ -1,0 +1,20 @@
+#pragma once
+
+// What the program does between its lock and its message loop: reads the
+// installation settings, creates the windows and runs the start-up sequence.
+
+#include "app/main_window.h"
+
+class QString;
+
+namespace torvalink::app {
+
+// Reads installation.xml from the program folder; a problem is shown to the
+// user (naming the file, never a value) and the result is then empty.
+AppContext loadAppContext(const QString& programFolder);
+
+// Creates every window and runs the main window's start-up sequence. Returns
+// false when the program is to end at once.
+bool startProgram(AppContext context);
+
+} // namespace torvalink::app

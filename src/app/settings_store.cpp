@@ -1,0 +1,97 @@
+#include "app/settings_store.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace torvalink::app {
+
+namespace {
+
+const QString kMainWindowGroup = QStringLiteral("frm_main");
+
+} // namespace
+
+std::unique_ptr<QSettings> openSettingsKey(const char* key) {
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_CURRENT_USER\\") + QString::fromLatin1(key), QSettings::NativeFormat);
+#else
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(folder);
+    return std::make_unique<QSettings>(folder + QLatin1Char('/') + QString::fromLatin1(key) +
+                                           QStringLiteral(".ini"),
+                                       QSettings::IniFormat);
+#endif
+}
+
+void writeBool(QSettings& settings, const QString& name, bool value) {
+    settings.setValue(name, value ? 1 : 0);
+}
+
+bool readBool(QSettings& settings, const QString& name, bool fallback) {
+    if (!settings.contains(name))
+        return fallback;
+    return settings.value(name).toInt() != 0;
+}
+
+StartupSettings readStartupSettings(QSettings& key, const QString& programFolder,
+                                    const QString& defaultDbFile, bool autoIncDesignState) {
+    StartupSettings s;
+    s.backupFolder = key.value(QStringLiteral("backup"), programFolder).toString();
+    key.setValue(QStringLiteral("backup"), s.backupFolder);
+
+    s.lng = key.value(QStringLiteral("LNG"), 0).toInt();
+    key.setValue(QStringLiteral("LNG"), s.lng);
+
+    s.anglik = readBool(key, QStringLiteral("anglik"), false);
+    writeBool(key, QStringLiteral("anglik"), s.anglik);
+
+    s.hasAutoInc = key.contains(QStringLiteral("autoinc_1"));
+    s.autoInc = readBool(key, QStringLiteral("autoinc_1"), autoIncDesignState);
+    if (!s.hasAutoInc)
+        writeBool(key, QStringLiteral("autoinc_1"), s.autoInc);
+
+    s.firstRun = !key.childGroups().contains(kMainWindowGroup);
+    const QString dbName = s.firstRun ? QStringLiteral("DB") : kMainWindowGroup + QStringLiteral("/DB");
+    s.dbFile = key.value(dbName, defaultDbFile).toString();
+    key.setValue(dbName, s.dbFile);
+    key.sync();
+    return s;
+}
+
+void storeWindowPlacement(QSettings& settings, const QString& group, const QWidget& window) {
+    settings.beginGroup(group);
+    const QRect normal = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
+    settings.setValue(QStringLiteral("Left"), normal.x());
+    settings.setValue(QStringLiteral("Top"), normal.y());
+    settings.setValue(QStringLiteral("Width"), normal.width());
+    settings.setValue(QStringLiteral("Height"), normal.height());
+    writeBool(settings, QStringLiteral("Maximized"), window.isMaximized());
+    settings.endGroup();
+    settings.sync();
+}
+
+bool restoreWindowPlacement(QSettings& settings, const QString& group, QWidget& window) {
+    settings.beginGroup(group);
+    const bool present = settings.contains(QStringLiteral("Width")) &&
+                         settings.contains(QStringLiteral("Height"));
+    if (present) {
+        window.setGeometry(settings.value(QStringLiteral("Left")).toInt(),
+                           settings.value(QStringLiteral("Top")).toInt(),
+                           settings.value(QStringLiteral("Width")).toInt(),
+                           settings.value(QStringLiteral("Height")).toInt());
+        if (readBool(settings, QStringLiteral("Maximized"), false))
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    }
+    settings.endGroup();
+    return present;
+}
+
+QString defaultDatabaseFile() {
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::toNativeSeparators(appData + QStringLiteral("/Velmora/DBfile_Power_VELMORA.xml"));
+}
+
+} // namespace torvalink::app

@@ -1,0 +1,35 @@
+#pragma once
+
+// Every window of the program is created once at start, in a fixed order, and
+// reached through the one reference kept here until the program ends.
+
+#include "app/main_window.h"
+
+#include <QList>
+
+#include <memory>
+
+class QWidget;
+
+namespace torvalink::app {
+
+class Tfrm_about;
+class Tfrm_about2;
+class Tfrm_dbloc;
+
+struct Windows {
+    Tfrm_main* frm_main = nullptr;
+    Tfrm_dbloc* frm_dbloc = nullptr;
+    Tfrm_about* frm_about = nullptr;
+    Tfrm_about2* frm_about2 = nullptr;
+
+    // In creation order; the language file is applied to these.
+    QList<QWidget*> all() const;
+};
+
+// The program's windows; valid between createWindows and destroyWindows.
+Windows& windows();
+void createWindows(AppContext context);
+void destroyWindows();
+
+} // namespace torvalink::app

@@ -1,0 +1,201 @@
+#include "app/program_start.h"
+#include "app/settings_store.h"
+#include "app/single_instance.h"
+#include "app/windows.h"
+#include "database/receiver_database.h"
+#include "support/gui_fixture.h"
+#include "ui/language_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QThread>
+
+namespace torvalink::test {
+namespace {
+
+using app::windows;
+
+class MainWindowTest : public GuiTest {
+protected:
+    void TearDown() override {
+        app::destroyWindows();
+        GuiTest::TearDown();
+    }
+
+    bool start() { return app::startProgram(app::loadAppContext(programFolder())); }
+
+    // Runs the program once from start to a normal close.
+    void runOnce() {
+        ASSERT_TRUE(start());
+        windows().frm_main->close();
+        app::destroyWindows();
+    }
+
+    std::unique_ptr<QSettings> programKey() { return app::openSettingsKey(app::kProgramKey); }
+
+    QString defaultDbFile() const {
+        return dataFolder() + QStringLiteral("/Velmora/DBfile_Power_VELMORA.xml");
+    }
+
+    QString buttonText(const char* name) {
+        return find<QPushButton>(windows().frm_main, name)->text();
+    }
+};
+
+TEST_F(MainWindowTest, FirstRunWritesDefaultsAndCreatesDatabase) {
+    ASSERT_TRUE(start());
+    auto key = programKey();
+    EXPECT_EQ(key->value(QStringLiteral("backup")).toString(), programFolder());
+    EXPECT_EQ(key->value(QStringLiteral("LNG")).toInt(), 0);
+    EXPECT_EQ(key->value(QStringLiteral("anglik")).toInt(), 0);
+    EXPECT_EQ(key->value(QStringLiteral("autoinc_1")).toInt(), 0);
+    EXPECT_EQ(key->value(QStringLiteral("DB")).toString(), defaultDbFile());
+    EXPECT_FALSE(key->childGroups().contains(QStringLiteral("frm_main")));
+    EXPECT_EQ(windows().frm_main->width(), 893);
+
+    ASSERT_TRUE(QFile::exists(defaultDbFile()));
+    ReceiverDatabase* db = windows().frm_main->database();
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->baza().empty());
+    EXPECT_EQ(db->haslo().size(), 7u);
+    EXPECT_EQ(db->pin_dom().size(), 6u);
+
+    // The receiver list is the active view, in Polish.
+    auto* views = find<QStackedWidget>(windows().frm_main, "pnlWidok");
+    EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("Panel1"));
+    EXPECT_TRUE(find<QPushButton>(windows().frm_main, "btnodbiorniki")->isChecked());
+    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainWindowTest, SecondRunKeepsDatabasePathInWindowGroupAndRestoresPlacement) {
+    runOnce();
+    {
+        auto key = programKey();
+        key->setValue(QStringLiteral("frm_main/Width"), 1000);
+    }
+    ASSERT_TRUE(start());
+    auto key = programKey();
+    EXPECT_EQ(key->value(QStringLiteral("frm_main/DB")).toString(), defaultDbFile());
+    EXPECT_EQ(windows().frm_main->width(), 1000);
+}
+
+TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
+    auto shipped = readLanguageTexts(
+        std::filesystem::path((programFolder() + QStringLiteral("/lng.xml")).toStdString()), "en");
+    ASSERT_TRUE(shipped) << shipped.error();
+    QString english;
+    for (const auto& [key, text] : *shipped)
+        if (key == "Bbaza")
+            english = QString::fromStdString(text);
+    ASSERT_FALSE(english.isEmpty());
+
+    struct Case {
+        int lng;
+        bool anglik;
+        QString button;   // text of btnodbiorniki
+        bool hasMessages; // texts of the language table are at hand
+    };
+    const Case cases[] = {
+        {2, false, QStringLiteral("Baza nadajników"), false}, // no table: design texts
+        {1, false, english, true},
+        {0, true, english, true}, // English edition: English, LNG untouched
+    };
+    for (const Case& c : cases) {
+        {
+            auto key = programKey();
+            key->setValue(QStringLiteral("LNG"), c.lng);
+            key->setValue(QStringLiteral("anglik"), c.anglik ? 1 : 0);
+        }
+        ASSERT_TRUE(start());
+        EXPECT_EQ(buttonText("btnodbiorniki"), c.button) << c.lng;
+        EXPECT_EQ(windows().frm_main->text("Kczyus").isEmpty(), !c.hasMessages) << c.lng;
+        EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng) << "LNG is never rewritten";
+        app::destroyWindows();
+    }
+}
+
+TEST_F(MainWindowTest, MissingLanguageFileIsReportedAndStartGoesOn) {
+    QFile::remove(programFolder() + QStringLiteral("/lng.xml"));
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(responder.boxes.isEmpty());
+    EXPECT_TRUE(responder.boxes.front().text.contains(QStringLiteral("lng.xml")));
+    EXPECT_EQ(buttonText("btnodbiorniki"), QStringLiteral("Baza nadajników"));
+    EXPECT_TRUE(QFile::exists(defaultDbFile())) << "the database is still created and loaded";
+}
+
+TEST_F(MainWindowTest, BrokenDatabaseIsMovedAsideOnlyWhenTheUserAgrees) {
+    QDir().mkpath(dataFolder() + QStringLiteral("/Velmora"));
+    const QByteArray broken = "<ad><set><p>not closed";
+    for (const bool agree : {false, true}) {
+        QFile file(defaultDbFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+        file.close();
+        responder.answers = {agree};
+        const bool started = start();
+        EXPECT_EQ(started, agree);
+        const QStringList aside = QDir(dataFolder() + QStringLiteral("/Velmora"))
+                                      .entryList({QStringLiteral("*.broken-*")}, QDir::Files);
+        if (!agree) {
+            QFile again(defaultDbFile());
+            ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+            EXPECT_EQ(again.readAll(), broken) << "the broken file is never overwritten";
+            EXPECT_TRUE(aside.isEmpty());
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(windows().frm_main->database()->loaded());
+        }
+        app::destroyWindows();
+    }
+}
+
+TEST_F(MainWindowTest, ClientAreaNeverNarrowerThan833) {
+    ASSERT_TRUE(start());
+    auto* w = windows().frm_main;
+    for (const auto& [asked, expected] : {std::pair{832, 833}, std::pair{833, 833}, std::pair{900, 900}}) {
+        w->resize(asked, 700);
+        EXPECT_EQ(w->width(), expected) << asked;
+    }
+    // The three view buttons share the width.
+    auto* first = find<QPushButton>(w, "btnodbiorniki");
+    auto* third = find<QPushButton>(w, "btnOdczyt");
+    EXPECT_EQ(first->width(), (w->frameGeometry().width() - 45) / 3);
+    EXPECT_EQ(third->x(), 2 * first->width() + 20);
+}
+
+TEST_F(MainWindowTest, SecondInstanceIsRefused) {
+    app::SingleInstanceLock first;
+    ASSERT_TRUE(first.acquired());
+    app::SingleInstanceLock second;
+    EXPECT_FALSE(second.acquired());
+}
+
+TEST_F(MainWindowTest, SecondProgramStartEndsSilently) {
+    QProcess running;
+    running.setProgram(QStringLiteral(TORVALINK_PROGRAM));
+    running.start();
+    ASSERT_TRUE(running.waitForStarted());
+    // Wait until the first instance holds its lock.
+    const QString lock = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/TORVALINK_VELMORA.lock");
+    for (int i = 0; i < 500 && !QFile::exists(lock); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(lock));
+
+    QProcess second;
+    second.start(QStringLiteral(TORVALINK_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    EXPECT_EQ(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished();
+}
+
+} // namespace
+} // namespace torvalink::test

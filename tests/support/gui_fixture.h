@@ -1,0 +1,65 @@
+#pragma once
+
+// Fixture of the window tests: a private HOME with XDG folders (settings, data,
+// runtime), a program folder holding copies of the shipped data files, and a
+// responder that answers message boxes and file dialogs.
+
+#include "support/temp_dir.h"
+#include "ui/message_box.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace torvalink::test {
+
+class ScriptedResponder : public ui::DialogResponder {
+public:
+    // Answers of the next questions (Yes = true) and file dialogs, in order.
+    // Without a scripted answer a question is answered No and a file dialog cancelled.
+    std::deque<bool> answers;
+    std::deque<QString> fileNames;
+    QList<ui::BoxRequest> boxes;
+    QList<ui::FileRequest> files;
+
+    bool answerBox(const ui::BoxRequest& request) override;
+    QString answerFile(const ui::FileRequest& request) override;
+
+    QStringList texts() const;
+};
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString programFolder() const;
+    QString dataFolder() const;   // the application-data folder
+    QString configFolder() const; // where the settings INI files live
+    QString home() const;
+
+    // Runs `action` on the next modal dialog once it is open (from inside its event loop).
+    static void whenModalOpens(std::function<void(QWidget*)> action);
+
+    template <class T>
+    static T* find(QWidget* window, const char* name) {
+        T* child = window->findChild<T*>(QLatin1String(name));
+        if (!child)
+            ADD_FAILURE() << "no control named " << name;
+        return child;
+    }
+
+    ScriptedResponder responder;
+
+private:
+    TempDir m_root;
+    QByteArray m_savedHome;
+};
+
+} // namespace torvalink::test
