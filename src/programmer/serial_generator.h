@@ -20,6 +20,9 @@ struct CivilTime {
     int second = 0;
 };
 
+// The local wall-clock time, for a generator outside tests.
+CivilTime localCivilTime();
+
 class SerialGenerator {
 public:
     using Clock = std::function<CivilTime()>;
