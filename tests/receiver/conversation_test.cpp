@@ -1,0 +1,145 @@
+// The program's side of the link (TWcom, polled like the window's timer, and
+// the frame collector) talking to the receiver simulator over a
+// pseudo-terminal at the real line rate.
+
+#include "background_simulator.h"
+#include "receiver/frame_collector.h"
+#include "receiver/wait_until.h"
+#include "receiver/wcom.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace torvalink::receiver {
+namespace {
+
+struct Window : ReplyHandler {
+    std::map<std::uint16_t, TransmitterRecord> table;
+    ReceiverInfo info;
+    std::string letters;
+    void onReceiverInfo(const ReceiverInfo& r) override {
+        info = r;
+        letters += 'i';
+    }
+    void onTransmitterRecord(const TransmitterRecord& r) override {
+        table[r.position] = r;
+        letters += 'r';
+    }
+    void onTableEnd(const TableEnd&) override { letters += 'k'; }
+    void onServiceCode(const ServiceCode&) override { letters += 'S'; }
+    void onWriteDone(const WriteDone&) override { letters += 'w'; }
+    void onWriteAgain(const WriteAgain&) override { letters += 'h'; }
+    void onKeepAliveAnswer(const KeepAliveAnswer&) override { letters += 'Y'; }
+    void onTransmitterDeleted(const TransmitterDeleted&) override { letters += 'l'; }
+};
+
+// The window's polling timer: up to 21 bytes a tick, 1 ms after a byte and
+// 10 ms after none, until the condition holds.
+template <class Condition>
+bool pollUntil(TWcom& port, FrameCollector& collector, Condition condition) {
+    return test::waitUntil(
+        [&] {
+            for (int i = 0; i < 21; ++i) {
+                bool tr = false;
+                const std::uint8_t byte = port.ReadByte(tr);
+                if (!tr) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(9));
+                    break;
+                }
+                collector.collect_byte(byte);
+            }
+            return condition();
+        },
+        std::chrono::seconds(15));
+}
+
+void expectTable(const Window& window, const sim::ReceiverState& state) {
+    ASSERT_EQ(window.table.size(), state.table.size());
+    EXPECT_EQ(window.info.positions, state.table.size());
+    EXPECT_EQ(window.info.settings, state.settings);
+    for (const auto& [position, t] : state.table) {
+        const TransmitterRecord& r = window.table.at(position);
+        EXPECT_EQ(r.serial, t.serial) << position;
+        EXPECT_EQ(r.blocked, t.blocked) << position;
+        EXPECT_EQ(r.remote, t.remote) << position;
+        EXPECT_EQ(r.counter, t.counter) << position;
+        EXPECT_EQ(r.mask, t.mask) << position;
+        EXPECT_EQ(r.name, t.name) << position;
+    }
+}
+
+class Conversation : public ::testing::TestWithParam<int> {};
+
+TEST_P(Conversation, DownloadsTheTableAndAnswersCommands) {
+    const sim::ReceiverState state = sim::generateReceiver(40);
+    sim::Faults faults;
+    faults.garbage = GetParam();
+    faults.writeAgain = 1;
+    sim::RunOptions options;
+    options.connectDelay = std::chrono::milliseconds(20);
+    auto sim = sim::BackgroundSimulator::start(state, faults, options);
+    ASSERT_TRUE(sim) << sim.error();
+
+    TWcom port;
+    port.BitRate = TSetBitRate::br19200;
+    port.Port = (*sim)->path();
+    port.Open();
+    ASSERT_TRUE(port.Connected()) << port.LastError();
+    Window window;
+    FrameCollector collector(window);
+    ASSERT_TRUE(
+        pollUntil(port, collector, [&] { return window.letters.find('k') != std::string::npos; }));
+    EXPECT_EQ(window.letters, "i" + std::string(40, 'r') + "k");
+    expectTable(window, state);
+
+    // A transfer's write: WriteAgain once, then WriteDone for the same command.
+    const Frame write = encode(WriteTransmitter{41, 4242, false, true, 3, 0x10001, "Nowy pilot"});
+    window.letters.clear();
+    ASSERT_TRUE(sendFrame(port, write));
+    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.letters == "h"; }));
+    ASSERT_TRUE(sendFrame(port, write));
+    sendFrame(port, encode(KeepAlive{}));
+    sendFrame(port, encode(DeleteTransmitter{3}));
+    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.letters.size() == 4; }));
+    EXPECT_EQ(window.letters, "hwYl");
+    const auto stored = (*sim)->call([](sim::SimulatedReceiver& r) { return r.state().table; });
+    EXPECT_EQ(stored.at(41).name, "Nowy pilot");
+    EXPECT_FALSE(stored.count(3));
+    port.Close();
+    EXPECT_FALSE(sendFrame(port, encode(KeepAlive{}))) << "dropped while closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(CleanAndNoisyLine, Conversation, ::testing::Values(0, 6));
+
+TEST(ConversationLink, DroppedLinkComesBackWhenThePortIsReopened) {
+    const sim::ReceiverState state = sim::generateReceiver(8);
+    sim::Faults faults;
+    faults.dropAfterRecords = 3;
+    sim::RunOptions options;
+    options.connectDelay = std::chrono::milliseconds(20);
+    auto sim = sim::BackgroundSimulator::start(state, faults, options);
+    ASSERT_TRUE(sim) << sim.error();
+
+    TWcom port;
+    port.BitRate = TSetBitRate::br19200;
+    port.Port = (*sim)->path();
+    port.Open();
+    Window window;
+    FrameCollector collector(window);
+    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.table.size() == 3; }));
+    sendFrame(port, encode(KeepAlive{}));
+    ASSERT_TRUE((*sim)->call([](sim::SimulatedReceiver& r) { return r.linkDropped(); }));
+
+    // What the window does after its watchdog: close, reopen, fresh download.
+    port.Close();
+    collector.reset();
+    window = {};
+    ASSERT_TRUE(test::waitUntil([&] { return !(*sim)->loop().connected(); }));
+    port.Open();
+    ASSERT_TRUE(
+        pollUntil(port, collector, [&] { return window.letters.find('k') != std::string::npos; }));
+    expectTable(window, state);
+}
+
+} // namespace
+} // namespace torvalink::receiver
