@@ -68,6 +68,31 @@ void expectTable(const Window& window, const sim::ReceiverState& state) {
     }
 }
 
+// A simulator with the program's port open on it.
+class Link {
+public:
+    void start(const sim::ReceiverState& state, const sim::Faults& faults) {
+        sim::RunOptions options;
+        options.connectDelay = std::chrono::milliseconds(20);
+        auto started = sim::BackgroundSimulator::start(state, faults, options);
+        ASSERT_TRUE(started) << started.error();
+        simulator = std::move(*started);
+        port.BitRate = TSetBitRate::br19200;
+        port.Port = simulator->path();
+        port.Open();
+        ASSERT_TRUE(port.Connected()) << port.LastError();
+    }
+    bool pollUntilTableEnd() {
+        return pollUntil(port, collector,
+                         [&] { return window.letters.find('k') != std::string::npos; });
+    }
+
+    std::unique_ptr<sim::BackgroundSimulator> simulator;
+    TWcom port;
+    Window window;
+    FrameCollector collector{window};
+};
+
 class Conversation : public ::testing::TestWithParam<int> {};
 
 TEST_P(Conversation, DownloadsTheTableAndAnswersCommands) {
@@ -75,20 +100,11 @@ TEST_P(Conversation, DownloadsTheTableAndAnswersCommands) {
     sim::Faults faults;
     faults.garbage = GetParam();
     faults.writeAgain = 1;
-    sim::RunOptions options;
-    options.connectDelay = std::chrono::milliseconds(20);
-    auto sim = sim::BackgroundSimulator::start(state, faults, options);
-    ASSERT_TRUE(sim) << sim.error();
-
-    TWcom port;
-    port.BitRate = TSetBitRate::br19200;
-    port.Port = (*sim)->path();
-    port.Open();
-    ASSERT_TRUE(port.Connected()) << port.LastError();
-    Window window;
-    FrameCollector collector(window);
-    ASSERT_TRUE(
-        pollUntil(port, collector, [&] { return window.letters.find('k') != std::string::npos; }));
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(link.start(state, faults));
+    TWcom& port = link.port;
+    Window& window = link.window;
+    ASSERT_TRUE(link.pollUntilTableEnd());
     EXPECT_EQ(window.letters, "i" + std::string(40, 'r') + "k");
     expectTable(window, state);
 
@@ -96,13 +112,14 @@ TEST_P(Conversation, DownloadsTheTableAndAnswersCommands) {
     const Frame write = encode(WriteTransmitter{41, 4242, false, true, 3, 0x10001, "Nowy pilot"});
     window.letters.clear();
     ASSERT_TRUE(sendFrame(port, write));
-    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.letters == "h"; }));
+    ASSERT_TRUE(pollUntil(port, link.collector, [&] { return window.letters == "h"; }));
     ASSERT_TRUE(sendFrame(port, write));
     sendFrame(port, encode(KeepAlive{}));
     sendFrame(port, encode(DeleteTransmitter{3}));
-    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.letters.size() == 4; }));
+    ASSERT_TRUE(pollUntil(port, link.collector, [&] { return window.letters.size() == 4; }));
     EXPECT_EQ(window.letters, "hwYl");
-    const auto stored = (*sim)->call([](sim::SimulatedReceiver& r) { return r.state().table; });
+    const auto stored =
+        link.simulator->call([](sim::SimulatedReceiver& r) { return r.state().table; });
     EXPECT_EQ(stored.at(41).name, "Nowy pilot");
     EXPECT_FALSE(stored.count(3));
     port.Close();
@@ -115,30 +132,21 @@ TEST(ConversationLink, DroppedLinkComesBackWhenThePortIsReopened) {
     const sim::ReceiverState state = sim::generateReceiver(8);
     sim::Faults faults;
     faults.dropAfterRecords = 3;
-    sim::RunOptions options;
-    options.connectDelay = std::chrono::milliseconds(20);
-    auto sim = sim::BackgroundSimulator::start(state, faults, options);
-    ASSERT_TRUE(sim) << sim.error();
-
-    TWcom port;
-    port.BitRate = TSetBitRate::br19200;
-    port.Port = (*sim)->path();
-    port.Open();
-    Window window;
-    FrameCollector collector(window);
-    ASSERT_TRUE(pollUntil(port, collector, [&] { return window.table.size() == 3; }));
-    sendFrame(port, encode(KeepAlive{}));
-    ASSERT_TRUE((*sim)->call([](sim::SimulatedReceiver& r) { return r.linkDropped(); }));
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(link.start(state, faults));
+    ASSERT_TRUE(
+        pollUntil(link.port, link.collector, [&] { return link.window.table.size() == 3; }));
+    sendFrame(link.port, encode(KeepAlive{}));
+    ASSERT_TRUE(link.simulator->call([](sim::SimulatedReceiver& r) { return r.linkDropped(); }));
 
     // What the window does after its watchdog: close, reopen, fresh download.
-    port.Close();
-    collector.reset();
-    window = {};
-    ASSERT_TRUE(test::waitUntil([&] { return !(*sim)->loop().connected(); }));
-    port.Open();
-    ASSERT_TRUE(
-        pollUntil(port, collector, [&] { return window.letters.find('k') != std::string::npos; }));
-    expectTable(window, state);
+    link.port.Close();
+    link.collector.reset();
+    link.window = {};
+    ASSERT_TRUE(test::waitUntil([&] { return !link.simulator->loop().connected(); }));
+    link.port.Open();
+    ASSERT_TRUE(link.pollUntilTableEnd());
+    expectTable(link.window, state);
 }
 
 } // namespace
