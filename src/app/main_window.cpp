@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -57,6 +58,12 @@ std::filesystem::path toPath(const QString& path) {
 #endif
 }
 
+programmer::CivilTime currentCivilTime() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(),   now.date().month(),  now.date().day(),
+            now.time().hour(),   now.time().minute(), now.time().second()};
+}
+
 // Enables or disables a control and everything inside it.
 void ModifyControl(QWidget* control, bool value) {
     control->setEnabled(value);
@@ -67,7 +74,7 @@ void ModifyControl(QWidget* control, bool value) {
 } // namespace
 
 Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
-    : QMainWindow(parent), m_context(std::move(context)) {
+    : QMainWindow(parent), m_context(std::move(context)), m_serials(currentCivilTime) {
     setObjectName(QStringLiteral("Tfrm_main"));
     setWindowTitle(QStringLiteral("TorvaLink Velmora"));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
@@ -78,6 +85,10 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     buildMenu();
     buildViews();
     buildStatusBar();
+
+    Timer1 = named<QTimer>(this, "Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Tfrm_main::Timer1Timer);
 
     // FormCreate: the reading view's result panels start hidden, the receiver
     // list is sorted by number, ascending.
@@ -152,9 +163,14 @@ void Tfrm_main::buildViews() {
 
     m_receiverModel = new StringGridModel(4, this);
     m_list.grdOdbiorniki->setModel(m_receiverModel);
+    // Number columns keep their design widths; the description takes the rest
+    // but a narrow empty column at the right.
+    QHeaderView* header = m_list.grdOdbiorniki->horizontalHeader();
     m_list.grdOdbiorniki->setColumnWidth(0, 36);
     m_list.grdOdbiorniki->setColumnWidth(1, 122);
-    m_list.grdOdbiorniki->horizontalHeader()->setStretchLastSection(true);
+    m_list.grdOdbiorniki->setColumnWidth(3, 25);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
 
     connect(btnodbiorniki, &QPushButton::clicked, this, &Tfrm_main::btnodbiornikiClick);
     connect(btnProgramowanie, &QPushButton::clicked, this, &Tfrm_main::btnProgramowanieClick);
@@ -265,6 +281,13 @@ void Tfrm_main::showAbout() {
         windows().frm_about->exec();
 }
 
+void Tfrm_main::Timer1Timer() {
+    m_serials.WyznaczSerialPilota();
+    m_statusPanels[0]->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    // The programmer link reports its presence here once it is connected.
+    m_statusPanels[1]->setText(text("KbrakP"));
+}
+
 void Tfrm_main::fillKindChoice() {
     QSignalBlocker block(m_prog.comRodzajPilota);
     m_prog.comRodzajPilota->clear();
@@ -349,9 +372,13 @@ bool Tfrm_main::FormShow() {
     SpeedButton1Click();
     ModifyControl(m_list.Panel2, false);
 
-    // 13: a short settling pause with events flowing.
+    // 13: a short settling pause with events flowing, then serial numbers
+    // start counting three-second steps.
+    Timer1->stop();
     for (int i = 0; i < 10; ++i)
         ui::processEventsFor(ui::scaledInterval(100));
+    m_serials.setDivisor(programmer::SerialGenerator::kDivisor);
+    Timer1->start();
 
     // 14: the receiver list with its first row chosen.
     btnodbiornikiClick();
@@ -440,8 +467,6 @@ void Tfrm_main::resizeEvent(QResizeEvent* event) {
     // The client area never gets below 833 x 605: the minimum size holds it.
     QMainWindow::resizeEvent(event);
     layOutViewButtons();
-    const int grid = m_list.grdOdbiorniki->viewport()->width();
-    m_list.grdOdbiorniki->setColumnWidth(2, std::max(100, grid - 36 - 122 - 25));
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* event) {
@@ -452,6 +477,8 @@ void Tfrm_main::closeEvent(QCloseEvent* event) {
 }
 
 bool Tfrm_main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_prog.panel4 && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        layOutModeButtons();
     // The window sees keys before its controls: Space or Enter in the
     // programming view acts as a click on "Programuj pilota".
     if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&

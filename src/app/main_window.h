@@ -6,6 +6,7 @@
 
 #include "app/main_window_panels.h"
 #include "common/installation_settings.h"
+#include "programmer/serial_generator.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,7 +20,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSettings;
-class QStandardItemModel;
+class QTimer;
 
 namespace torvalink {
 class ReceiverDatabase;
@@ -93,6 +94,7 @@ private:
     void SpeedButton1Click();
     void chbAutoIncClick();
     void showAbout();
+    void Timer1Timer();
 
     bool prepareDatabase();
     bool createDatabaseIfMissing();
@@ -121,6 +123,8 @@ private:
     ProgrammingPanel m_prog;
     ReadingPanel m_read;
     QLabel* m_statusPanels[3] = {};
+    QTimer* Timer1 = nullptr; // 100 ms: serial numbers and the status line
+    programmer::SerialGenerator m_serials;
 };
 
 } // namespace torvalink::app

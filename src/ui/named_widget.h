@@ -16,7 +16,10 @@ template <class W, class... Args>
 W* named(QObject* parent, const char* name, Args&&... args) {
     W* object = new W(std::forward<Args>(args)...);
     if constexpr (std::is_base_of_v<QWidget, W>)
-        object->setParent(qobject_cast<QWidget*>(parent));
+        // A child widget; menus keep their popup flags.
+        object->setParent(qobject_cast<QWidget*>(parent), object->windowType() == Qt::Popup
+                                                              ? object->windowFlags()
+                                                              : Qt::WindowFlags());
     else
         static_cast<QObject*>(object)->setParent(parent);
     object->setObjectName(QLatin1String(name));
