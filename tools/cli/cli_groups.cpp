@@ -24,6 +24,7 @@ extern const CommandGroup kDbGroup;
 extern const CommandGroup kKeeloqGroup;
 extern const CommandGroup kCodeGroup;
 extern const CommandGroup kRecordGroup;
+extern const CommandGroup kFrameGroup;
 
 const CommandGroup* const kGroups[] = {
     &kVersionGroup,
@@ -31,6 +32,7 @@ const CommandGroup* const kGroups[] = {
     &kKeeloqGroup,
     &kCodeGroup,
     &kRecordGroup,
+    &kFrameGroup,
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 
