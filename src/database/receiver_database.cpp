@@ -2,8 +2,9 @@
 
 #include "common/atomic_file.h"
 #include "database/codepage.h"
-#include "database/document_edit.h"
+#include "database/document_layout.h"
 #include "database/scrambler.h"
+#include "database/xml_string_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -21,22 +22,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" ?>)";
+constexpr std::string_view kRootName = "ad";
+constexpr std::string_view kRootEnd = "</ad>";
 
-// Text is stored in its element (no pcdata node per note): a large database is
-// mostly transmitter entries, and this keeps the loaded document small.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
 constexpr const char* kEntryAttributes[] = {"kr",  "cb1", "cb2", "cb3", "cb4",  "cb5",   "cb6",
                                             "cb7", "cb8", "nrp", "kb",  "data", "serial"};
-
-bool named(pugi::xml_node node, const char* name) {
-    return std::strcmp(node.name(), name) == 0;
-}
-
-bool isReceiverElement(pugi::xml_node node) {
-    return node.type() == pugi::node_element && !named(node, "set");
-}
 
 // The attributes of a transmitter entry in their order in the file, with the
 // fields that hold them.
@@ -45,40 +38,15 @@ template <class Entry> auto entryFields(Entry& e) {
                       &e.cb[6], &e.cb[7], &e.nrp,   &e.kb,    &e.data,  &e.serial};
 }
 
+bool named(pugi::xml_node node, const char* name) {
+    return std::strcmp(node.name(), name) == 0;
+}
+
 char stateLetter(bool active) {
     return active ? 'T' : 'N';
 }
 
-// A buffer from pugixml's allocator, so that the document can parse it in
-// place and own it: the file's bytes are held once, not copied.
-class PugiBuffer {
-public:
-    explicit PugiBuffer(std::size_t size)
-        : m_data(static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1))),
-          m_size(size) {
-        if (!m_data)
-            throw std::bad_alloc();
-    }
-    ~PugiBuffer() {
-        if (m_data)
-            pugi::get_memory_deallocation_function()(m_data);
-    }
-    PugiBuffer(PugiBuffer&& other) noexcept
-        : m_data(std::exchange(other.m_data, nullptr)), m_size(other.m_size) {}
-    PugiBuffer(const PugiBuffer&) = delete;
-    PugiBuffer& operator=(const PugiBuffer&) = delete;
-    PugiBuffer& operator=(PugiBuffer&&) = delete;
-
-    char* data() { return m_data; }
-    std::size_t size() const { return m_size; }
-    char* release() { return std::exchange(m_data, nullptr); }
-
-private:
-    char* m_data;
-    std::size_t m_size;
-};
-
-Result<PugiBuffer> readIntoPugiBuffer(const fs::path& path) {
+Result<std::string> readFile(const fs::path& path) {
     const std::string name = displayPath(path);
     std::error_code ec;
     if (fs::is_directory(path, ec))
@@ -90,11 +58,11 @@ Result<PugiBuffer> readIntoPugiBuffer(const fs::path& path) {
     if (end < 0)
         return makeError(name + ": cannot read");
     in.seekg(0);
-    PugiBuffer buffer(static_cast<std::size_t>(end));
-    in.read(buffer.data(), static_cast<std::streamsize>(end));
+    std::string bytes(static_cast<std::size_t>(end), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(end));
     if (in.gcount() != end)
         return makeError(name + ": cannot read the whole file");
-    return buffer;
+    return bytes;
 }
 
 std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
@@ -103,26 +71,24 @@ std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
     return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
 }
 
-Error parseError(const std::string& sourceName, const pugi::xml_parse_result& parsed,
-                 std::string_view text) {
-    return makeError(sourceName + ", line " + std::to_string(lineAt(text, parsed.offset)) +
-                     ": not a well-formed XML document: " + parsed.description());
-}
-
 Error refusal(const std::string& sourceName, const std::string& why) {
     return makeError(sourceName + ": not a usable receiver database: " + why);
 }
 
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& out) : m_out(out) {}
-    void write(const void* data, std::size_t size) override {
-        m_out.append(static_cast<const char*>(data), size);
-    }
+void appendSerialised(std::string& out, const pugi::xml_document& doc) {
+    XmlStringWriter writer(out);
+    doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+}
 
-private:
-    std::string& m_out;
-};
+// Parses one element of the document text on its own; false unless the text
+// is exactly one well-formed element named `name`.
+bool parseElement(pugi::xml_document& doc, std::string_view text, std::string_view name) {
+    if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
+        return false;
+    const pugi::xml_node element = doc.first_child();
+    return element.type() == pugi::node_element && !element.next_sibling() &&
+           name == element.name();
+}
 
 // Creates the file's folder when it is missing (one level) and writes the
 // file atomically.
@@ -134,6 +100,13 @@ Status writeDatabaseFile(const fs::path& path, std::string_view bytes) {
             return makeError(displayPath(path) + ": cannot create its folder: " + ec.message());
     }
     return writeFileAtomically(path, bytes);
+}
+
+// An empty value leaves an element without text (<p/>, not <p></p>).
+void setText(pugi::xml_node element, const std::string& value) {
+    if (value.empty() && !element.text())
+        return;
+    element.text().set(value.c_str());
 }
 
 std::string unscrambledText(pugi::xml_node element, const std::string& key) {
@@ -148,7 +121,65 @@ bool fitsCodePage(const std::string& utf8) {
     return windows1250ToUtf8(utf8ToWindows1250(utf8)) == utf8;
 }
 
+struct Span {
+    std::size_t offset;
+    std::size_t size;
+};
+
+// What one pass over the elements collects, still scrambled.
+struct ElementValues {
+    std::optional<std::size_t> settings; // index of the first <set>
+    bool hasPassword = false;
+    bool hasPin = false;
+    std::string passwordEntry;
+    std::string pin;
+    std::vector<std::size_t> receivers;                              // element indexes
+    std::vector<std::pair<std::string, std::string>> receiverValues; // n, text of o
+};
+
+std::optional<ElementValues> readElements(std::string_view text, const std::vector<Span>& spans,
+                                          const std::vector<std::string_view>& names) {
+    ElementValues v;
+    v.receivers.reserve(spans.size());
+    v.receiverValues.reserve(spans.size());
+    pugi::xml_document doc;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!parseElement(doc, text.substr(spans[i].offset, spans[i].size), names[i]))
+            return std::nullopt;
+        const pugi::xml_node element = doc.first_child();
+        if (named(element, "set")) {
+            if (v.settings)
+                continue;
+            v.settings = i;
+            v.hasPassword = bool(element.child("p"));
+            v.hasPin = bool(element.child("k"));
+            v.passwordEntry = element.child("p").text().get();
+            v.pin = element.child("k").text().get();
+        } else {
+            v.receivers.push_back(i);
+            v.receiverValues.emplace_back(element.attribute("n").value(),
+                                          element.child("o").text().get());
+        }
+    }
+    return v;
+}
+
 } // namespace
+
+// The file's text, always starting with our declaration and ending with the
+// root's end tag, and where its elements are.
+struct ReceiverDatabase::Document {
+    std::string text;
+    std::vector<Span> elements;         // elements directly under the root
+    std::size_t contentEnd = 0;         // offset of the root's end tag
+    std::size_t settings = 0;           // element index of <set>
+    std::vector<std::size_t> receivers; // element index of each receiver, in order
+    std::vector<std::string> handles;   // their attribute n as stored
+
+    std::string_view element(std::size_t index) const {
+        return std::string_view(text).substr(elements[index].offset, elements[index].size);
+    }
+};
 
 struct ReceiverDatabase::Derived {
     std::vector<Todbiornik> baza;
@@ -156,6 +187,11 @@ struct ReceiverDatabase::Derived {
     std::string key;
     std::string pin;
     bool ask = false;
+};
+
+struct ReceiverDatabase::Analysed {
+    Document document;
+    Derived derived;
 };
 
 ReceiverDatabase::ReceiverDatabase(const InstallationSettings& settings)
@@ -181,40 +217,120 @@ Status ReceiverDatabase::writeTemplate(const fs::path& sol) const {
     return writeDatabaseFile(sol, templateText());
 }
 
-Status ReceiverDatabase::wczytaj_dane(const fs::path& sol) {
-    const std::string name = displayPath(sol);
-    auto buffer = readIntoPugiBuffer(sol);
-    if (!buffer)
-        return Error{buffer.error()};
-    const std::size_t size = buffer->size();
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed =
-        doc->load_buffer_inplace_own(buffer->release(), size, kParseOptions);
-    if (!parsed) {
-        // The buffer was parsed in place; read the file again to count lines.
-        const auto original = readWholeFile(sol);
-        return parseError(name, parsed, original ? std::string_view(*original) : "");
+// Finds the elements of `text`, parses every one of them and derives the
+// records. A file the scans cannot follow is parsed whole, which gives the
+// parser's own message when it is broken; otherwise it is taken in the form
+// the parser writes it.
+Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
+                                                             const std::string& sourceName) const {
+    // Quick scan, careful scan, then the whole parse: each is tried when the
+    // one before cannot follow the file.
+    std::optional<DocumentLayout> layout;
+    std::vector<Span> spans;
+    std::optional<ElementValues> values;
+    const auto tryLayout = [&](ScanMode mode) {
+        layout = scanDocumentLayout(text, mode);
+        if (!layout)
+            return false;
+        spans.clear();
+        std::vector<std::string_view> names;
+        for (const ElementSpan& e : layout->children) {
+            spans.push_back({e.offset, e.size});
+            names.push_back(e.name);
+        }
+        values = readElements(text, spans, names);
+        return values.has_value();
+    };
+    if (!tryLayout(ScanMode::Quick) && !tryLayout(ScanMode::Careful)) {
+        pugi::xml_document whole;
+        const pugi::xml_parse_result parsed =
+            whole.load_buffer(text.data(), text.size(), kParseOptions);
+        if (!parsed)
+            return makeError(sourceName + ", line " + std::to_string(lineAt(text, parsed.offset)) +
+                             ": not a well-formed XML document: " + parsed.description());
+        std::string normalised(kDeclaration);
+        appendSerialised(normalised, whole);
+        text = std::move(normalised);
+        if (!tryLayout(ScanMode::Careful))
+            return refusal(sourceName, "its XML structure cannot be followed");
     }
-    return replaceDocument(std::move(doc), name, size);
+
+    if (layout->rootName != kRootName)
+        return refusal(sourceName,
+                       "the root element is <" + std::string(layout->rootName) + ">, not <ad>");
+    if (!values->settings)
+        return refusal(sourceName, "the settings element <set> is missing");
+    if (!values->hasPassword)
+        return refusal(sourceName, "<set> has no password entry <p>");
+    if (!values->hasPin)
+        return refusal(sourceName, "<set> has no default PIN <k>");
+    const std::string entry = dekoduj(values->passwordEntry, m_scramblerKey);
+    if (entry.size() < 2)
+        return refusal(sourceName, "the password entry <p> is empty or damaged");
+
+    Analysed a;
+    Derived& d = a.derived;
+    d.ask = entry[0] == 'T';
+    d.key = entry.substr(1);
+    d.haslo = windows1250ToUtf8(d.key);
+    d.pin = windows1250ToUtf8(dekoduj(values->pin, d.key));
+    d.baza.reserve(values->receiverValues.size());
+    for (auto& [n, description] : values->receiverValues) {
+        Todbiornik r;
+        const std::string state = dekoduj(n, d.key);
+        r.jest = !state.empty() && state[0] == 'T';
+        r.numer = windows1250ToUtf8(std::string_view(state).substr(state.empty() ? 0 : 1));
+        r.opis = windows1250ToUtf8(dekoduj(description, d.key));
+        r.index = static_cast<std::int32_t>(d.baza.size());
+        r.zakodowany = std::move(n);
+        d.baza.push_back(std::move(r));
+    }
+
+    // Keep the text as it will be written: our declaration, the root's start
+    // tag and content as they stand, its end tag, nothing after it.
+    Document& doc = a.document;
+    const std::string_view view(text);
+    if (layout->rootStart == kDeclaration.size() &&
+        view.substr(0, kDeclaration.size()) == kDeclaration &&
+        view.substr(layout->contentEnd, kRootEnd.size()) == kRootEnd) {
+        text.resize(layout->contentEnd + kRootEnd.size());
+        doc.text = std::move(text);
+        doc.contentEnd = layout->contentEnd;
+    } else {
+        std::string rebuilt(kDeclaration);
+        rebuilt += view.substr(layout->rootStart, layout->contentEnd - layout->rootStart);
+        doc.contentEnd = rebuilt.size();
+        rebuilt += kRootEnd;
+        for (Span& span : spans)
+            span.offset = span.offset - layout->rootStart + kDeclaration.size();
+        doc.text = std::move(rebuilt);
+    }
+    doc.elements = std::move(spans);
+    doc.settings = *values->settings;
+    doc.receivers = std::move(values->receivers);
+    doc.handles.reserve(d.baza.size());
+    for (const Todbiornik& r : d.baza)
+        doc.handles.push_back(r.zakodowany);
+    return a;
+}
+
+Status ReceiverDatabase::wczytaj_dane(const fs::path& sol) {
+    auto bytes = readFile(sol);
+    if (!bytes)
+        return Error{bytes.error()};
+    return load(std::move(*bytes), displayPath(sol));
 }
 
 Status ReceiverDatabase::loadFromBytes(std::string_view bytes, const std::string& sourceName) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed =
-        doc->load_buffer(bytes.data(), bytes.size(), kParseOptions);
-    if (!parsed)
-        return parseError(sourceName, parsed, bytes);
-    return replaceDocument(std::move(doc), sourceName, bytes.size());
+    return load(std::string(bytes), sourceName);
 }
 
-Status ReceiverDatabase::replaceDocument(std::unique_ptr<pugi::xml_document> document,
-                                         const std::string& sourceName, std::size_t size) {
-    auto derived = derive(*document, sourceName);
-    if (!derived)
-        return Error{derived.error()};
-    m_doc = std::move(document);
-    adopt(std::move(*derived));
-    m_sizeHint = size;
+Status ReceiverDatabase::load(std::string bytes, const std::string& sourceName) {
+    auto analysed = analyse(std::move(bytes), sourceName);
+    if (!analysed)
+        return Error{analysed.error()};
+    m_doc = std::make_unique<Document>(std::move(analysed->document));
+    adopt(std::move(analysed->derived));
     return {};
 }
 
@@ -227,20 +343,13 @@ void ReceiverDatabase::adopt(Derived&& derived) {
 }
 
 std::string ReceiverDatabase::documentText() const {
-    std::string text;
-    if (!m_doc)
-        return text;
-    text.reserve(m_sizeHint + m_sizeHint / 8 + 4096);
-    text += kDeclaration;
-    StringWriter writer(text);
-    m_doc->save(writer, "", kSaveOptions, pugi::encoding_utf8);
-    return text;
+    return m_doc ? m_doc->text : std::string();
 }
 
 Status ReceiverDatabase::zapisz_dane(const fs::path& sol) const {
     if (!m_doc)
         return makeError(displayPath(sol) + ": no database is loaded, nothing was saved");
-    return writeDatabaseFile(sol, documentText());
+    return writeDatabaseFile(sol, m_doc->text);
 }
 
 bool ReceiverDatabase::loaded() const {
@@ -284,49 +393,60 @@ Status ReceiverDatabase::checkWritable() const {
     return {};
 }
 
-// Saves the changed document to DBfile; on success the edit stays and, with
-// `reload`, everything derived is rebuilt from the document just written. On
-// any failure the edit is taken back.
-Status ReceiverDatabase::saveChange(DocumentEdit& edit, bool reload) {
-    const std::string name = displayPath(m_dbFile);
-    Result<Derived> derived = Derived{};
-    if (reload) {
-        derived = derive(*m_doc, name);
-        if (!derived) {
-            edit.rollback();
-            return Error{derived.error()};
-        }
-    }
-    const std::string text = documentText();
-    if (auto status = writeDatabaseFile(m_dbFile, text); !status) {
-        edit.rollback();
-        return status;
-    }
-    edit.commit();
-    m_sizeHint = text.size();
-    if (reload)
-        adopt(std::move(*derived));
-    return {};
-}
-
-pugi::xml_node ReceiverDatabase::findReceiver(const std::string& zakodowany) const {
+std::optional<std::size_t> ReceiverDatabase::findReceiver(const std::string& zakodowany) const {
     if (!m_doc || zakodowany.empty())
-        return {};
-    for (pugi::xml_node child : m_doc->document_element().children()) {
-        if (isReceiverElement(child) && zakodowany == child.attribute("n").value())
-            return child;
-    }
-    return {};
+        return std::nullopt;
+    const auto& handles = m_doc->handles;
+    const auto it = std::find(handles.begin(), handles.end(), zakodowany);
+    if (it == handles.end())
+        return std::nullopt;
+    return m_doc->receivers[static_cast<std::size_t>(it - handles.begin())];
 }
 
-Result<pugi::xml_node> ReceiverDatabase::writableReceiver(const std::string& zakodowany) const {
+Result<std::size_t> ReceiverDatabase::writableReceiver(const std::string& zakodowany) const {
     if (auto status = checkWritable(); !status)
         return Error{status.error()};
-    if (pugi::xml_node element = findReceiver(zakodowany))
-        return element;
+    if (const auto element = findReceiver(zakodowany))
+        return *element;
     return makeError(displayPath(m_dbFile) +
                      ": the receiver is not in the database (it may have been changed "
                      "meanwhile), nothing was changed");
+}
+
+// Checks the new text as loading would, writes it to DBfile and only then
+// takes it (with `reload`, also the records derived from it). A failure at
+// any step leaves the file and memory as they were.
+Status ReceiverDatabase::commit(std::string text, bool reload) {
+    const std::string name = displayPath(m_dbFile);
+    auto analysed = analyse(std::move(text), name);
+    if (!analysed)
+        return Error{analysed.error()};
+    if (auto status = writeDatabaseFile(m_dbFile, analysed->document.text); !status)
+        return status;
+    *m_doc = std::move(analysed->document);
+    if (reload)
+        adopt(std::move(analysed->derived));
+    return {};
+}
+
+// Parses one element, lets `edit` change it and commits the document with
+// the element written anew.
+Status ReceiverDatabase::editElement(std::size_t element,
+                                     const std::function<Status(pugi::xml_node)>& edit,
+                                     bool reload) {
+    const Span span = m_doc->elements[element];
+    pugi::xml_document doc;
+    if (!doc.load_buffer(m_doc->text.data() + span.offset, span.size, kParseOptions,
+                         pugi::encoding_utf8))
+        return makeError(displayPath(m_dbFile) + ": cannot read the element to change");
+    if (auto status = edit(doc.first_child()); !status)
+        return status;
+    std::string text;
+    text.reserve(m_doc->text.size() + 4096);
+    text.append(m_doc->text, 0, span.offset);
+    appendSerialised(text, doc);
+    text.append(m_doc->text, span.offset + span.size);
+    return commit(std::move(text), reload);
 }
 
 Status ReceiverDatabase::dodaj_wpis(const std::string& numer, const std::string& opis) {
@@ -334,12 +454,16 @@ Status ReceiverDatabase::dodaj_wpis(const std::string& numer, const std::string&
         return status;
     const std::size_t previousCount = m_baza.size();
     baza_add(numer, opis);
-    DocumentEdit edit;
-    pugi::xml_node element = edit.appendChild(m_doc->document_element(), "odb");
-    const std::string n = koduj('T' + utf8ToWindows1250(numer), m_key);
-    element.append_attribute("n").set_value(n.c_str());
-    element.append_child("o").text().set(scrambledText(opis, m_key).c_str());
-    auto status = saveChange(edit, true);
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("odb");
+    element.append_attribute("n").set_value(koduj('T' + utf8ToWindows1250(numer), m_key).c_str());
+    setText(element.append_child("o"), scrambledText(opis, m_key));
+    std::string text;
+    text.reserve(m_doc->text.size() + 4096);
+    text.append(m_doc->text, 0, m_doc->contentEnd);
+    appendSerialised(text, doc);
+    text.append(m_doc->text, m_doc->contentEnd);
+    auto status = commit(std::move(text), true);
     if (!status)
         m_baza.resize(previousCount);
     return status;
@@ -347,76 +471,97 @@ Status ReceiverDatabase::dodaj_wpis(const std::string& numer, const std::string&
 
 Status ReceiverDatabase::setReceiver(const std::string& zakodowany, const std::string& numer,
                                      const std::string& opis, bool active) {
-    auto found = writableReceiver(zakodowany);
-    if (!found)
-        return Error{found.error()};
-    pugi::xml_node element = *found;
-    DocumentEdit edit;
-    pugi::xml_node description = element.child("o");
-    if (!description)
-        description = edit.prependChild(element, "o");
-    edit.setText(description, scrambledText(opis, m_key));
-    edit.setAttribute(element.attribute("n"),
-                      koduj(stateLetter(active) + utf8ToWindows1250(numer), m_key));
-    return saveChange(edit, true);
+    const auto element = writableReceiver(zakodowany);
+    if (!element)
+        return Error{element.error()};
+    return editElement(
+        *element,
+        [&](pugi::xml_node odb) {
+            pugi::xml_node description = odb.child("o");
+            if (!description)
+                description = odb.prepend_child("o");
+            setText(description, scrambledText(opis, m_key));
+            odb.attribute("n").set_value(
+                koduj(stateLetter(active) + utf8ToWindows1250(numer), m_key).c_str());
+            return Status{};
+        },
+        true);
 }
 
 Status ReceiverDatabase::setReceiverActive(const std::string& zakodowany, bool active) {
-    auto found = writableReceiver(zakodowany);
-    if (!found)
-        return Error{found.error()};
-    pugi::xml_node element = *found;
-    pugi::xml_attribute n = element.attribute("n");
-    std::string plain = dekoduj(n.value(), m_key);
-    if (plain.empty())
-        plain.push_back(stateLetter(active));
-    else
-        plain[0] = stateLetter(active);
-    DocumentEdit edit;
-    edit.setAttribute(n, koduj(plain, m_key));
-    return saveChange(edit, true);
+    const auto element = writableReceiver(zakodowany);
+    if (!element)
+        return Error{element.error()};
+    return editElement(
+        *element,
+        [&](pugi::xml_node odb) {
+            pugi::xml_attribute n = odb.attribute("n");
+            std::string plain = dekoduj(n.value(), m_key);
+            if (plain.empty())
+                plain.push_back(stateLetter(active));
+            else
+                plain[0] = stateLetter(active);
+            n.set_value(koduj(plain, m_key).c_str());
+            return Status{};
+        },
+        true);
 }
 
 Status ReceiverDatabase::addTransmitterEntry(const std::string& zakodowany,
                                              const TransmitterEntry& entry) {
-    auto found = writableReceiver(zakodowany);
-    if (!found)
-        return Error{found.error()};
-    pugi::xml_node element = *found;
-    DocumentEdit edit;
-    pugi::xml_node p = edit.appendChild(element, "p");
-    const auto values = entryFields(entry);
-    for (std::size_t i = 0; i < std::size(kEntryAttributes); ++i)
-        p.append_attribute(kEntryAttributes[i]).set_value(values[i]->data(), values[i]->size());
-    if (!entry.note.empty())
-        p.text().set(scrambledText(entry.note, m_key).c_str());
-    return saveChange(edit, true);
+    const auto element = writableReceiver(zakodowany);
+    if (!element)
+        return Error{element.error()};
+    return editElement(
+        *element,
+        [&](pugi::xml_node odb) {
+            pugi::xml_node p = odb.append_child("p");
+            const auto values = entryFields(entry);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                p.append_attribute(kEntryAttributes[i])
+                    .set_value(values[i]->data(), values[i]->size());
+            if (!entry.note.empty())
+                setText(p, scrambledText(entry.note, m_key));
+            return Status{};
+        },
+        true);
 }
 
 Status ReceiverDatabase::setEntryNote(const std::string& zakodowany, const std::string& serial,
                                       const std::string& data, const std::string& note) {
-    auto found = writableReceiver(zakodowany);
-    if (!found)
-        return Error{found.error()};
-    pugi::xml_node element = *found;
-    for (pugi::xml_node p : element.children("p")) {
-        if (serial == p.attribute("serial").value() && data == p.attribute("data").value()) {
-            DocumentEdit edit;
-            edit.setText(p, scrambledText(note, m_key));
-            return saveChange(edit, false);
-        }
-    }
-    return makeError(displayPath(m_dbFile) + ": no transmitter with serial " + serial +
-                     " programmed on " + data + " under this receiver, nothing was changed");
+    const auto element = writableReceiver(zakodowany);
+    if (!element)
+        return Error{element.error()};
+    return editElement(
+        *element,
+        [&](pugi::xml_node odb) -> Status {
+            for (pugi::xml_node p : odb.children("p")) {
+                if (serial == p.attribute("serial").value() &&
+                    data == p.attribute("data").value()) {
+                    setText(p, scrambledText(note, m_key));
+                    return {};
+                }
+            }
+            return makeError(displayPath(m_dbFile) + ": no transmitter with serial " + serial +
+                             " programmed on " + data +
+                             " under this receiver, nothing was changed");
+        },
+        false);
 }
 
 std::vector<TransmitterEntry> ReceiverDatabase::entries(const std::string& zakodowany) const {
     std::vector<TransmitterEntry> result;
-    const pugi::xml_node element = findReceiver(zakodowany);
-    for (pugi::xml_node p : element.children("p")) {
+    const auto element = findReceiver(zakodowany);
+    if (!element)
+        return result;
+    pugi::xml_document doc;
+    const std::string_view text = m_doc->element(*element);
+    if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
+        return result;
+    for (pugi::xml_node p : doc.first_child().children("p")) {
         TransmitterEntry e;
         const auto fields = entryFields(e);
-        for (std::size_t i = 0; i < std::size(kEntryAttributes); ++i)
+        for (std::size_t i = 0; i < fields.size(); ++i)
             *fields[i] = p.attribute(kEntryAttributes[i]).value();
         e.note = unscrambledText(p, m_key);
         result.push_back(std::move(e));
@@ -427,19 +572,25 @@ std::vector<TransmitterEntry> ReceiverDatabase::entries(const std::string& zakod
 Status ReceiverDatabase::setAskPassword(bool ask) {
     if (auto status = checkWritable(); !status)
         return status;
-    DocumentEdit edit;
-    const pugi::xml_node set = m_doc->document_element().child("set");
-    edit.setText(set.child("p"), koduj(stateLetter(ask) + m_key, m_scramblerKey));
-    return saveChange(edit, true);
+    return editElement(
+        m_doc->settings,
+        [&](pugi::xml_node set) {
+            setText(set.child("p"), koduj(stateLetter(ask) + m_key, m_scramblerKey));
+            return Status{};
+        },
+        true);
 }
 
 Status ReceiverDatabase::setDefaultPin(const std::string& pin) {
     if (auto status = checkWritable(); !status)
         return status;
-    DocumentEdit edit;
-    const pugi::xml_node set = m_doc->document_element().child("set");
-    edit.setText(set.child("k"), scrambledText(pin, m_key));
-    return saveChange(edit, true);
+    return editElement(
+        m_doc->settings,
+        [&](pugi::xml_node set) {
+            setText(set.child("k"), scrambledText(pin, m_key));
+            return Status{};
+        },
+        true);
 }
 
 Status ReceiverDatabase::changePassword(const std::string& newPassword) {
@@ -455,70 +606,38 @@ Status ReceiverDatabase::changePassword(const std::string& newPassword) {
         return koduj(dekoduj(scrambled, m_key), newKey);
     };
 
-    DocumentEdit edit;
-    const pugi::xml_node root = m_doc->document_element();
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (named(child, "set")) {
-            if (child != root.child("set"))
-                continue;
-            edit.setText(child.child("p"), koduj(stateLetter(m_ask) + newKey, m_scramblerKey));
-            edit.setText(child.child("k"), koduj(utf8ToWindows1250(m_pin), newKey));
-            continue;
+    // Every receiver element and the settings are written anew; whatever lies
+    // between them is kept as it is.
+    std::vector<std::size_t> changed = m_doc->receivers;
+    changed.push_back(m_doc->settings);
+    std::sort(changed.begin(), changed.end());
+    std::string text;
+    text.reserve(m_doc->text.size() + 4096);
+    std::size_t copied = 0;
+    pugi::xml_document doc;
+    for (const std::size_t index : changed) {
+        const Span span = m_doc->elements[index];
+        text.append(m_doc->text, copied, span.offset - copied);
+        copied = span.offset + span.size;
+        if (!doc.load_buffer(m_doc->text.data() + span.offset, span.size, kParseOptions,
+                             pugi::encoding_utf8))
+            return makeError(displayPath(m_dbFile) + ": cannot read the element to change");
+        const pugi::xml_node element = doc.first_child();
+        if (index == m_doc->settings) {
+            setText(element.child("p"), koduj(stateLetter(m_ask) + newKey, m_scramblerKey));
+            setText(element.child("k"), koduj(utf8ToWindows1250(m_pin), newKey));
+        } else {
+            if (pugi::xml_attribute n = element.attribute("n"))
+                n.set_value(rescramble(n.value()).c_str());
+            for (pugi::xml_node item : element.children()) {
+                if (item.type() == pugi::node_element && (named(item, "o") || named(item, "p")))
+                    setText(item, rescramble(item.text().get()));
+            }
         }
-        if (pugi::xml_attribute n = child.attribute("n"))
-            edit.setAttribute(n, rescramble(n.value()));
-        for (pugi::xml_node item : child.children()) {
-            if (item.type() == pugi::node_element && (named(item, "o") || named(item, "p")))
-                edit.setText(item, rescramble(item.text().get()));
-        }
+        appendSerialised(text, doc);
     }
-    return saveChange(edit, true);
-}
-
-// Everything loading yields besides the document itself.
-Result<ReceiverDatabase::Derived> ReceiverDatabase::derive(const pugi::xml_document& doc,
-                                                           const std::string& sourceName) const {
-    const pugi::xml_node root = doc.document_element();
-    if (!named(root, "ad"))
-        return refusal(sourceName,
-                       std::string("the root element is <") + root.name() + ">, not <ad>");
-    const pugi::xml_node set = root.child("set");
-    if (!set)
-        return refusal(sourceName, "the settings element <set> is missing");
-    const pugi::xml_node p = set.child("p");
-    const pugi::xml_node k = set.child("k");
-    if (!p)
-        return refusal(sourceName, "<set> has no password entry <p>");
-    if (!k)
-        return refusal(sourceName, "<set> has no default PIN <k>");
-
-    Derived d;
-    const std::string entry = dekoduj(p.text().get(), m_scramblerKey);
-    if (entry.size() < 2)
-        return refusal(sourceName, "the password entry <p> is empty or damaged");
-    d.ask = entry[0] == 'T';
-    d.key = entry.substr(1);
-    d.haslo = windows1250ToUtf8(d.key);
-    d.pin = unscrambledText(k, d.key);
-
-    const auto children = root.children();
-    d.baza.reserve(static_cast<std::size_t>(
-        std::count_if(children.begin(), children.end(), isReceiverElement)));
-    for (pugi::xml_node child : children) {
-        if (!isReceiverElement(child))
-            continue;
-        Todbiornik r;
-        r.zakodowany = child.attribute("n").value();
-        const std::string state = dekoduj(r.zakodowany, d.key);
-        r.jest = !state.empty() && state[0] == 'T';
-        r.numer = windows1250ToUtf8(std::string_view(state).substr(state.empty() ? 0 : 1));
-        r.opis = unscrambledText(child.child("o"), d.key);
-        r.index = static_cast<std::int32_t>(d.baza.size());
-        d.baza.push_back(std::move(r));
-    }
-    return d;
+    text.append(m_doc->text, copied);
+    return commit(std::move(text), true);
 }
 
 } // namespace torvalink

@@ -5,12 +5,14 @@
 // transmitter programmed for it. All user values are scrambled (scrambler.h)
 // Windows-1250 bytes (codepage.h); every text at this API is UTF-8.
 //
-// The whole file is kept in memory as one document plus the receiver records
-// `baza`. Every writer changes the document, saves the whole file atomically
-// and rebuilds the records from the document it has just written ("loads it
-// again"). Every writer and every load is all-or-nothing: when it fails, the
-// file and everything in memory are exactly as before, and the error names the
-// file.
+// The document is kept in memory as the file's text, with the place of every
+// element under the root; an element is parsed when it is read or changed, so
+// a large database takes little more memory than its file. Next to it are
+// the receiver records `baza`. Every writer changes one element (or all, for
+// a new password), saves the whole file atomically and rebuilds the records
+// from the text it has just written ("loads it again"). Every writer and
+// every load is all-or-nothing: when it fails, the file and everything in
+// memory are exactly as before, and the error names the file.
 
 #include "common/installation_settings.h"
 #include "common/result.h"
@@ -18,19 +20,18 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pugi {
-class xml_document;
 class xml_node;
 } // namespace pugi
 
 namespace torvalink {
-
-class DocumentEdit;
 
 class ReceiverDatabase {
 public:
@@ -108,30 +109,32 @@ public:
     Status changePassword(const std::string& newPassword);
 
 private:
+    struct Document;
     struct Derived;
+    struct Analysed;
 
-    Result<Derived> derive(const pugi::xml_document& doc, const std::string& sourceName) const;
+    Result<Analysed> analyse(std::string text, const std::string& sourceName) const;
+    Status load(std::string bytes, const std::string& sourceName);
     Status checkWritable() const;
-    Status saveChange(DocumentEdit& edit, bool reload);
-    Status replaceDocument(std::unique_ptr<pugi::xml_document> document,
-                           const std::string& sourceName, std::size_t size);
+    Result<std::size_t> writableReceiver(const std::string& zakodowany) const;
+    std::optional<std::size_t> findReceiver(const std::string& zakodowany) const;
+    Status editElement(std::size_t element, const std::function<Status(pugi::xml_node)>& edit,
+                       bool reload);
+    Status commit(std::string text, bool reload);
     void adopt(Derived&& derived);
-    pugi::xml_node findReceiver(const std::string& zakodowany) const;
-    Result<pugi::xml_node> writableReceiver(const std::string& zakodowany) const;
 
     std::string m_scramblerKey;
     std::string m_initialPassword;
     std::string m_initialPin;
     bool m_initialAsk = true;
 
-    std::unique_ptr<pugi::xml_document> m_doc; // null until a database is loaded
+    std::unique_ptr<Document> m_doc; // null until a database is loaded
     std::vector<Todbiornik> m_baza;
     std::string m_haslo; // UTF-8, for the login
     std::string m_key;   // the password's Windows-1250 bytes: the key of every value
     std::string m_pin;
     bool m_ask = false;
     std::filesystem::path m_dbFile;
-    std::size_t m_sizeHint = 0; // size of the file last read or written
 };
 
 } // namespace torvalink

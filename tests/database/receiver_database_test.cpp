@@ -258,6 +258,55 @@ TEST_F(DatabaseTest, SavingKeepsTheDocumentAsLoaded) {
     EXPECT_EQ(db.baza()[1].index, 1);
 }
 
+// Files written by other tools: whichever way the loader has to take through
+// them, the receivers read the same, and a writer keeps what it did not change.
+TEST_F(DatabaseTest, OddButWellFormedFilesLoadAndKeepWhatAWriterDoesNotTouch) {
+    const std::string pw = "sekret1";
+    const std::string set = "<set><p>" + koduj("N" + pw, kScramblerKey) + "</p><k>" +
+                            koduj("123123", pw) + "</k></set>";
+    const auto odb = [&](const std::string& number, const std::string& inside) {
+        return "<odb n=\"" + koduj("T" + number, pw) + "\"><o>" + koduj("opis " + number, pw) +
+               "</o>" + inside + "</odb>";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string kept; // still in the file after a writer changed the second receiver
+    } cases[] = {
+        {"pretty printed, with comments",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kopia -->\n<ad wersja=\"2\">\n  " + set +
+             "\n  <!-- obiekty -->\n  " + odb("00000001", "") + "\n  " + odb("00000002", "") +
+             "\n</ad>\n",
+         "<ad wersja=\"2\">\n  <set>"},
+        {"element nested in one of its name",
+         std::string(kDeclaration) + "<ad>" + set + odb("00000001", "<odb><!-- </odb> --></odb>") +
+             odb("00000002", "") + "</ad>",
+         "<odb><!-- </odb> --></odb>"},
+        {"another encoding declared",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><ad>" + set + odb("00000001", "") +
+             odb("00000002", "") + "</ad>",
+         "</set><odb"},
+        {"byte order mark",
+         "\xEF\xBB\xBF" + std::string(kDeclaration) + "<ad>" + set +
+             odb("00000001", "<p serial='1'/>") + odb("00000002", "") + "</ad>",
+         "<p serial='1'/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.loadFromBytes(c.text, "odd.xml"));
+        ASSERT_EQ(db.baza().size(), 2u);
+        EXPECT_EQ(db.baza()[1].numer, "00000002");
+        EXPECT_EQ(db.baza()[1].opis, "opis 00000002");
+        EXPECT_EQ(db.documentText().rfind(kDeclaration, 0), 0u);
+        ASSERT_TRUE(db.setReceiverActive(db.baza()[1].zakodowany, false));
+        EXPECT_NE(fileText(file).find(c.kept), std::string::npos) << fileText(file);
+        const ReceiverDatabase fresh = reloaded();
+        EXPECT_EQ(observable(fresh), observable(db));
+        EXPECT_TRUE(fresh.baza()[0].jest);
+        EXPECT_FALSE(fresh.baza()[1].jest);
+    }
+}
+
 TEST_F(DatabaseTest, BrokenFilesAreRefusedWithPathAndReasonAndChangeNothing) {
     add("12345678");
     const std::string state = observable(db);
