@@ -3,6 +3,7 @@
 // pseudo-terminal at the real line rate.
 
 #include "background_simulator.h"
+#include "polling_timer.h"
 #include "receiver/frame_collector.h"
 #include "receiver/wait_until.h"
 #include "receiver/wcom.h"
@@ -33,25 +34,7 @@ struct Window : ReplyHandler {
     void onTransmitterDeleted(const TransmitterDeleted&) override { letters += 'l'; }
 };
 
-// The window's polling timer: up to 21 bytes a tick, 1 ms after a byte and
-// 10 ms after none, until the condition holds.
-template <class Condition>
-bool pollUntil(TWcom& port, FrameCollector& collector, Condition condition) {
-    return test::waitUntil(
-        [&] {
-            for (int i = 0; i < 21; ++i) {
-                bool tr = false;
-                const std::uint8_t byte = port.ReadByte(tr);
-                if (!tr) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(9));
-                    break;
-                }
-                collector.collect_byte(byte);
-            }
-            return condition();
-        },
-        std::chrono::seconds(15));
-}
+using sim::pollUntil;
 
 void expectTable(const Window& window, const sim::ReceiverState& state) {
     ASSERT_EQ(window.table.size(), state.table.size());

@@ -81,22 +81,25 @@ void SimulatorLoop::pump(Clock::time_point now) {
         m_queueHead = 0;
         return;
     }
+    const bool lineIdle = m_queueHead == m_queue.size();
     m_queue.insert(m_queue.end(), fresh.begin(), fresh.end());
     if (m_queueHead == m_queue.size())
         return;
     std::size_t due = m_queue.size() - m_queueHead;
     if (m_options.bitRate != 0) {
         const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / m_options.bitRate);
-        if (m_lineFree + 2 * byteTime < now)
-            m_lineFree = now; // the line was idle: no credit for the pause
+        if (lineIdle && m_lineFree < now)
+            m_lineFree = now; // no credit for a pause; a late wake-up catches up
         if (m_lineFree > now)
             return;
         due =
             std::min<std::size_t>(due, static_cast<std::size_t>((now - m_lineFree) / byteTime) + 1);
     }
     const ssize_t put = ::write(m_link.masterFd(), m_queue.data() + m_queueHead, due);
-    if (put <= 0)
+    if (put <= 0) {
+        m_lineFree = now; // the terminal is full: the line waits with it
         return;
+    }
     if (m_options.onSent)
         m_options.onSent(std::span<const std::uint8_t>(m_queue.data() + m_queueHead,
                                                        static_cast<std::size_t>(put)),
