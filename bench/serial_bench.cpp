@@ -64,61 +64,64 @@ double secondsBetween(std::int64_t from, Clock::time_point to) {
     return std::chrono::duration<double>(to - Clock::time_point(Clock::duration(from))).count();
 }
 
-void BM_TableDownload(benchmark::State& state) {
-    const int transmitters = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        SentLog log;
-        auto simulator =
+// The simulator with the program's port open on it and its table downloaded.
+struct Link {
+    SentLog log;
+    std::unique_ptr<sim::BackgroundSimulator> simulator;
+    TWcom port;
+    Window window;
+    FrameCollector collector{window};
+
+    // Returns what went wrong, or an empty text.
+    std::string connect(int transmitters) {
+        auto started =
             sim::BackgroundSimulator::start(sim::generateReceiver(transmitters), {}, logging(log));
-        if (!simulator) {
-            state.SkipWithError(simulator.error().c_str());
-            return;
-        }
-        TWcom port;
+        if (!started)
+            return started.error();
+        simulator = std::move(*started);
         port.BitRate = TSetBitRate::br19200;
-        port.Port = (*simulator)->path();
+        port.Port = simulator->path();
         port.Open();
-        if (!port.Connected()) {
-            state.SkipWithError(port.LastError().c_str());
-            return;
-        }
-        Window window;
-        FrameCollector collector(window);
+        if (!port.Connected())
+            return port.LastError();
         if (!sim::pollUntil(
-                port, collector, [&] { return window.tableEnd; }, std::chrono::seconds(120))) {
-            state.SkipWithError("table did not arrive");
+                port, collector, [&] { return window.tableEnd; }, std::chrono::seconds(120)))
+            return "the table did not arrive";
+        return {};
+    }
+};
+
+void BM_TableDownload(benchmark::State& state) {
+    for (auto _ : state) {
+        Link link;
+        if (const std::string problem = link.connect(static_cast<int>(state.range(0)));
+            !problem.empty()) {
+            state.SkipWithError(problem.c_str());
             return;
         }
-        const double elapsed = secondsBetween(log.first, window.dispatchedAt);
-        const double bound = static_cast<double>(log.bytes) * 10 / kBitRate;
+        const double elapsed = secondsBetween(link.log.first, link.window.dispatchedAt);
+        const double bound = static_cast<double>(link.log.bytes) * 10 / kBitRate;
         state.SetIterationTime(elapsed);
-        state.counters["records"] = static_cast<double>(window.records);
-        state.counters["bytes"] = static_cast<double>(log.bytes);
+        state.counters["records"] = static_cast<double>(link.window.records);
+        state.counters["bytes"] = static_cast<double>(link.log.bytes);
         state.counters["line_rate_bound_s"] = bound;
         state.counters["elapsed_s"] = elapsed;
         state.counters["fraction_of_line_rate"] = bound / elapsed;
-        port.Close();
+        link.port.Close();
     }
 }
 BENCHMARK(BM_TableDownload)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_DispatchLatency(benchmark::State& state) {
-    SentLog log;
-    auto simulator = sim::BackgroundSimulator::start(sim::generateReceiver(0), {}, logging(log));
-    if (!simulator) {
-        state.SkipWithError(simulator.error().c_str());
+    Link link;
+    if (const std::string problem = link.connect(0); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
         return;
     }
-    TWcom port;
-    port.BitRate = TSetBitRate::br19200;
-    port.Port = (*simulator)->path();
-    port.Open();
-    Window window;
-    FrameCollector collector(window);
-    if (!sim::pollUntil(port, collector, [&] { return window.tableEnd; })) {
-        state.SkipWithError("no connection");
-        return;
-    }
+    TWcom& port = link.port;
+    FrameCollector& collector = link.collector;
+    Window& window = link.window;
+    SentLog& log = link.log;
     std::mt19937 random(7);
     std::vector<double> latencies;
     std::int32_t id = 0;
@@ -129,7 +132,7 @@ void BM_DispatchLatency(benchmark::State& state) {
         while (Clock::now() < until)
             sim::pollTick(port, collector);
         ++id;
-        (*simulator)->loop().post([id](sim::SimulatedReceiver& r) { r.deactivate(id); });
+        link.simulator->loop().post([id](sim::SimulatedReceiver& r) { r.deactivate(id); });
         if (!sim::pollUntil(port, collector, [&] { return window.lastDeactivated == id; })) {
             state.SkipWithError("reply lost");
             return;
