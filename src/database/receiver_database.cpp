@@ -121,6 +121,22 @@ bool fitsCodePage(const std::string& utf8) {
     return windows1250ToUtf8(utf8ToWindows1250(utf8)) == utf8;
 }
 
+// What lies outside the elements under the root (prolog, the root's tags,
+// text and comments between the elements) must be well formed too: it is
+// parsed with every element replaced by an empty one.
+bool outsideIsWellFormed(std::string_view text, const DocumentLayout& layout) {
+    std::string skeleton;
+    std::size_t copied = 0;
+    for (const ElementSpan& e : layout.children) {
+        skeleton.append(text.substr(copied, e.offset - copied));
+        skeleton += "<e/>";
+        copied = e.offset + e.size;
+    }
+    skeleton.append(text.substr(copied));
+    pugi::xml_document doc;
+    return bool(doc.load_buffer(skeleton.data(), skeleton.size(), kParseOptions));
+}
+
 struct Span {
     std::size_t offset;
     std::size_t size;
@@ -230,7 +246,7 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     std::optional<ElementValues> values;
     const auto tryLayout = [&](ScanMode mode) {
         layout = scanDocumentLayout(text, mode);
-        if (!layout)
+        if (!layout || !outsideIsWellFormed(text, *layout))
             return false;
         spans.clear();
         std::vector<std::string_view> names;
