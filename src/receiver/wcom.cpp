@@ -51,7 +51,8 @@ void readerCycle(TransferState& s, SerialBackend& port) {
     {
         std::lock_guard guard(s.lock);
         pending = s.writePending.load(std::memory_order_acquire);
-        count = s.transmitCount;
+        if (pending) // the count belongs to the window's thread until the flag is set
+            count = s.transmitCount;
     }
     if (pending) {
         port.waitUntilSent();
@@ -76,6 +77,8 @@ void readerCycle(TransferState& s, SerialBackend& port) {
     std::lock_guard guard(s.lock);
     if (s.dataAvailable.load(std::memory_order_acquire))
         return;
+    // Buffer, count and position are all written before the flag publishes them.
+    s.readPosition = 0;
     const std::size_t waiting = port.queuedInput();
     if (waiting > 0) {
         const std::size_t got = port.read(
@@ -85,7 +88,6 @@ void readerCycle(TransferState& s, SerialBackend& port) {
             s.dataAvailable.store(true, std::memory_order_release);
         }
     }
-    s.readPosition = 0;
 }
 
 void readerThread(SerialBackend* port) {
