@@ -8,6 +8,7 @@
 #include "app/windows.h"
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
+#include "programmer/decryption_key.h"
 #include "ui/color_button.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
@@ -79,8 +80,10 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     setWindowTitle(QStringLiteral("TorvaLink Velmora"));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
-    if (m_context.installation)
+    if (m_context.installation) {
         m_database = std::make_unique<ReceiverDatabase>(*m_context.installation);
+        m_cipher.emplace(programmer::cipherKeysFrom(*m_context.installation));
+    }
 
     buildMenu();
     buildViews();

@@ -6,6 +6,7 @@
 
 #include "app/main_window_panels.h"
 #include "common/installation_settings.h"
+#include "programmer/cipher_buffers.h"
 #include "programmer/serial_generator.h"
 
 #include <QHash>
@@ -54,6 +55,8 @@ public:
 
     void wczytaj_tabelke();
     ReceiverDatabase* database() { return m_database.get(); }
+    // The main window's own cipher buffers; empty without installation settings.
+    programmer::CipherBuffers* cipher() { return m_cipher ? &*m_cipher : nullptr; }
 
     // State that other windows read and set.
     bool anglik = false;
@@ -104,6 +107,7 @@ private:
 
     AppContext m_context;
     std::unique_ptr<ReceiverDatabase> m_database;
+    std::optional<programmer::CipherBuffers> m_cipher;
     QHash<QString, QString> m_texts;
     StringGridModel* m_receiverModel = nullptr;
 
