@@ -171,6 +171,20 @@ void BM_zapisz_dane(benchmark::State& state) {
     }
 }
 
+// A writer: changes one receiver, saves the whole file and loads it again.
+void BM_setReceiverActive(benchmark::State& state) {
+    auto db = loadedDatabase();
+    db.setDBfile(generated().folder / "written.xml");
+    const std::size_t receiver = db.baza().size() / 2;
+    bool active = true;
+    for (auto _ : state) {
+        active = !active;
+        // The handle changes with the state letter.
+        if (!db.setReceiverActive(db.baza()[receiver].zakodowany, active))
+            state.SkipWithError("writer failed");
+    }
+}
+
 // Peak heap growth while loading, and what stays once loaded, per byte of file.
 void BM_LoadMemory(benchmark::State& state) {
     const auto& file = generated();
@@ -209,6 +223,7 @@ BENCHMARK(BM_BareSaveToString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_documentText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSaveToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_zapisz_dane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_setReceiverActive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
