@@ -1,0 +1,51 @@
+#pragma once
+
+// The changes the receiver list, the settings dialog and torvalink-cli make to
+// a receiver database, with the same refusals everywhere. The windows turn an
+// outcome into their language's message; `error` carries the file's message
+// when a save failed (nothing was changed then).
+
+#include <string>
+
+namespace torvalink {
+
+class ReceiverDatabase;
+
+enum class EditOutcome {
+    Done,
+    Revived,        // adding a deleted number brought it back with its history
+    NotEightDigits, // a receiver number is exactly eight decimal digits
+    NumberExists,   // an active receiver has this number already
+    NoSuchReceiver, // no active receiver with this number
+    WrongPassword,  // the old password differs (exact comparison)
+    PasswordsDiffer,
+    EmptyPassword, // the scrambler needs a key of at least one character
+    Failed,        // reading or writing the file failed; see error
+};
+
+struct EditResult {
+    EditOutcome outcome;
+    std::string error;
+
+    bool ok() const { return outcome == EditOutcome::Done || outcome == EditOutcome::Revived; }
+};
+
+bool isReceiverNumber(const std::string& numer);
+
+// Adds a receiver, or revives a deleted one with the same number (new
+// description, earlier transmitter entries kept).
+EditResult addReceiver(ReceiverDatabase& db, const std::string& numer, const std::string& opis);
+// New description of the active receiver with this number.
+EditResult setReceiverDescription(ReceiverDatabase& db, const std::string& numer,
+                                  const std::string& opis);
+// Marks every active receiver with this number deleted; its element and
+// history stay in the file.
+EditResult deleteReceiver(ReceiverDatabase& db, const std::string& numer);
+// Rescrambles the whole file with the new password, all or nothing.
+EditResult changeProgramPassword(ReceiverDatabase& db, const std::string& oldPassword,
+                                 const std::string& newPassword, const std::string& repeated);
+
+// An English text of an outcome, for torvalink-cli and logs of tests.
+std::string describe(const EditResult& result);
+
+} // namespace torvalink
