@@ -358,8 +358,9 @@ void ReceiverDatabase::adopt(Derived&& derived) {
     m_ask = derived.ask;
 }
 
-std::string ReceiverDatabase::documentText() const {
-    return m_doc ? m_doc->text : std::string();
+const std::string& ReceiverDatabase::documentText() const {
+    static const std::string nothing;
+    return m_doc ? m_doc->text : nothing;
 }
 
 Status ReceiverDatabase::zapisz_dane(const fs::path& sol) const {

@@ -53,7 +53,8 @@ public:
     // Replaces the document and everything derived from it by the file at
     // `sol`. Refuses files that are not well-formed XML (path, line, reason),
     // whose root is not <ad>, that have no <set>, a <set> without <p> or <k>,
-    // or an empty password. On failure nothing in memory changes.
+    // or an empty password. On failure nothing in memory changes. A receiver
+    // whose state letter is neither T nor N loads as deleted.
     Status wczytaj_dane(const std::filesystem::path& sol);
     // The same from bytes in memory; `sourceName` names them in messages.
     Status loadFromBytes(std::string_view bytes, const std::string& sourceName);
@@ -61,8 +62,8 @@ public:
     // Writes the document unchanged to `sol`, creating its folder (one level:
     // its parent must exist). Refused while no database is loaded.
     Status zapisz_dane(const std::filesystem::path& sol) const;
-    // Exactly the bytes zapisz_dane writes.
-    std::string documentText() const;
+    // Exactly the bytes zapisz_dane writes (empty while nothing is loaded).
+    const std::string& documentText() const;
 
     bool loaded() const;
 
