@@ -156,12 +156,6 @@ void BM_BareSaveToFile(benchmark::State& state) {
     }
 }
 
-void BM_documentText(benchmark::State& state) {
-    const auto db = loadedDatabase();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(db.documentText());
-}
-
 void BM_zapisz_dane(benchmark::State& state) {
     const auto db = loadedDatabase();
     const fs::path out = generated().folder / "saved.xml";
@@ -220,7 +214,6 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParseFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_wczytaj_dane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSaveToString)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_documentText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSaveToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_zapisz_dane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_setReceiverActive)->Unit(benchmark::kMillisecond);
