@@ -402,25 +402,33 @@ TEST_F(DatabaseTest, WriterThatCannotSaveLeavesFileAndMemoryAsTheyWere) {
     fs::create_directory(dir / "folder.xml");
     std::ignore = writeFileAtomically(dir / "plain", "x");
 
+    enum class Cause { Path, FullDisk, ReadOnlyFolder };
     struct Failure {
         const char* name;
         fs::path target; // DBfile during the write; empty: the real file
-        bool fullDisk;
+        Cause cause;
     } failures[] = {
-        {"missing parent", dir / "no" / "such" / "db.xml", false},
-        {"parent is a file", dir / "plain" / "db.xml", false},
-        {"file is a folder", dir / "folder.xml", false},
-        {"disk full", {}, true},
+        {"missing parent", dir / "no" / "such" / "db.xml", Cause::Path},
+        {"parent is a file", dir / "plain" / "db.xml", Cause::Path},
+        {"file is a folder", dir / "folder.xml", Cause::Path},
+        {"disk full", {}, Cause::FullDisk},
+        {"read-only folder", {}, Cause::ReadOnlyFolder},
     };
     const std::string fileBefore = fileText(file);
     const std::string state = observable(db);
     for (const auto& failure : failures) {
+        if (failure.cause == Cause::ReadOnlyFolder && ::geteuid() == 0)
+            continue; // root writes into read-only folders
         for (const auto& w : kWriters) {
             SCOPED_TRACE(std::string(failure.name) + " / " + w.name);
             const fs::path target = failure.target.empty() ? file : failure.target;
             db.setDBfile(target);
-            const Status status =
-                failure.fullDisk ? withFullDisk([&] { return w.run(db, z); }) : w.run(db, z);
+            if (failure.cause == Cause::ReadOnlyFolder)
+                fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+            const Status status = failure.cause == Cause::FullDisk
+                                      ? withFullDisk([&] { return w.run(db, z); })
+                                      : w.run(db, z);
+            fs::permissions(file.parent_path(), fs::perms::owner_all);
             db.setDBfile(file);
             ASSERT_FALSE(status);
             EXPECT_NE(status.error().find(displayPath(target)), std::string::npos)
