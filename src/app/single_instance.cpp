@@ -13,6 +13,7 @@ namespace torvalink::app {
 #ifdef _WIN32
 
 SingleInstanceLock::SingleInstanceLock() {
+    SetLastError(ERROR_SUCCESS);
     m_mutex = CreateMutexW(nullptr, FALSE, L"TORVALINK_VELMORA");
     // Any error after the call (the mutex exists, or it could not be made) means: do not run.
     m_acquired = m_mutex != nullptr && GetLastError() == ERROR_SUCCESS;
