@@ -30,3 +30,8 @@ CPP
     src/receiver/serial_backend_posix.cpp src/receiver/serial_port_list.cpp \
     src/receiver/link_timing.cpp src/common/system_error_text.cpp -ladvapi32
 echo "Win32 serial backend: compiled and linked $out/wcom_check.exe"
+
+# The Windows branch of the atomic file writer (temporary file + MoveFileEx).
+"$compiler" -std=c++20 -Wall -Wextra -pedantic -Wold-style-cast -Wnon-virtual-dtor -Werror \
+    -Isrc -fsyntax-only src/common/atomic_file.cpp
+echo "Win32 atomic file writer: compiled"
