@@ -47,11 +47,15 @@ std::set<std::string> ProgrammerLink::devicePaths() {
 
 void ProgrammerLink::watchDevices() {
     // hidapi has no arrival events: a changed device list is a device change.
+    // Without a device, look again anyway: a quick unplug and replug between
+    // two looks leaves the list as it was.
     std::set<std::string> paths = devicePaths();
-    if (paths == m_knownPaths)
-        return;
-    m_knownPaths = std::move(paths);
-    HIDDeviceChange();
+    if (paths != m_knownPaths) {
+        m_knownPaths = std::move(paths);
+        HIDDeviceChange();
+    } else if (!m_device) {
+        HIDEnumerate();
+    }
 }
 
 void ProgrammerLink::setPresent(bool present) {
