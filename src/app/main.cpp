@@ -15,9 +15,16 @@ int main(int argc, char* argv[]) {
     if (!lock.acquired())
         return 0;
 
-    const bool started =
-        torvalink::app::startProgram(torvalink::app::loadAppContext(QApplication::applicationDirPath()));
+    // --simulate-programmer: a simulated USB programmer with its own window.
+    const bool simulate =
+        QApplication::arguments().contains(QStringLiteral("--simulate-programmer"));
+    auto context = torvalink::app::loadAppContext(QApplication::applicationDirPath());
+    torvalink::app::chooseProgrammerTransport(context, simulate);
+    const bool started = torvalink::app::startProgram(std::move(context));
+    if (started)
+        torvalink::app::showProgrammerSimulator();
     const int code = started ? QApplication::exec() : 0;
+    torvalink::app::closeProgrammerSimulator();
     torvalink::app::destroyWindows();
     return code;
 }

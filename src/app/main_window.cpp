@@ -9,6 +9,7 @@
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "programmer/decryption_key.h"
+#include "programmer/programmer_link.h"
 #include "ui/color_button.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
@@ -92,6 +93,15 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     Timer1 = named<QTimer>(this, "Timer1");
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Tfrm_main::Timer1Timer);
+
+    m_link = new programmer::ProgrammerLink(m_context.hidTransport,
+                                            programmer::ProgrammerLink::Owner::MainWindow, this);
+    m_link->setObjectName(QStringLiteral("CurrentDevice"));
+    m_link->start();
+    Timer3 = named<QTimer>(this, "Timer3");
+    Timer3->setInterval(200);
+    connect(Timer3, &QTimer::timeout, this, &Tfrm_main::Timer3Timer);
+    Timer3->start();
 
     // FormCreate: the reading view's result panels start hidden, the receiver
     // list is sorted by number, ascending.
@@ -230,6 +240,7 @@ void Tfrm_main::showView(QWidget* panel) {
 
 void Tfrm_main::btnodbiornikiClick() {
     showView(m_list.Panel1);
+    m_link->WyslijTrybProgramatora(programmer::kModeReceiverList);
     m_list.JvEdit_Szukaj->clear();
     FSortCol = 1;
     FSortAsc = true;
@@ -238,6 +249,7 @@ void Tfrm_main::btnodbiornikiClick() {
 
 void Tfrm_main::btnProgramowanieClick() {
     showView(m_prog.panel4);
+    m_link->WyslijTrybProgramatora(programmer::kModeProgramming);
     m_prog.btnPrzewodowe->hide();
     m_prog.comNrOdbiornika->clear();
     if (m_database) {
@@ -255,6 +267,7 @@ void Tfrm_main::btnProgramowanieClick() {
 
 void Tfrm_main::btnOdczytClick() {
     showView(m_read.Panel8);
+    m_link->WyslijTrybProgramatora(programmer::kModeListening);
     for (QGroupBox* box : {m_read.PilotLokalnyPanel, m_read.PilotZarzadzajacyPanel,
                            m_read.PilotAutomatycznyPanel, m_read.PilotVelmoraPanel}) {
         box->show();
@@ -287,8 +300,24 @@ void Tfrm_main::showAbout() {
 void Tfrm_main::Timer1Timer() {
     m_serials.WyznaczSerialPilota();
     m_statusPanels[0]->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    // The programmer link reports its presence here once it is connected.
-    m_statusPanels[1]->setText(text("KbrakP"));
+    m_statusPanels[1]->setText(text(m_link->present() ? "KjestP2" : "KbrakP"));
+}
+
+void Tfrm_main::Timer3Timer() {
+    const bool present = m_link->present();
+    m_prog.btnOdczytaj->setEnabled(present);
+    // The remote kinds also need a receiver to derive the key from.
+    const int kind = m_prog.comRodzajPilota->currentIndex();
+    const bool needsReceiver = kind == 1 || kind == 2;
+    m_prog.btnProgramuj->setEnabled(present &&
+                                    (!needsReceiver || m_prog.comNrOdbiornika->currentIndex() >= 0));
+    if (present)
+        return;
+    for (ui::TColorButton* b : {m_prog.btnProgramuj, m_prog.btnOdczytaj}) {
+        const QColor neutral = b->palette().color(QPalette::Button);
+        b->setColor(neutral);
+        b->setHoverColor(neutral);
+    }
 }
 
 void Tfrm_main::fillKindChoice() {
@@ -473,6 +502,9 @@ void Tfrm_main::resizeEvent(QResizeEvent* event) {
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* event) {
+    // FormClose releases the programmer.
+    m_link->release();
+    Timer3->stop();
     auto key = openSettingsKey(kProgramKey);
     storeWindowPlacement(*key, QStringLiteral("frm_main"), *this);
     QMainWindow::closeEvent(event);

@@ -7,6 +7,7 @@
 #include "app/main_window_panels.h"
 #include "common/installation_settings.h"
 #include "programmer/cipher_buffers.h"
+#include "programmer/hid_transport.h"
 #include "programmer/serial_generator.h"
 
 #include <QHash>
@@ -26,6 +27,9 @@ class QTimer;
 namespace torvalink {
 class ReceiverDatabase;
 }
+namespace torvalink::programmer {
+class ProgrammerLink;
+}
 
 namespace torvalink::app {
 
@@ -34,6 +38,8 @@ class StringGridModel;
 struct AppContext {
     QString programFolder; // lng.xml and installation.xml live here
     std::optional<InstallationSettings> installation;
+    // The USB programmer (hidapi or the simulator); none: never a programmer.
+    std::shared_ptr<programmer::HidTransport> hidTransport;
 };
 
 class Tfrm_main : public QMainWindow {
@@ -57,6 +63,8 @@ public:
     ReceiverDatabase* database() { return m_database.get(); }
     // The main window's own cipher buffers; empty without installation settings.
     programmer::CipherBuffers* cipher() { return m_cipher ? &*m_cipher : nullptr; }
+    // The main window's link to the USB programmer.
+    programmer::ProgrammerLink* link() { return m_link; }
 
     // State that other windows read and set.
     bool anglik = false;
@@ -98,6 +106,7 @@ private:
     void chbAutoIncClick();
     void showAbout();
     void Timer1Timer();
+    void Timer3Timer();
 
     bool prepareDatabase();
     bool createDatabaseIfMissing();
@@ -128,6 +137,8 @@ private:
     ReadingPanel m_read;
     QLabel* m_statusPanels[3] = {};
     QTimer* Timer1 = nullptr; // 100 ms: serial numbers and the status line
+    QTimer* Timer3 = nullptr; // 200 ms: controls that need the programmer follow its presence
+    programmer::ProgrammerLink* m_link = nullptr;
     programmer::SerialGenerator m_serials;
 };
 

@@ -1,11 +1,51 @@
 #include "app/program_start.h"
 
 #include "app/windows.h"
+#include "programmer/hidapi_transport.h"
+#include "programmer/programmer_simulator_window.h"
 #include "ui/message_box.h"
 
 #include <QFile>
 
 namespace torvalink::app {
+
+namespace {
+
+// A serial that no real transmitter of the database is likely to have.
+constexpr std::uint32_t kSimulatedTransmitterSerial = 0x0A1B2C3;
+
+std::unique_ptr<programmer::ProgrammerSimulatorWindow> g_simulatorWindow;
+
+} // namespace
+
+void chooseProgrammerTransport(AppContext& context, bool simulate) {
+    if (!simulate) {
+        context.hidTransport = std::make_shared<programmer::HidapiTransport>();
+        return;
+    }
+    // Without installation settings the simulated transmitter has a zero key:
+    // the link still works, only its codes are recognised by nothing.
+    const Key64 makerKey = context.installation ? context.installation->makerKey : Key64{};
+    auto simulator = std::make_shared<programmer::SimulatedProgrammer>(
+        programmer::factoryTransmitterRecord(makerKey, kSimulatedTransmitterSerial));
+    context.hidTransport = simulator;
+    g_simulatorWindow = std::make_unique<programmer::ProgrammerSimulatorWindow>(simulator);
+}
+
+void showProgrammerSimulator() {
+    if (!g_simulatorWindow)
+        return;
+    Tfrm_main* main = windows().frm_main;
+    if (main) {
+        g_simulatorWindow->setEnglish(main->jezyk == 1);
+        g_simulatorWindow->move(main->frameGeometry().topRight() + QPoint(8, 0));
+    }
+    g_simulatorWindow->show();
+}
+
+void closeProgrammerSimulator() {
+    g_simulatorWindow.reset();
+}
 
 AppContext loadAppContext(const QString& programFolder) {
     AppContext context;

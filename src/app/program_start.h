@@ -13,6 +13,13 @@ namespace torvalink::app {
 // user (naming the file, never a value) and the result is then empty.
 AppContext loadAppContext(const QString& programFolder);
 
+// The USB programmer: hidapi, or with `simulate` the programmer simulator,
+// whose window is shown beside the main window by showProgrammerSimulator().
+void chooseProgrammerTransport(AppContext& context, bool simulate);
+void showProgrammerSimulator();
+// Closes the simulator's window (before the windows are destroyed).
+void closeProgrammerSimulator();
+
 // Creates every window and runs the main window's start-up sequence. Returns
 // false when the program is to end at once.
 bool startProgram(AppContext context);

@@ -1,0 +1,158 @@
+#include "programmer/programmer_simulator_window.h"
+
+#include "ui/named_widget.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+// The record's entry field is named like Qt's `slots` keyword macro, which
+// this file does not use.
+#undef slots
+
+namespace torvalink::programmer {
+
+using ui::named;
+
+namespace {
+
+const char* modeName(std::uint8_t mode, bool english) {
+    switch (mode) {
+    case kModeProgramming:
+        return english ? "programming" : "programowanie";
+    case kModeListening:
+        return english ? "listening" : "nasłuch";
+    case kModeReceiverList:
+        return english ? "receiver list" : "lista obiektów";
+    default:
+        return "?";
+    }
+}
+
+} // namespace
+
+ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedProgrammer> simulator,
+                                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), m_simulator(std::move(simulator)) {
+    setObjectName(QStringLiteral("ProgrammerSimulatorWindow"));
+    auto* layout = new QVBoxLayout(this);
+
+    chbPodlaczony = named<QCheckBox>(this, "chbPodlaczony");
+    lblTryb = named<QLabel>(this, "lblTryb");
+    layout->addWidget(chbPodlaczony);
+    layout->addWidget(lblTryb);
+
+    auto* placement = named<QGroupBox>(this, "grpPilot");
+    auto* placementLayout = new QVBoxLayout(placement);
+    rbBrak = named<QRadioButton>(placement, "rbBrak");
+    rbGotowy = named<QRadioButton>(placement, "rbGotowy");
+    rbNiegotowy = named<QRadioButton>(placement, "rbNiegotowy");
+    for (QRadioButton* b : {rbBrak, rbGotowy, rbNiegotowy})
+        placementLayout->addWidget(b);
+    lblPilot = named<QLabel>(placement, "lblPilot");
+    lblPilot->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    placementLayout->addWidget(lblPilot);
+    layout->addWidget(placement);
+
+    lblPrzyciski = named<QLabel>(this, "lblPrzyciski");
+    layout->addWidget(lblPrzyciski);
+    auto* buttons = new QHBoxLayout;
+    for (const char letter : {'A', 'B', 'C', 'D'}) {
+        const QByteArray name = QByteArrayLiteral("btn") + letter;
+        auto* b = named<QPushButton>(this, name.constData(), QString(QLatin1Char(letter)));
+        b->setMinimumHeight(36);
+        connect(b, &QPushButton::clicked, this, [this, letter] { press(letter); });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    lblZdarzenie = named<QLabel>(this, "lblZdarzenie");
+    layout->addWidget(lblZdarzenie);
+    layout->addStretch(1);
+
+    connect(chbPodlaczony, &QCheckBox::toggled, this,
+            [this](bool on) { m_simulator->setPlugged(on); });
+    const std::pair<QRadioButton*, SimulatedProgrammer::Placement> placements[] = {
+        {rbBrak, SimulatedProgrammer::Placement::Absent},
+        {rbGotowy, SimulatedProgrammer::Placement::Ready},
+        {rbNiegotowy, SimulatedProgrammer::Placement::NotReady}};
+    for (const auto& [button, value] : placements)
+        connect(button, &QRadioButton::toggled, this, [this, value](bool on) {
+            if (on)
+                m_simulator->setPlacement(value);
+        });
+
+    m_simulator->setChangeListener([this] { refresh(); });
+    setEnglish(false);
+    resize(340, 360);
+}
+
+ProgrammerSimulatorWindow::~ProgrammerSimulatorWindow() {
+    m_simulator->setChangeListener({});
+}
+
+QString ProgrammerSimulatorWindow::say(const char* polish, const char* english) const {
+    return QString::fromUtf8(m_english ? english : polish);
+}
+
+void ProgrammerSimulatorWindow::setEnglish(bool english) {
+    m_english = english;
+    setWindowTitle(say("Symulator programatora", "Programmer simulator"));
+    chbPodlaczony->setText(say("Programator podłączony do USB", "Programmer plugged into USB"));
+    findChild<QGroupBox*>(QStringLiteral("grpPilot"))->setTitle(say("Pilot", "Transmitter"));
+    rbBrak->setText(say("poza programatorem", "not in the programmer"));
+    rbGotowy->setText(say("w programatorze, gotowy", "in the programmer, ready"));
+    rbNiegotowy->setText(say("w programatorze, niegotowy", "in the programmer, not ready"));
+    lblPrzyciski->setText(say("Przyciski pilota:", "Transmitter buttons:"));
+    refresh();
+}
+
+void ProgrammerSimulatorWindow::refresh() {
+    const QSignalBlocker blockPlug(chbPodlaczony);
+    chbPodlaczony->setChecked(m_simulator->plugged());
+    const auto placement = m_simulator->placement();
+    for (QRadioButton* b : {rbBrak, rbGotowy, rbNiegotowy}) {
+        const QSignalBlocker block(b);
+        b->setChecked((b == rbBrak && placement == SimulatedProgrammer::Placement::Absent) ||
+                      (b == rbGotowy && placement == SimulatedProgrammer::Placement::Ready) ||
+                      (b == rbNiegotowy && placement == SimulatedProgrammer::Placement::NotReady));
+    }
+    const std::uint8_t mode = m_simulator->mode();
+    lblTryb->setText(m_simulator->plugged() ? say("Tryb: %1 (%2)", "Mode: %1 (%2)")
+                                                  .arg(mode)
+                                                  .arg(QString::fromUtf8(modeName(mode, m_english)))
+                                            : say("Programator odłączony", "Programmer unplugged"));
+
+    const ProgrammingRecord& r = m_simulator->transmitter().record();
+    const char* kinds[] = {"lokalny|local", "zdalny - pierwsza wolna|remote, first free",
+                           "manager|manager", "zdalny z pozycją|remote with position"};
+    const QStringList kind =
+        QString::fromUtf8(r.kind < 4 ? kinds[r.kind] : "?|?").split(QLatin1Char('|'));
+    QString entries;
+    for (const std::uint8_t s : r.slots)
+        entries += s == kInactiveSlot ? QStringLiteral(" -") : QStringLiteral(" %1").arg(s);
+    lblPilot->setText(say("Rodzaj: %1\nNumer seryjny: %2\nLicznik: %3\nWejścia:%4",
+                          "Kind: %1\nSerial number: %2\nCounter: %3\nEntries:%4")
+                          .arg(kind.value(m_english ? 1 : 0))
+                          .arg(r.serialNumber())
+                          .arg(r.counter)
+                          .arg(entries));
+    lblZdarzenie->setText(m_lastPress);
+}
+
+void ProgrammerSimulatorWindow::press(char letter) {
+    const bool heard = m_simulator->press(buttonValueForLetter(letter));
+    m_lastPress =
+        heard ? say("Przycisk %1: kod wysłany do komputera", "Button %1: code sent to the PC")
+                    .arg(QLatin1Char(letter))
+              : say("Przycisk %1: programator nie nasłuchuje",
+                    "Button %1: the programmer is not listening")
+                    .arg(QLatin1Char(letter));
+    refresh();
+}
+
+} // namespace torvalink::programmer

@@ -1,0 +1,73 @@
+#include "app/program_start.h"
+#include "app/windows.h"
+#include "programmer/programmer_link.h"
+#include "programmer/simulated_programmer.h"
+#include "support/gui_fixture.h"
+#include "ui/color_button.h"
+#include "ui/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace torvalink::test {
+namespace {
+
+using app::windows;
+
+class MainWindowProgrammerTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        auto context = app::loadAppContext(programFolder());
+        ASSERT_TRUE(context.installation);
+        sim = std::make_shared<programmer::SimulatedProgrammer>(
+            programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));
+        context.hidTransport = sim;
+        ASSERT_TRUE(app::startProgram(std::move(context)));
+        main = windows().frm_main;
+    }
+    void TearDown() override {
+        app::destroyWindows();
+        GuiTest::TearDown();
+    }
+    QString statusText() { return find<QLabel>(main, "StatusPanel1")->text(); }
+    bool waitFor(const std::function<bool()>& done) { return ui::processEventsUntil(done, 3000); }
+
+    std::shared_ptr<programmer::SimulatedProgrammer> sim;
+    app::Tfrm_main* main = nullptr;
+};
+
+TEST_F(MainWindowProgrammerTest, StatusLineAndControlsFollowPlugAndUnplug) {
+    const QString present = main->text("KjestP2");
+    const QString absent = main->text("KbrakP");
+    ASSERT_FALSE(present.isEmpty());
+    ASSERT_NE(present, absent);
+    auto* read = find<ui::TColorButton>(main, "btnOdczytaj");
+
+    ASSERT_TRUE(waitFor([&] { return statusText() == present && read->isEnabled(); }));
+    sim->setPlugged(false);
+    ASSERT_TRUE(waitFor([&] { return statusText() == absent && !read->isEnabled(); }));
+    sim->setPlugged(true);
+    ASSERT_TRUE(waitFor([&] { return statusText() == present && read->isEnabled(); }));
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainWindowProgrammerTest, EachViewSendsItsModeAndClosingReleasesTheDevice) {
+    EXPECT_EQ(sim->mode(), programmer::kModeReceiverList);
+    const std::pair<const char*, std::uint8_t> views[] = {
+        {"btnProgramowanie", programmer::kModeProgramming},
+        {"btnOdczyt", programmer::kModeListening},
+        {"btnodbiorniki", programmer::kModeReceiverList}};
+    for (const auto& [button, mode] : views) {
+        find<QPushButton>(main, button)->click();
+        EXPECT_EQ(sim->mode(), mode) << button;
+    }
+    EXPECT_EQ(sim->openConnections(), 1u);
+    main->close();
+    EXPECT_EQ(sim->openConnections(), 0u);
+    EXPECT_FALSE(main->link()->present());
+}
+
+} // namespace
+} // namespace torvalink::test
