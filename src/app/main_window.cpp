@@ -2,6 +2,10 @@
 
 #include "app/programming_layout.h"
 #include "app/about_dialogs.h"
+#include "app/backup_commands.h"
+#include "app/login_dialog.h"
+#include "app/receiver_list_view.h"
+#include "app/settings_dialog.h"
 #include "app/language_targets.h"
 #include "app/settings_store.h"
 #include "app/string_grid_model.h"
@@ -13,6 +17,7 @@
 #include "ui/color_button.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
+#include "ui/modify_control.h"
 #include "ui/named_widget.h"
 #include "ui/wait.h"
 
@@ -66,14 +71,9 @@ programmer::CivilTime currentCivilTime() {
             now.time().hour(),   now.time().minute(), now.time().second()};
 }
 
-// Enables or disables a control and everything inside it.
-void ModifyControl(QWidget* control, bool value) {
-    control->setEnabled(value);
-    for (QWidget* child : control->findChildren<QWidget*>())
-        child->setEnabled(value);
-}
-
 } // namespace
+
+using ui::ModifyControl;
 
 Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     : QMainWindow(parent), m_context(std::move(context)), m_serials(currentCivilTime) {
@@ -140,6 +140,10 @@ void Tfrm_main::buildMenu() {
 
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
     connect(Oprogramie1, &QAction::triggered, this, &Tfrm_main::showAbout);
+    connect(Ustawienia1, &QAction::triggered, this, [] { windows().frm_ust->exec(); });
+    m_backup = new BackupCommands(*this);
+    connect(Eksportuj1, &QAction::triggered, m_backup, &BackupCommands::Eksportuj1Click);
+    connect(Importuj1, &QAction::triggered, m_backup, &BackupCommands::Importuj1Click);
 }
 
 void Tfrm_main::buildViews() {
@@ -197,18 +201,7 @@ void Tfrm_main::buildViews() {
         applyKindChoice(m_prog, m_texts, jezyk == 0);
     });
     connect(m_prog.chbAutoInc, &QCheckBox::clicked, this, &Tfrm_main::chbAutoIncClick);
-    connect(m_list.grdOdbiorniki->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                const auto& rows = m_receiverModel->rows();
-                const bool valid = current.isValid() &&
-                                   static_cast<std::size_t>(current.row()) < rows.size() &&
-                                   !rows[static_cast<std::size_t>(current.row())][1].empty();
-                ModifyControl(m_list.Panel2, valid);
-                const auto& row = valid ? rows[static_cast<std::size_t>(current.row())]
-                                        : StringGridModel::Row(4);
-                m_list.edtNumerOdbiornika->setText(QString::fromStdString(row[1]));
-                m_list.edtOpisOdbiornika->setText(QString::fromStdString(row[2]));
-            });
+    m_listView = new ReceiverListView(*this, m_list, *m_receiverModel);
 }
 
 void Tfrm_main::buildStatusBar() {
@@ -342,18 +335,7 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
     refreshButtonLayoutTexts(m_prog, m_texts, jezyk == 0);
 }
 
-void Tfrm_main::wczytaj_tabelke() {
-    std::vector<StringGridModel::Row> rows;
-    if (m_database) {
-        rows.reserve(m_database->baza().size());
-        for (const Todbiornik& r : m_database->baza())
-            if (r.jest)
-                rows.push_back({std::to_string(rows.size() + 1), r.numer, r.opis, std::string()});
-    }
-    if (rows.empty())
-        rows.push_back(StringGridModel::Row(4));
-    m_receiverModel->setRows(std::move(rows));
-}
+void Tfrm_main::wczytaj_tabelke() { m_listView->wczytaj_tabelke(); }
 
 bool Tfrm_main::FormShow() {
     // 1-2: the window is not shown before the end, so that the login shows alone.
@@ -399,6 +381,10 @@ bool Tfrm_main::FormShow() {
     if (!prepareDatabase())
         return false;
 
+    // 11: the password, when the database asks for it; cancelling ends the program.
+    if (m_database && m_database->loaded() && wymagaj_hasla && !windows().frm_haslo->login())
+        return false;
+
     // 12: views.
     btnodbiornikiClick();
     SpeedButton1Click();
@@ -414,7 +400,7 @@ bool Tfrm_main::FormShow() {
 
     // 14: the receiver list with its first row chosen.
     btnodbiornikiClick();
-    m_list.grdOdbiorniki->setCurrentIndex(m_receiverModel->index(0, 0));
+    m_listView->selectRow(0);
     showNormal();
     return true;
 }

@@ -33,6 +33,8 @@ class ProgrammerLink;
 
 namespace torvalink::app {
 
+class BackupCommands;
+class ReceiverListView;
 class StringGridModel;
 
 struct AppContext {
@@ -61,6 +63,9 @@ public:
 
     void wczytaj_tabelke();
     ReceiverDatabase* database() { return m_database.get(); }
+    const AppContext& context() const { return m_context; }
+    ReceiverListView* listView() { return m_listView; }
+    BackupCommands* backupCommands() { return m_backup; }
     // The main window's own cipher buffers; empty without installation settings.
     programmer::CipherBuffers* cipher() { return m_cipher ? &*m_cipher : nullptr; }
     // The main window's link to the USB programmer.
@@ -119,6 +124,8 @@ private:
     std::optional<programmer::CipherBuffers> m_cipher;
     QHash<QString, QString> m_texts;
     StringGridModel* m_receiverModel = nullptr;
+    ReceiverListView* m_listView = nullptr;
+    BackupCommands* m_backup = nullptr;
 
     QMenu* Menu1 = nullptr;
     QMenu* Kopiazapasowa1 = nullptr;

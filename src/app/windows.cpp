@@ -1,7 +1,10 @@
 #include "app/windows.h"
 
 #include "app/about_dialogs.h"
+#include "app/add_receiver_dialog.h"
 #include "app/db_location_dialog.h"
+#include "app/login_dialog.h"
+#include "app/settings_dialog.h"
 
 namespace torvalink::app {
 
@@ -11,7 +14,8 @@ Windows g_windows;
 
 QList<QWidget*> Windows::all() const {
     QList<QWidget*> list;
-    for (QWidget* w : std::initializer_list<QWidget*>{frm_main, frm_dbloc, frm_about, frm_about2})
+    for (QWidget* w : std::initializer_list<QWidget*>{frm_main, frm_dbloc, frm_haslo, frm_ust,
+                                                                frm_about, frm_add, frm_about2})
         if (w)
             list.append(w);
     return list;
@@ -21,9 +25,19 @@ Windows& windows() { return g_windows; }
 
 void createWindows(AppContext context) {
     g_windows.frm_main = new Tfrm_main(std::move(context));
-    g_windows.frm_dbloc = new Tfrm_dbloc(g_windows.frm_main);
-    g_windows.frm_about = new Tfrm_about(g_windows.frm_main);
-    g_windows.frm_about2 = new Tfrm_about2(g_windows.frm_main);
+    Tfrm_main* main = g_windows.frm_main;
+    g_windows.frm_dbloc = new Tfrm_dbloc(main);
+    g_windows.frm_haslo = new Tfrm_haslo(*main);
+    g_windows.frm_ust = new Tfrm_ust(*main);
+    g_windows.frm_about = new Tfrm_about(main);
+    g_windows.frm_add = new Tfrm_add(main);
+    g_windows.frm_about2 = new Tfrm_about2(main);
+    g_windows.frm_add->setReceiverList(main->listView());
+    QObject::connect(main, &Tfrm_main::englishEditionChanged, main, [](bool anglik) {
+        g_windows.frm_haslo->setEnglishEdition(anglik);
+        g_windows.frm_ust->setEnglishEdition(anglik);
+        g_windows.frm_add->setEnglishEdition(anglik);
+    });
 }
 
 void destroyWindows() {

@@ -15,12 +15,18 @@ namespace torvalink::app {
 
 class Tfrm_about;
 class Tfrm_about2;
+class Tfrm_add;
 class Tfrm_dbloc;
+class Tfrm_haslo;
+class Tfrm_ust;
 
 struct Windows {
     Tfrm_main* frm_main = nullptr;
     Tfrm_dbloc* frm_dbloc = nullptr;
+    Tfrm_haslo* frm_haslo = nullptr;
+    Tfrm_ust* frm_ust = nullptr;
     Tfrm_about* frm_about = nullptr;
+    Tfrm_add* frm_add = nullptr;
     Tfrm_about2* frm_about2 = nullptr;
 
     // In creation order; the language file is applied to these.

@@ -53,6 +53,7 @@ void GuiTest::SetUp() {
         QFile::copy(QApplication::applicationDirPath() + QLatin1Char('/') + name,
                     programFolder() + QLatin1Char('/') + name);
     }
+    setNewDatabaseAsksPassword(false);
     ui::setDialogResponder(&responder);
     ui::setIntervalScale(0.01); // device waits and pauses run a hundred times faster
 }
@@ -60,6 +61,17 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
     ui::setDialogResponder(nullptr);
     ui::setIntervalScale(1.0);
+}
+
+void GuiTest::setNewDatabaseAsksPassword(bool ask) {
+    QFile file(programFolder() + QStringLiteral("/installation.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray from = ask ? "ask=\"N\"" : "ask=\"T\"";
+    text.replace(from, ask ? "ask=\"T\"" : "ask=\"N\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
 }
 
 QString GuiTest::programFolder() const {

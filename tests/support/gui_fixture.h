@@ -44,6 +44,11 @@ protected:
     QString configFolder() const; // where the settings INI files live
     QString home() const;
 
+    // Whether a new database asks for the password at start (installation.xml
+    // of the program folder). Tests start with "no", so that the login window
+    // shows only where a test asks for it.
+    void setNewDatabaseAsksPassword(bool ask);
+
     // Runs `action` on the next modal dialog once it is open (from inside its event loop).
     static void whenModalOpens(std::function<void(QWidget*)> action);
 

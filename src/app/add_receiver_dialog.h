@@ -1,0 +1,42 @@
+#pragma once
+
+// Tfrm_add ("Obiekty"): adds receivers one after another; stays open after an
+// add with the form cleared, "Zamknij" closes it.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace torvalink::app {
+
+class ReceiverListView;
+
+class Tfrm_add : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_add(QWidget* parent = nullptr);
+
+    // Where the receivers go; set by the main window.
+    void setReceiverList(ReceiverListView* list) { m_list = list; }
+    void setEnglishEdition(bool anglik) { m_anglik = anglik; }
+
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ReceiverListView* m_list = nullptr;
+    bool m_anglik = false;
+    QLineEdit* Edit1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};
+
+} // namespace torvalink::app

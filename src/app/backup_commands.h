@@ -1,0 +1,33 @@
+#pragma once
+
+// The "Kopia zapasowa" menu: export the database to a .bck file and import
+// one in its place. Both dialogs open in the backup folder; an export moves
+// that folder to where the file went.
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+namespace torvalink::app {
+
+class Tfrm_main;
+
+class BackupCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BackupCommands(Tfrm_main& main);
+
+    // The clock of the proposed file name; tests set their own.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    QString proposedFileName() const;
+
+    void Eksportuj1Click();
+    void Importuj1Click();
+
+private:
+    Tfrm_main& m_main;
+};
+
+} // namespace torvalink::app

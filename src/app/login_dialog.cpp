@@ -1,0 +1,154 @@
+#include "app/login_dialog.h"
+
+#include "app/about_dialogs.h"
+#include "app/dialog_heading.h"
+#include "app/flag_pictures.h"
+#include "app/main_window.h"
+#include "app/settings_store.h"
+#include "database/receiver_database.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace torvalink::app {
+
+using ui::named;
+
+namespace {
+
+const QString kPlacementGroup = QStringLiteral("H/frm_haslo");
+
+} // namespace
+
+Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
+    // A window of its own: the main window is not shown yet while it asks.
+    : QDialog(&main, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_main(main) {
+    setObjectName(QStringLiteral("Tfrm_haslo"));
+    setWindowTitle(QStringLiteral("Logowanie"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    Image1 = named<QLabel>(this, "Image1", QString());
+    Image1->setPixmap(AboutDialog::banner());
+    layout->addWidget(Image1);
+    layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
+    auto* hint = named<QLabel>(this, "Label1",
+                               QStringLiteral("Jeśli usuniesz hasło to okno się nie pokaże"));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    auto* form = new QGridLayout;
+    edit1 = named<QLineEdit>(this, "edit1");
+    edit1->setEchoMode(QLineEdit::Password);
+    CheckBox1 = named<QCheckBox>(this, "CheckBox1", QStringLiteral("Ukryj hasło"));
+    CheckBox1->setChecked(true);
+    form->addWidget(named<QLabel>(this, "Label3", QStringLiteral("Hasło:")), 0, 0);
+    form->addWidget(edit1, 0, 1);
+    form->addWidget(CheckBox1, 1, 1);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    Image2 = named<QLabel>(this, "Image2", QString());
+    Image2->setPixmap(polishFlag());
+    Image3 = named<QLabel>(this, "Image3", QString());
+    Image3->setPixmap(englishFlag());
+    for (QLabel* flag : {Image2, Image3}) {
+        flag->setCursor(Qt::PointingHandCursor);
+        flag->installEventFilter(this);
+        buttons->addWidget(flag);
+    }
+    buttons->addStretch(1);
+    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("?"));
+    Button1->setFixedWidth(32);
+    Zatwierdz = named<QPushButton>(this, "Zatwierdz", QStringLiteral("OK"));
+    Zatwierdz->setDefault(true);
+    Anuluj = named<QPushButton>(this, "Anuluj", QStringLiteral("Anuluj"));
+    buttons->addWidget(Button1);
+    buttons->addWidget(Zatwierdz);
+    buttons->addWidget(Anuluj);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Zatwierdz, &QPushButton::clicked, this, &Tfrm_haslo::ZatwierdzClick);
+    connect(Anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button1, &QPushButton::clicked, this, &Tfrm_haslo::Button1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool hide) {
+        edit1->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
+    });
+}
+
+void Tfrm_haslo::setEnglishEdition(bool anglik) {
+    Image2->setVisible(!anglik);
+    Image3->setVisible(!anglik);
+    // Both about boxes share one banner; the English one is what is shown.
+    Image1->setPixmap(AboutDialog::banner());
+}
+
+bool Tfrm_haslo::login() {
+    edit1->clear();
+    return exec() == QDialog::Accepted;
+}
+
+void Tfrm_haslo::showEvent(QShowEvent* event) {
+    auto key = openSettingsKey(kProgramKey);
+    if (!restoreWindowPlacement(*key, kPlacementGroup, *this) && screen())
+        move(screen()->availableGeometry().center() - rect().center());
+    edit1->setFocus();
+    QDialog::showEvent(event);
+}
+
+void Tfrm_haslo::done(int result) {
+    auto key = openSettingsKey(kProgramKey);
+    storeWindowPlacement(*key, kPlacementGroup, *this);
+    QDialog::done(result);
+}
+
+void Tfrm_haslo::ZatwierdzClick() {
+    const ReceiverDatabase* db = m_main.database();
+    if (db && edit1->text() == QString::fromStdString(db->haslo())) {
+        accept();
+        return;
+    }
+    ui::showWarning(this, ui::BoxFamily::Main, m_main.text("KzleH"));
+}
+
+void Tfrm_haslo::Button1Click() {
+    ui::showInformation(this, ui::BoxFamily::Main, m_main.text("Kpierlog"));
+}
+
+void Tfrm_haslo::chooseLanguage(quint8 jezyk) {
+    m_main.wczytaj_jezyk(jezyk == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
+    m_main.jezyk = jezyk;
+    auto key = openSettingsKey(kProgramKey);
+    key->setValue(QStringLiteral("LNG"), int(jezyk));
+}
+
+void Tfrm_haslo::Image2Click() {
+    chooseLanguage(0);
+}
+void Tfrm_haslo::Image3Click() {
+    chooseLanguage(1);
+}
+
+bool Tfrm_haslo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Image2)
+            Image2Click();
+        else if (watched == Image3)
+            Image3Click();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace torvalink::app

@@ -1,0 +1,271 @@
+#include "app/receiver_list_view.h"
+
+#include "app/add_receiver_dialog.h"
+#include "app/main_window.h"
+#include "app/string_grid_model.h"
+#include "app/windows.h"
+#include "database/receiver_database.h"
+#include "database/receiver_edits.h"
+#include "database/sort_and_filter.h"
+#include "ui/message_box.h"
+#include "ui/modify_control.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace torvalink::app {
+
+namespace {
+
+constexpr int kSearchDelayMs = 300;
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+ReceiverListView::ReceiverListView(Tfrm_main& main, const ReceiverListPanel& panel,
+                                   StringGridModel& model)
+    : QObject(&main), m_main(main), m_panel(panel), m_model(model) {
+    QTableView* grid = m_panel.grdOdbiorniki;
+    grid->installEventFilter(this);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { grdOdbiornikiSelectCell(current.row()); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ReceiverListView::grdOdbiornikiCaptionClick);
+    connect(grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { grdOdbiornikiDblClick(index.row()); });
+    connect(m_panel.JvEdit_Szukaj, &QLineEdit::textChanged, this,
+            &ReceiverListView::JvEdit_SzukajChange);
+    connect(m_panel.Timer_Sort_unit2, &QTimer::timeout, this,
+            &ReceiverListView::Timer_Sort_unit2Timer);
+    connect(m_panel.btnZapiszUwagi, &QPushButton::clicked, this,
+            &ReceiverListView::btnZapiszUwagiClick);
+    connect(m_panel.edtOpisOdbiornika, &QLineEdit::returnPressed, this,
+            &ReceiverListView::btnZapiszUwagiClick);
+    connect(m_panel.btnUsunOdbiornik, &QPushButton::clicked, this,
+            &ReceiverListView::grdOdbiornikiDelete);
+    connect(m_panel.btnDodajOdbiornik, &QPushButton::clicked, this,
+            &ReceiverListView::btnDodajOdbiornikClick);
+    connect(m_panel.btnHistoria2, &QPushButton::clicked, this,
+            &ReceiverListView::btnHistoria2Click);
+    connect(m_panel.Button2, &QPushButton::clicked, this, [this] {
+        if (openConfiguration)
+            openConfiguration();
+    });
+}
+
+void ReceiverListView::wczytaj_tabelke() {
+    std::vector<GridRow> rows;
+    if (const ReceiverDatabase* db = m_main.database()) {
+        rows.reserve(db->baza().size());
+        for (const Todbiornik& r : db->baza())
+            if (r.jest)
+                rows.push_back({std::string(), r.numer, r.opis, std::string()});
+    }
+    SortAndFilterStringGrid(rows, m_main.FSortCol, m_main.FSortAsc,
+                            utf8(m_panel.JvEdit_Szukaj->text()), false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i][0] = std::to_string(i + 1);
+    if (rows.empty())
+        rows.push_back(GridRow(4)); // the one empty row of an empty list
+
+    const int current = m_panel.grdOdbiorniki->currentIndex().row();
+    m_model.setRows(std::move(rows));
+    m_panel.grdOdbiorniki->horizontalHeader()->setSortIndicator(
+        m_main.FSortCol, m_main.FSortAsc ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (current >= 0)
+        selectRow(std::min(current, m_model.rowCount() - 1));
+}
+
+void ReceiverListView::selectRow(int row) {
+    QTableView* grid = m_panel.grdOdbiorniki;
+    const QModelIndex index = m_model.index(row, 0);
+    {
+        const QSignalBlocker block(grid->selectionModel());
+        grid->setCurrentIndex(index);
+        grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    }
+    grid->viewport()->update();
+    grdOdbiornikiSelectCell(row);
+}
+
+void ReceiverListView::grdOdbiornikiSelectCell(int row) {
+    const auto& rows = m_model.rows();
+    const bool receiver = row >= 0 && static_cast<std::size_t>(row) < rows.size() &&
+                          readWholeNumber(rows[static_cast<std::size_t>(row)][0]).has_value();
+    ui::ModifyControl(m_panel.Panel2, receiver);
+    if (receiver) {
+        const GridRow& cells = rows[static_cast<std::size_t>(row)];
+        m_panel.edtNumerOdbiornika->setText(QString::fromStdString(cells[1]));
+        m_panel.edtOpisOdbiornika->setText(QString::fromStdString(cells[2]));
+    } else {
+        m_panel.edtNumerOdbiornika->clear();
+        m_panel.edtOpisOdbiornika->clear();
+    }
+    m_panel.btnHistoria2->setEnabled(m_panel.edtNumerOdbiornika->text().size() == 8);
+}
+
+void ReceiverListView::grdOdbiornikiCaptionClick(int column) {
+    if (column != 1 && column != 2)
+        return;
+    if (column == m_main.FSortCol) {
+        m_main.FSortAsc = !m_main.FSortAsc;
+    } else {
+        m_main.FSortCol = column;
+        m_main.FSortAsc = true;
+    }
+    wczytaj_tabelke();
+}
+
+void ReceiverListView::JvEdit_SzukajChange() {
+    // Rebuild once typing pauses, not on every keystroke.
+    m_panel.Timer_Sort_unit2->stop();
+    m_panel.Timer_Sort_unit2->setInterval(kSearchDelayMs);
+    m_panel.Timer_Sort_unit2->start();
+}
+
+void ReceiverListView::Timer_Sort_unit2Timer() {
+    m_panel.Timer_Sort_unit2->stop();
+    wczytaj_tabelke();
+}
+
+bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
+    switch (result.outcome) {
+    case EditOutcome::Done:
+    case EditOutcome::Revived:
+        return false;
+    case EditOutcome::NotEightDigits:
+        ui::showWarning(parent, ui::BoxFamily::Main, m_main.text("Knumerkr"));
+        return true;
+    case EditOutcome::NumberExists:
+        ui::showWarning(parent, ui::BoxFamily::Main, m_main.text("Knumjest"));
+        return true;
+    default:
+        break;
+    }
+    const QString reason = result.outcome == EditOutcome::Failed
+                               ? QString::fromStdString(result.error)
+                               : QString::fromStdString(describe(result));
+    ui::showError(parent, ui::BoxFamily::Main,
+                  m_main
+                      .say(QStringLiteral("Nie zapisano zmiany:\n%1"),
+                           QStringLiteral("The change was not saved:\n%1"))
+                      .arg(reason));
+    // The file may have been changed by a successful step before the failure.
+    wczytaj_tabelke();
+    return true;
+}
+
+void ReceiverListView::btnZapiszUwagiClick() {
+    ReceiverDatabase* db = m_main.database();
+    const QString numer = m_panel.edtNumerOdbiornika->text();
+    if (numer.size() < 8) {
+        ui::showWarning(&m_main, ui::BoxFamily::Main, m_main.text("Knumerkr"));
+        return;
+    }
+    if (!db)
+        return;
+    const int row = m_panel.grdOdbiorniki->currentIndex().row();
+    const EditResult result =
+        setReceiverDescription(*db, utf8(numer), utf8(m_panel.edtOpisOdbiornika->text()));
+    if (result.outcome == EditOutcome::NoSuchReceiver || showFailure(&m_main, result))
+        return;
+    wczytaj_tabelke();
+    selectRow(std::max(0, std::min(row, m_model.rowCount() - 1)));
+}
+
+void ReceiverListView::grdOdbiornikiDelete() {
+    ReceiverDatabase* db = m_main.database();
+    const int row = m_panel.grdOdbiorniki->currentIndex().row();
+    const auto& rows = m_model.rows();
+    if (!db || row < 0 || static_cast<std::size_t>(row) >= rows.size() ||
+        rows[static_cast<std::size_t>(row)][0].empty())
+        return;
+    if (!ui::askYesNo(&m_main, ui::BoxFamily::Main, m_main.text("Kczyus")))
+        return;
+    const std::string numer = rows[static_cast<std::size_t>(row)][1];
+    if (showFailure(&m_main, deleteReceiver(*db, numer)))
+        return;
+    wczytaj_tabelke();
+    selectRow(std::max(0, row - 1));
+}
+
+void ReceiverListView::btnDodajOdbiornikClick() {
+    ui::showWarning(&m_main, ui::BoxFamily::Main,
+                    QStringLiteral("Uwaga! Wszystkie odbiorniki w danym obiekcie muszą posiadać "
+                                   "taki sam numer (pozycja 13 w menu)."));
+    if (Tfrm_add* dialog = windows().frm_add)
+        dialog->exec();
+}
+
+bool ReceiverListView::addFromDialog(QWidget* dialog, const QString& numer, const QString& opis) {
+    ReceiverDatabase* db = m_main.database();
+    if (!db)
+        return false;
+    const EditResult result = addReceiver(*db, utf8(numer), utf8(opis));
+    if (showFailure(dialog, result))
+        return false;
+    wczytaj_tabelke();
+    if (result.outcome == EditOutcome::Done)
+        selectRow(m_model.rowCount() - 1);
+    return true;
+}
+
+void ReceiverListView::btnHistoria2Click() {
+    const QString numer = m_panel.edtNumerOdbiornika->text();
+    if (!numer.isEmpty() && openHistory)
+        openHistory(numer);
+}
+
+void ReceiverListView::grdOdbiornikiDblClick(int row) {
+    const QString numer = m_panel.edtNumerOdbiornika->text();
+    if (row < 0 || numer.isEmpty() || !m_main.database())
+        return;
+    const std::string wanted = utf8(numer);
+    const auto& baza = m_main.database()->baza();
+    if (std::none_of(baza.begin(), baza.end(),
+                     [&](const Todbiornik& r) { return r.numer == wanted && r.jest; }))
+        return;
+    chooseInProgrammingView(numer);
+}
+
+void ReceiverListView::chooseInProgrammingView(const QString& numer) {
+    const ProgrammingPanel& prog = m_main.programming();
+    if (auto* view = m_main.findChild<QPushButton*>(QStringLiteral("btnProgramowanie")))
+        view->click();
+    // Run the chosen layout once more so its texts and lists are fresh.
+    if (prog.SpeedButton1->isChecked())
+        prog.SpeedButton1->click();
+    else if (prog.btnBezPrzewodowe->isChecked())
+        prog.btnBezPrzewodowe->click();
+    QComboBox* receivers = prog.comNrOdbiornika;
+    const int item = receivers->findText(numer + QStringLiteral(" :"), Qt::MatchContains);
+    receivers->setCurrentIndex(item);
+    // Timer5 of the programming view shows the description; until it exists
+    // the description is put there directly.
+    if (auto* timer5 = m_main.findChild<QTimer*>(QStringLiteral("Timer5")))
+        timer5->start(50);
+    else if (item >= 0)
+        prog.edtOpis->setText(receivers->itemText(item).section(QStringLiteral(" : "), 1));
+}
+
+bool ReceiverListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel.grdOdbiorniki && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        grdOdbiornikiDelete();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace torvalink::app

@@ -1,0 +1,64 @@
+#pragma once
+
+// Behaviour of the receiver list view: the grid over the active receivers
+// (searched and sorted by the core's SortAndFilterStringGrid), the edit panel,
+// deleting, adding through Tfrm_add and the jump to the programming view.
+
+#include "app/main_window_panels.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace torvalink {
+struct EditResult;
+}
+
+namespace torvalink::app {
+
+class StringGridModel;
+class Tfrm_main;
+
+class ReceiverListView : public QObject {
+    Q_OBJECT
+
+public:
+    ReceiverListView(Tfrm_main& main, const ReceiverListPanel& panel, StringGridModel& model);
+
+    // Rebuilds the grid from baza with the search text and sort state; the
+    // current row keeps its place and is selected again.
+    void wczytaj_tabelke();
+    // Makes a row current (0 = first receiver row) and runs the selection handler.
+    void selectRow(int row);
+
+    // Adds or revives a receiver for Tfrm_add; on success the grid is rebuilt
+    // and its last row chosen. Shows the refusal or failure itself; true when added.
+    bool addFromDialog(QWidget* dialog, const QString& numer, const QString& opis);
+
+    // Set by the windows that open from here once they exist.
+    std::function<void(const QString& numer)> openHistory; // programming log
+    std::function<void()> openConfiguration;               // receiver configuration
+
+    void grdOdbiornikiSelectCell(int row);
+    void grdOdbiornikiCaptionClick(int column);
+    void grdOdbiornikiDblClick(int row);
+    void grdOdbiornikiDelete();
+    void btnZapiszUwagiClick();
+    void btnDodajOdbiornikClick();
+    void btnHistoria2Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void JvEdit_SzukajChange();
+    void Timer_Sort_unit2Timer();
+    bool showFailure(QWidget* parent, const EditResult& result);
+    void chooseInProgrammingView(const QString& numer);
+
+    Tfrm_main& m_main;
+    ReceiverListPanel m_panel;
+    StringGridModel& m_model;
+};
+
+} // namespace torvalink::app

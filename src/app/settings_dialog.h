@@ -1,0 +1,47 @@
+#pragma once
+
+// Tfrm_ust ("Ustawienia"): the language of the program and the program
+// password with its ask-at-start flag.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace torvalink::app {
+
+class Tfrm_main;
+
+class Tfrm_ust : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_ust(Tfrm_main& main);
+
+    // The English edition has no language tab.
+    void setEnglishEdition(bool anglik);
+
+    void Button1Click();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Tfrm_main& m_main;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QComboBox* JvImageComboBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+};
+
+} // namespace torvalink::app
