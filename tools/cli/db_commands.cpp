@@ -19,11 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kDbUsage = "  db dump [--settings FILE] DATABASE\n"
-                             "  db check [--settings FILE] DATABASE\n";
+                             "  db check [--settings FILE] DATABASE\n"
+                             "  db add-receiver [--settings FILE] DATABASE NUMBER DESCRIPTION\n"
+                             "  db set-password [--settings FILE] DATABASE OLD NEW\n";
 
 int runDb(const Args& args, Streams io);
 
 } // namespace
+
+int runDbEdit(const Args& args, Streams io); // db_edit_commands.cpp
 
 extern const CommandGroup kDbGroup;
 const CommandGroup kDbGroup{"db", kDbUsage, &runDb};
@@ -129,6 +133,8 @@ void summary(const ReceiverDatabase& db, const fs::path& path, std::ostream& out
 }
 
 int runDb(const Args& args, Streams io) {
+    if (!args.empty() && (args[0] == "add-receiver" || args[0] == "set-password"))
+        return runDbEdit(args, io);
     std::string problem;
     const auto line = parseDbArgs(args, problem);
     if (!line)
