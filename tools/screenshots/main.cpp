@@ -1,11 +1,13 @@
-// Renders every view of the main window to PNG files, for the README and for
-// checking the look of the windows in both languages:
+// Renders the login window, every view of the main window and its dialogs to PNG files, for the
+// README and for checking the look of the windows in both languages:
 //   torvalink-screenshots OUTPUT_FOLDER [pl|en]
 // It runs with the user's settings and data folders as they are: point
 // XDG_CONFIG_HOME and XDG_DATA_HOME at scratch folders to keep them apart.
 
 #include "app/about_dialogs.h"
+#include "app/add_receiver_dialog.h"
 #include "app/program_start.h"
+#include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/windows.h"
 #include "ui/wait.h"
@@ -13,9 +15,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace {
@@ -41,16 +44,48 @@ int main(int argc, char* argv[]) {
         key->setValue(QStringLiteral("LNG"), english ? 1 : 0);
     }
     using torvalink::app::windows;
-    if (!torvalink::app::startProgram(torvalink::app::loadAppContext(QApplication::applicationDirPath())))
+    auto context = torvalink::app::loadAppContext(QApplication::applicationDirPath());
+    // A new database asks for its initial password: log in with it and
+    // render the login window on the way.
+    const QString initial = context.installation
+                                ? QString::fromStdString(context.installation->initialPassword)
+                                : QString();
+    bool ok = true;
+    auto* loginPoll = new QTimer(&app);
+    loginPoll->setInterval(20);
+    QObject::connect(loginPoll, &QTimer::timeout, [&] {
+        QWidget* login = QApplication::activeModalWidget();
+        if (!login || login->objectName() != QStringLiteral("Tfrm_haslo"))
+            return;
+        loginPoll->stop();
+        ok &= save(login, folder + QStringLiteral("/login") +
+                              (english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png")));
+        login->findChild<QLineEdit*>(QStringLiteral("edit1"))->setText(initial);
+        login->findChild<QAbstractButton*>(QStringLiteral("Zatwierdz"))->click();
+    });
+    loginPoll->start();
+    if (!torvalink::app::startProgram(std::move(context)))
         return 1;
     QWidget* main = windows().frm_main;
     main->resize(960, 720);
     const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png");
-    bool ok = true;
     for (const char* view : {"btnodbiorniki", "btnProgramowanie", "btnOdczyt"}) {
         main->findChild<QAbstractButton*>(QLatin1String(view))->click();
         torvalink::ui::processEventsFor(200);
         ok &= save(main, folder + QLatin1Char('/') + QLatin1String(view) + suffix);
+    }
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(windows().frm_add), static_cast<QDialog*>(windows().frm_ust)}) {
+        dialog->show();
+        torvalink::ui::processEventsFor(200);
+        ok &= save(dialog, folder + QLatin1Char('/') + dialog->objectName() + suffix);
+        if (auto* tabs = dialog->findChild<QTabWidget*>()) {
+            tabs->setCurrentIndex(1);
+            torvalink::ui::processEventsFor(100);
+            ok &= save(dialog, folder + QLatin1Char('/') + dialog->objectName() +
+                                   QStringLiteral("-password") + suffix);
+        }
+        dialog->hide();
     }
     QDialog* about = english ? static_cast<QDialog*>(windows().frm_about2)
                              : static_cast<QDialog*>(windows().frm_about);
