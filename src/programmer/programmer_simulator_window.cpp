@@ -80,11 +80,13 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
         {rbBrak, SimulatedProgrammer::Placement::Absent},
         {rbGotowy, SimulatedProgrammer::Placement::Ready},
         {rbNiegotowy, SimulatedProgrammer::Placement::NotReady}};
-    for (const auto& [button, value] : placements)
-        connect(button, &QRadioButton::toggled, this, [this, value](bool on) {
+    for (const auto& entry : placements) {
+        const SimulatedProgrammer::Placement value = entry.second;
+        connect(entry.first, &QRadioButton::toggled, this, [this, value](bool on) {
             if (on)
                 m_simulator->setPlacement(value);
         });
+    }
 
     m_simulator->setChangeListener([this] { refresh(); });
     setEnglish(false);

@@ -1,13 +1,16 @@
 #include "app/program_start.h"
 #include "app/windows.h"
 #include "programmer/programmer_link.h"
+#include "programmer/programmer_simulator_window.h"
 #include "programmer/simulated_programmer.h"
 #include "support/gui_fixture.h"
 #include "ui/color_button.h"
 #include "ui/wait.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace torvalink::test {
 namespace {
@@ -67,6 +70,26 @@ TEST_F(MainWindowProgrammerTest, EachViewSendsItsModeAndClosingReleasesTheDevice
     main->close();
     EXPECT_EQ(sim->openConnections(), 0u);
     EXPECT_FALSE(main->link()->present());
+}
+
+TEST_F(MainWindowProgrammerTest, SimulatorWindowDrivesTheProgrammer) {
+    programmer::ProgrammerSimulatorWindow window(sim);
+    find<QRadioButton>(&window, "rbNiegotowy")->click();
+    EXPECT_EQ(sim->placement(), programmer::SimulatedProgrammer::Placement::NotReady);
+    EXPECT_FALSE(main->link()->R_EEPROM());
+    EXPECT_FALSE(main->link()->statusReadPending());
+
+    std::vector<programmer::ReceivedCodeBytes> codes;
+    QObject::connect(main->link(), &programmer::ProgrammerLink::codeReceived,
+                     [&](const auto& code) { codes.push_back(code); });
+    find<QPushButton>(main, "btnOdczyt")->click();
+    find<QPushButton>(&window, "btnC")->click();
+    ASSERT_TRUE(waitFor([&] { return codes.size() == 1; }));
+    EXPECT_EQ(codes[0][7] >> 4, programmer::buttonValueForLetter('C'));
+
+    find<QCheckBox>(&window, "chbPodlaczony")->click();
+    EXPECT_FALSE(sim->plugged());
+    EXPECT_TRUE(find<QLabel>(&window, "lblTryb")->text().contains(QStringLiteral("odłączony")));
 }
 
 } // namespace
