@@ -1,5 +1,7 @@
 #include "database/scrambler.h"
 
+#include "common/hex.h"
+
 #include <cstdint>
 
 namespace torvalink {
@@ -19,15 +21,6 @@ std::uint8_t rotateRight(std::uint8_t v, unsigned n) {
     return static_cast<std::uint8_t>((v >> n) | (v << ((8u - n) & 7u)));
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The keystream state: a seed drawn from the whole key (so keys that share a
 // prefix differ from the first byte on) and the previous scrambled byte.
@@ -99,8 +92,8 @@ std::string dekoduj(std::string_view hex, std::string_view key) {
     out.reserve(hex.size() / 2);
     Stream stream(key);
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
+        const int high = hexDigitValue(hex[i]);
+        const int low = hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             break;
         out.push_back(

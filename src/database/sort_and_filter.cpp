@@ -1,5 +1,7 @@
 #include "database/sort_and_filter.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -7,19 +9,6 @@
 namespace torvalink {
 
 namespace {
-
-// Decodes one UTF-8 sequence at `i`; malformed bytes are taken one by one.
-char32_t decodeAt(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 >= 0xC0 && b0 < 0xE0 && i + 1 < text.size() && (byte(i + 1) & 0xC0) == 0x80) {
-        const char32_t c = (char32_t(b0 & 0x1F) << 6) | (byte(i + 1) & 0x3F);
-        i += 2;
-        return c;
-    }
-    ++i;
-    return 0xFFFFFFFF; // not a two-byte letter: copied as it is
-}
 
 char32_t upperCodePoint(char32_t c) {
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
@@ -35,11 +24,6 @@ char32_t upperCodePoint(char32_t c) {
     if (c >= 0x179 && c <= 0x17E && !(c & 1))
         return c - 1; // ź, ż, ž
     return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 // Sort text with A-Z folded to lower case, so that a plain byte comparison
@@ -81,9 +65,9 @@ std::string upperCaseUtf8(std::string_view text) {
             continue;
         }
         const std::size_t start = i;
-        const char32_t c = decodeAt(text, i);
-        const char32_t upper = c == 0xFFFFFFFF ? c : upperCodePoint(c);
-        if (upper == c || upper == 0xFFFFFFFF || upper > 0x7FF)
+        const char32_t c = decodeUtf8At(text, i);
+        const char32_t upper = upperCodePoint(c);
+        if (upper == c)
             out.append(text, start, i - start);
         else
             appendUtf8(out, upper);

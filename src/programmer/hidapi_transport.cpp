@@ -1,5 +1,7 @@
 #include "programmer/hidapi_transport.h"
 
+#include "common/utf8.h"
+
 #include <atomic>
 #include <hidapi.h>
 #include <thread>
@@ -81,25 +83,7 @@ std::string wideToUtf8(const wchar_t* text) {
                 ++p;
             }
         }
-        if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
+        appendUtf8(out, c); // lone surrogates become U+FFFD
     }
     return out;
 }

@@ -4,12 +4,14 @@
 // program are UTF-8; the receiver counts characters the way the original
 // Windows program did, in UTF-16 code units.
 
+#include "common/utf8.h"
+
 #include <string>
 #include <string_view>
 
 namespace torvalink::receiver {
 
-void appendUtf8(std::string& out, char32_t codePoint);
+using torvalink::appendUtf8;
 
 // Malformed input becomes U+FFFD, one per offending byte.
 std::u32string utf8ToCodePoints(std::string_view utf8);

@@ -1,22 +1,10 @@
 #include "programmer_cli_support.h"
 
+#include "common/hex.h"
 #include "common/program_folder.h"
 
 namespace torvalink::cli {
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
                                      const std::string& what) {
@@ -27,7 +15,7 @@ Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigit
                          " hexadecimal digits");
     std::uint64_t value = 0;
     for (const char c : text) {
-        const int digit = hexValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return makeError(what + " is not a hexadecimal number");
         value = value << 4 | static_cast<std::uint64_t>(digit);
@@ -43,7 +31,7 @@ Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size
     for (const char c : text) {
         if (c == ' ')
             continue;
-        const int digit = hexValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return makeError(what + " holds a character that is not a hexadecimal digit");
         ++digits;
