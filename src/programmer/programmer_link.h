@@ -7,11 +7,7 @@
 // both receive every report.
 
 #include "programmer/hid_transport.h"
-// The core's records have a field named like Qt's `slots` keyword macro.
-#pragma push_macro("slots")
-#undef slots
 #include "programmer/programmer_reports.h"
-#pragma pop_macro("slots")
 
 #include <QObject>
 #include <cstdint>

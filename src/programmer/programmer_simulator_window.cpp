@@ -11,10 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-// The record's entry field is named like Qt's `slots` keyword macro, which
-// this file does not use.
-#undef slots
-
 namespace torvalink::programmer {
 
 using ui::named;
@@ -135,7 +131,7 @@ void ProgrammerSimulatorWindow::refresh() {
     const QStringList kind =
         QString::fromUtf8(r.kind < 4 ? kinds[r.kind] : "?|?").split(QLatin1Char('|'));
     QString entries;
-    for (const std::uint8_t s : r.slots)
+    for (const std::uint8_t s : r.entrySlots)
         entries += s == kInactiveSlot ? QStringLiteral(" -") : QStringLiteral(" %1").arg(s);
     lblPilot->setText(say("Rodzaj: %1\nNumer seryjny: %2\nLicznik: %3\nWejścia:%4",
                           "Kind: %1\nSerial number: %2\nCounter: %3\nEntries:%4")

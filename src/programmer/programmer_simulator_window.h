@@ -6,11 +6,7 @@
 // what the transmitter holds, so a whole programming and reading flow can be
 // shown without hardware.
 
-// The core's records have a field named like Qt's `slots` keyword macro.
-#pragma push_macro("slots")
-#undef slots
 #include "programmer/simulated_programmer.h"
-#pragma pop_macro("slots")
 
 #include <QWidget>
 #include <memory>

@@ -27,8 +27,8 @@ ProgrammingRecordBytes ProgrammingRecord::toBytes() const {
     r[5] = serialByte5;
     r[6] = kind;
     r[7] = reserved;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        r[kSlotOffsets[i]] = slots[i];
+    for (std::size_t i = 0; i < entrySlots.size(); ++i)
+        r[kSlotOffsets[i]] = entrySlots[i];
     std::copy(key.begin(), key.end(), r.begin() + kKeyOffset);
     r[23] = fixedByte;
     const std::span<const std::uint8_t> covered(r.data(), kChecksummedLength);
@@ -49,8 +49,8 @@ Result<ProgrammingRecord> ProgrammingRecord::fromBytes(std::span<const std::uint
     rec.serialByte5 = r[5];
     rec.kind = r[6];
     rec.reserved = r[7];
-    for (std::size_t i = 0; i < rec.slots.size(); ++i)
-        rec.slots[i] = r[kSlotOffsets[i]];
+    for (std::size_t i = 0; i < rec.entrySlots.size(); ++i)
+        rec.entrySlots[i] = r[kSlotOffsets[i]];
     std::copy_n(r.begin() + kKeyOffset, rec.key.size(), rec.key.begin());
     rec.fixedByte = r[23];
     return rec;

@@ -226,7 +226,7 @@ ProgrammingRecord factoryTransmitterRecord(const Key64& makerKey, std::uint32_t 
     r.serialByte4 = static_cast<std::uint8_t>(serial >> 8);
     r.serialByte5 = static_cast<std::uint8_t>(serial);
     r.kind = static_cast<std::uint8_t>(TransmitterKind::Local);
-    r.slots.fill(kInactiveSlot);
+    r.entrySlots.fill(kInactiveSlot);
     r.key = toRecordLayout(makerKey);
     return r;
 }

@@ -6,16 +6,16 @@
 
 namespace torvalink::programmer {
 
-std::uint8_t assignmentCodeForSlots(const EntrySlots& slots) {
+std::uint8_t assignmentCodeForSlots(const EntrySlots& entrySlots) {
     // Button values 2, 4, 8, 1 sit in slots 4, 3, 2, 1.
-    return assignmentCodeFor({slots[3], slots[2], slots[1], slots[0]});
+    return assignmentCodeFor({entrySlots[3], entrySlots[2], entrySlots[1], entrySlots[0]});
 }
 
 std::uint32_t VirtualTransmitter::broadcastSerial() const {
     const std::uint32_t serial = m_record.serialNumber();
     if (!isRemoteKind(m_record.kind))
         return serial;
-    return serial | std::uint32_t{assignmentCodeForSlots(m_record.slots)} << 20;
+    return serial | std::uint32_t{assignmentCodeForSlots(m_record.entrySlots)} << 20;
 }
 
 ReceivedCodeBytes VirtualTransmitter::press(std::uint8_t buttons) {

@@ -51,7 +51,7 @@ TEST(OutputReport, ReadRequestKeepsSerialAndKeyOfTheLastRecord) {
 
     // A local transmitter's record is a write, not a read request (R22 = 0xFF).
     ProgrammingRecord local;
-    local.slots.fill(kInactiveSlot);
+    local.entrySlots.fill(kInactiveSlot);
     EXPECT_FALSE(isReadRequest(local.toBytes()));
 }
 

@@ -14,7 +14,7 @@ ProgrammingRecord sampleRecord() {
     r.serialByte4 = 0xBB;
     r.serialByte5 = 0xCC;
     r.kind = 3;
-    r.slots = {4, 3, 2, 1, 2, 6, 4, 8};
+    r.entrySlots = {4, 3, 2, 1, 2, 6, 4, 8};
     r.key = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
     return r;
 }
@@ -45,7 +45,7 @@ TEST(ProgrammingRecord, ParsingGivesTheFieldsBack) {
     const auto parsed = ProgrammingRecord::fromBytes(bytes);
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->toBytes(), bytes);
-    EXPECT_EQ(parsed->slots, original.slots);
+    EXPECT_EQ(parsed->entrySlots, original.entrySlots);
     EXPECT_EQ(parsed->key, original.key);
     EXPECT_EQ(parsed->counter, 0x1234);
 }

@@ -85,7 +85,7 @@ TEST_F(SimulatedProgrammerTest, StoresWrittenRecordsAndReadsThemBack) {
     written.kind = 3;
     written.serialByte4 = 0x02;
     written.serialByte5 = 0x0A;
-    written.slots = {4, 3, 2, 1, 2, 6, 4, 8};
+    written.entrySlots = {4, 3, 2, 1, 2, 6, 4, 8};
     const ProgrammingRecordBytes bytes = written.toBytes();
     ASSERT_TRUE(o.send(Command::WriteRecord, bytes));
 

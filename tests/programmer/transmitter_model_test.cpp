@@ -24,7 +24,7 @@ protected:
         ProgrammingRecord r;
         r.counter = 41;
         r.kind = static_cast<std::uint8_t>(kind);
-        r.slots = slots;
+        r.entrySlots = slots;
         r.key = keys.workingKey();
         return r;
     }
@@ -54,7 +54,7 @@ TEST_F(TransmitterModel, LocalAndManagerTransmittersAreRecognisedByTheMakerKey) 
 TEST_F(TransmitterModel, RemoteTransmittersRoundTripThroughTheRemoteTest) {
     struct Case {
         TransmitterKind kind;
-        EntrySlots slots;
+        EntrySlots entrySlots;
         std::uint8_t button;
         const char* entry;
         std::uint8_t code;
@@ -73,7 +73,7 @@ TEST_F(TransmitterModel, RemoteTransmittersRoundTripThroughTheRemoteTest) {
         {TransmitterKind::RemoteFirstFree, {4, 3, 2, 1, 2, 6, 4, 8}, 3, "", 1},
     };
     for (const Case& c : cases) {
-        ProgrammingRecord r = record(c.kind, 12345678, c.slots);
+        ProgrammingRecord r = record(c.kind, 12345678, c.entrySlots);
         r.serialByte2 = c.kind == TransmitterKind::RemoteFirstFree ? kFirstFreeMarker : 0;
         r.serialByte3 = 0x05;
         r.serialByte4 = 0xA3; // with position: position bits 8..10 = 3

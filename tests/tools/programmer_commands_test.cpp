@@ -77,7 +77,7 @@ protected:
         r.serialByte3 = 0x01;
         r.serialByte4 = 0x03; // position 0x3E8 = 1000
         r.serialByte5 = 0xE8;
-        r.slots = {4, 3, 2, 1, 2, 6, 4, 8};
+        r.entrySlots = {4, 3, 2, 1, 2, 6, 4, 8};
         r.key = buffers.workingKey();
         return r;
     }

@@ -80,7 +80,7 @@ void printRecord(const ProgrammingRecord& record, const ProgrammingRecordBytes& 
     out << "counter: " << record.counter << '\n';
     out << "key: " << keyVerdict(record, keys) << '\n';
     out << "slots:";
-    for (const std::uint8_t slot : record.slots)
+    for (const std::uint8_t slot : record.entrySlots)
         out << ' ' << (slot == kInactiveSlot ? std::string("-") : std::to_string(slot));
     out << '\n';
     if (record.reserved != 0)
