@@ -331,6 +331,9 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
     }
     m_texts = applyLanguageTexts(*texts, windows().all());
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
+    // The search hint has no key of its own in the language file.
+    m_list.JvEdit_Szukaj->setPlaceholderText(lng == QLatin1String("en") ? QStringLiteral(" Search")
+                                                                         : QStringLiteral(" Znajdź"));
     fillKindChoice();
     refreshButtonLayoutTexts(m_prog, m_texts, jezyk == 0);
 }
