@@ -3,6 +3,7 @@
 #include "database/database_fixtures.h"
 #include "database/receiver_database.h"
 #include "support/temp_dir.h"
+#include "tools/cli_database_fixture.h"
 #include "tools/cli_run.h"
 
 #include <algorithm>
@@ -23,14 +24,10 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-class DbCommandsTest : public ::testing::Test {
+class DbCommandsTest : public torvalink::test::CliDatabaseFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(writeFileAtomically(settings, torvalink::test::kTestInstallationXml));
-        ReceiverDatabase db(torvalink::test::testInstallationSettings());
-        ASSERT_TRUE(db.writeTemplate(database));
-        ASSERT_TRUE(db.wczytaj_dane(database));
-        db.setDBfile(database);
+        CliDatabaseFixture::SetUp();
         ASSERT_TRUE(db.dodaj_wpis("12345678", "Brama\twjazdowa ż"));
         ASSERT_TRUE(db.dodaj_wpis("00000002", "usunięty"));
         const TransmitterEntry e = torvalink::test::sampleEntry("123456", "Kowalski\nklatka B");
@@ -39,10 +36,6 @@ protected:
         ASSERT_TRUE(db.setDefaultPin("918273"));
         ASSERT_TRUE(db.changePassword("Tajne77"));
     }
-
-    torvalink::test::TempDir dir;
-    fs::path settings = dir / "installation.xml";
-    fs::path database = dir / "db.xml";
 };
 
 TEST_F(DbCommandsTest, DumpListsReceiversAndEntriesButNoSecrets) {

@@ -3,7 +3,7 @@
 #include "database/receiver_database.h"
 #include "programmer/cipher_buffers.h"
 #include "programmer/virtual_transmitter.h"
-#include "support/temp_dir.h"
+#include "tools/cli_database_fixture.h"
 #include "tools/cli_run.h"
 
 #include <cstdio>
@@ -53,14 +53,10 @@ TEST(KeeloqCommands, RefusesBadArguments) {
     }
 }
 
-class ProgrammerCommands : public ::testing::Test {
+class ProgrammerCommands : public torvalink::test::CliDatabaseFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(writeFileAtomically(settings, torvalink::test::kTestInstallationXml));
-        ReceiverDatabase db(torvalink::test::testInstallationSettings());
-        ASSERT_TRUE(db.writeTemplate(database));
-        ASSERT_TRUE(db.wczytaj_dane(database));
-        db.setDBfile(database);
+        CliDatabaseFixture::SetUp();
         ASSERT_TRUE(db.dodaj_wpis("00000002", "usunięty"));
         ASSERT_TRUE(db.dodaj_wpis("12345678", "Brama wjazdowa"));
         ASSERT_TRUE(db.setReceiverActive(db.baza()[0].zakodowany, false));
@@ -95,9 +91,6 @@ protected:
     }
 
     CipherKeys keys = cipherKeysFrom(torvalink::test::testInstallationSettings());
-    torvalink::test::TempDir dir;
-    fs::path settings = dir / "installation.xml";
-    fs::path database = dir / "db.xml";
 };
 
 TEST_F(ProgrammerCommands, DecodesALocalCode) {
