@@ -3,6 +3,8 @@
 
 #include "programmer/transmitter_identification.h"
 
+#include "programmer/test_keys.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
@@ -11,16 +13,6 @@
 namespace {
 
 using namespace torvalink::programmer;
-
-CipherKeys benchKeys() {
-    CipherKeys k;
-    k.makerKey = {0x49, 0xD9, 0x9F, 0xB7, 0x01, 0x67, 0xEC, 0x5C};
-    k.receiverMasks = {0x3C, 0xA5, 0x17, 0xE2, 0x90, 0x4B, 0xD8, 0x6F};
-    k.ownFormatKey = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
-    k.ownFormatTagA = 0x5;
-    k.ownFormatTagB = 0xA;
-    return k;
-}
 
 void BM_KeeloqDecrypt(benchmark::State& state) {
     std::uint64_t key = 0x5CEC6701B79FD949ull;
@@ -61,7 +53,7 @@ std::vector<std::string> receiverTexts(std::size_t count) {
 // The receiver numbers are read from their text on each code, as the view does.
 void BM_RemoteTest(benchmark::State& state) {
     const auto texts = receiverTexts(static_cast<std::size_t>(state.range(0)));
-    CipherBuffers buffers(benchKeys());
+    CipherBuffers buffers(test::testKeys());
     const ReceivedCodeBytes code{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x2F, 0x00};
     std::vector<std::int32_t> numbers;
     for (auto _ : state) {
