@@ -65,18 +65,12 @@ std::filesystem::path toPath(const QString& path) {
 #endif
 }
 
-programmer::CivilTime currentCivilTime() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return {now.date().year(),   now.date().month(),  now.date().day(),
-            now.time().hour(),   now.time().minute(), now.time().second()};
-}
-
 } // namespace
 
 using ui::ModifyControl;
 
 Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
-    : QMainWindow(parent), m_context(std::move(context)), m_serials(currentCivilTime) {
+    : QMainWindow(parent), m_context(std::move(context)), m_serials(programmer::localCivilTime) {
     setObjectName(QStringLiteral("Tfrm_main"));
     setWindowTitle(QStringLiteral("TorvaLink Velmora"));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
