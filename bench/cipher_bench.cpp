@@ -14,29 +14,19 @@ namespace {
 
 using namespace torvalink::programmer;
 
-void BM_KeeloqDecrypt(benchmark::State& state) {
+// One block after another, each under a fresh key, so nothing can be hoisted.
+void BM_Keeloq(benchmark::State& state, std::uint32_t (*cipher)(std::uint32_t, std::uint64_t),
+               std::uint32_t block) {
     std::uint64_t key = 0x5CEC6701B79FD949ull;
-    std::uint32_t block = 0xE44F4CDFu;
     for (auto _ : state) {
-        block = keeloqDecrypt(block, key);
+        block = cipher(block, key);
         key += 0x9E3779B97F4A7C15ull;
         benchmark::DoNotOptimize(block);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_KeeloqDecrypt);
-
-void BM_KeeloqEncrypt(benchmark::State& state) {
-    std::uint64_t key = 0x5CEC6701B79FD949ull;
-    std::uint32_t block = 0xF741E2DBu;
-    for (auto _ : state) {
-        block = keeloqEncrypt(block, key);
-        key += 0x9E3779B97F4A7C15ull;
-        benchmark::DoNotOptimize(block);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_KeeloqEncrypt);
+BENCHMARK_CAPTURE(BM_Keeloq, Decrypt, &keeloqDecrypt, 0xE44F4CDFu);
+BENCHMARK_CAPTURE(BM_Keeloq, Encrypt, &keeloqEncrypt, 0xF741E2DBu);
 
 // Receiver numbers as the database holds them: eight-digit texts.
 std::vector<std::string> receiverTexts(std::size_t count) {
