@@ -1,6 +1,7 @@
 #include "offline/offline_file.h"
 
 #include "common/atomic_file.h"
+#include "database/xml_string_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +34,15 @@ bool parseInt(std::string_view text, std::int32_t& value) {
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// A value is all of an element's text, even when a comment splits it.
+std::string allText(const pugi::xml_node& node) {
+    std::string text;
+    for (const pugi::xml_node& part : node.children())
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+            text += part.value();
+    return text;
 }
 
 bool isTrue(std::string_view text) {
@@ -71,7 +81,7 @@ public:
 
 private:
     Status number(const pugi::xml_node& node, const char* child, std::int32_t& value) const {
-        if (parseInt(node.child(child).text().get(), value))
+        if (parseInt(allText(node.child(child)), value))
             return {};
         return fail(node, std::string("<") + child + "> is not a whole number");
     }
@@ -84,23 +94,23 @@ private:
             if (Status s = number(node, child, *field); !s)
                 return s;
         }
-        record.nazwa = node.child("nazwa").text().get();
+        record.nazwa = allText(node.child("nazwa"));
         if (!parseInt(node.attribute("poz").value(), record.lp))
             return fail(node, "attribute poz is not a whole number");
-        record.zabl = isTrue(node.child("blo").text().get());
-        record.zdal = isTrue(node.child("zda").text().get());
+        record.zabl = isTrue(allText(node.child("blo")));
+        record.zdal = isTrue(allText(node.child("zda")));
         config.transmitters.push_back(std::move(record));
         return {};
     }
 
     Status readSettings(const pugi::xml_node& node, OfflineConfiguration& config) const {
         OfflineSettings settings;
-        settings.opis = node.child("opis").text().get();
+        settings.opis = allText(node.child("opis"));
         const pugi::xml_attribute obiekt = node.attribute("obiekt");
         if (!obiekt)
             return fail(node, "attribute obiekt is missing");
         settings.obiekt = obiekt.value();
-        settings.rodzina = node.child("rodzina").text().get();
+        settings.rodzina = allText(node.child("rodzina"));
         for (auto [child, field] :
              {std::pair{"kanal1to", &settings.kanal1to}, std::pair{"kanal2to", &settings.kanal2to},
               std::pair{"kanal1", &settings.kanal1}, std::pair{"kanal2", &settings.kanal2}}) {
@@ -120,7 +130,54 @@ private:
     const std::string& m_source;
 };
 
+void appendText(pugi::xml_node& parent, const char* name, const std::string& text) {
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+void appendNumber(pugi::xml_node& parent, const char* name, std::int32_t value) {
+    appendText(parent, name, std::to_string(value));
+}
+
+const char* trueFalse(bool value) { return value ? "True" : "False"; }
+
 } // namespace
+
+std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("history");
+    for (const Trecord_offline& t : config.transmitters) {
+        pugi::xml_node pil = root.append_child("pil");
+        pil.append_attribute("poz") = std::to_string(t.lp).c_str();
+        appendNumber(pil, "ser", t.serial);
+        appendText(pil, "nazwa", t.nazwa);
+        appendText(pil, "blo", trueFalse(t.zabl));
+        appendText(pil, "zda", trueFalse(t.zdal));
+        appendNumber(pil, "licznik", t.licznik);
+        appendNumber(pil, "maska", t.maska);
+    }
+    const OfflineSettings settings = config.settings.value_or(OfflineSettings{});
+    pugi::xml_node set = root.append_child("set");
+    set.append_attribute("obiekt") = settings.obiekt.c_str();
+    appendText(set, "opis", settings.opis);
+    appendNumber(set, "kanal1", settings.kanal1);
+    appendNumber(set, "kanal2", settings.kanal2);
+    appendNumber(set, "kanal1to", settings.kanal1to);
+    appendNumber(set, "kanal2to", settings.kanal2to);
+    if (kind == SaveKind::Offline)
+        appendText(set, "rodzina", settings.rodzina);
+    std::string out;
+    XmlStringWriter writer(out);
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
+}
+
+Status saveOfflineFile(const std::filesystem::path& path, const OfflineConfiguration& config,
+                       SaveKind kind) {
+    return writeFileAtomically(path, offlineFileText(config, kind));
+}
 
 Result<OfflineConfiguration> parseOfflineFile(std::string_view xml, const std::string& sourceName) {
     return Reader(xml, sourceName).read();

@@ -1,8 +1,9 @@
 #pragma once
 
 // Offline configuration files (*.tvl): a receiver's transmitter table and its
-// settings as XML. This is the reading side of the format; element and
-// attribute names are case-sensitive, children are found by name.
+// settings as XML. Element and attribute names are case-sensitive, the reader
+// finds children by name. A file is read whole before anything is handed out,
+// so a broken file never replaces part of what the caller holds.
 
 #include "common/result.h"
 
@@ -20,26 +21,36 @@ struct Trecord_offline {
     std::int32_t lp = 0; // position in the receiver's table
     std::int32_t licznik = 0;
     std::int32_t maska = 0; // bit k: button k drives relay 1; bit 16 + k: relay 2
-    std::string nazwa;
+    std::string nazwa{};
     bool zabl = false; // blocked
     bool zdal = false; // remote transmitter
     bool bylo = false; // comparison mark, never stored
 };
 
 struct OfflineSettings {
-    std::string obiekt; // receiver number, eight digits as written
-    std::string opis;
+    std::string obiekt{}; // receiver number, eight digits as written
+    std::string opis{};
     std::int32_t kanal1 = 0; // relay values: 0 bistable, 999 hold-to-run, else seconds
     std::int32_t kanal2 = 0;
     std::int32_t kanal1to = 0; // entry numbers of the relays
     std::int32_t kanal2to = 0;
-    std::string rodzina; // service code as text; absent in files saved from the receiver
+    std::string rodzina{}; // service code as text; absent in files saved from the receiver
 };
 
 struct OfflineConfiguration {
     std::vector<Trecord_offline> transmitters; // in document order
     std::optional<OfflineSettings> settings;   // the last set element, if any
 };
+
+// Which save wrote the file: the receiver's table carries no service code.
+enum class SaveKind { Offline, Online };
+
+// The document's exact bytes: UTF-8 with its declaration, no indentation.
+// A configuration without settings writes an empty set element.
+std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind);
+// Written atomically: an existing file is replaced only by a complete one.
+Status saveOfflineFile(const std::filesystem::path& path, const OfflineConfiguration& config,
+                       SaveKind kind);
 
 // sourceName names the file in messages.
 Result<OfflineConfiguration> parseOfflineFile(std::string_view xml, const std::string& sourceName);

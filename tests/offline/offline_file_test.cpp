@@ -1,6 +1,11 @@
 #include "offline/offline_file.h"
+#include "offline/settings_fields.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <tuple>
 
 namespace torvalink::offline {
 namespace {
@@ -74,6 +79,132 @@ TEST(OfflineFile, ErrorsNameTheFileLineAndElement) {
     auto missing = loadOfflineFile("/nonexistent/folder/d.tvl");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("d.tvl"), std::string::npos);
+}
+
+OfflineConfiguration sampleConfiguration() {
+    OfflineConfiguration config;
+    config.transmitters = {
+        {.serial = 70000, .lp = 9, .licznik = 12, .maska = -2147418112, .nazwa = "Brama <&> Łąka",
+         .zabl = true, .zdal = false},
+        {.serial = 5, .lp = 2, .licznik = 0, .maska = 1, .nazwa = "", .zabl = false, .zdal = true},
+        {.serial = 6, .lp = 2, .licznik = 1, .maska = 2, .nazwa = "again", .zdal = true},
+    };
+    config.settings = OfflineSettings{.obiekt = "01002000", .opis = "Gate", .kanal1 = 999,
+                                      .kanal2 = 15, .kanal1to = 1, .kanal2to = 0, .rodzina = "42"};
+    return config;
+}
+
+void expectSame(const OfflineConfiguration& a, const OfflineConfiguration& b) {
+    ASSERT_EQ(a.transmitters.size(), b.transmitters.size());
+    for (std::size_t i = 0; i < a.transmitters.size(); ++i) {
+        const Trecord_offline& x = a.transmitters[i];
+        const Trecord_offline& y = b.transmitters[i];
+        EXPECT_EQ(std::tie(x.serial, x.lp, x.licznik, x.maska, x.nazwa, x.zabl, x.zdal),
+                  std::tie(y.serial, y.lp, y.licznik, y.maska, y.nazwa, y.zabl, y.zdal))
+            << "transmitter " << i;
+    }
+    ASSERT_EQ(a.settings.has_value(), b.settings.has_value());
+    if (a.settings) {
+        const OfflineSettings& x = *a.settings;
+        const OfflineSettings& y = *b.settings;
+        EXPECT_EQ(std::tie(x.obiekt, x.opis, x.kanal1, x.kanal2, x.kanal1to, x.kanal2to, x.rodzina),
+                  std::tie(y.obiekt, y.opis, y.kanal1, y.kanal2, y.kanal1to, y.kanal2to, y.rodzina));
+    }
+}
+
+TEST(OfflineFile, WritesTheTreeInTableOrderWithoutIndentation) {
+    OfflineConfiguration config = sampleConfiguration();
+    config.transmitters.resize(1);
+    EXPECT_EQ(offlineFileText(config, SaveKind::Offline),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><history>"
+              "<pil poz=\"9\"><ser>70000</ser><nazwa>Brama &lt;&amp;&gt; Łąka</nazwa>"
+              "<blo>True</blo><zda>False</zda><licznik>12</licznik><maska>-2147418112</maska></pil>"
+              "<set obiekt=\"01002000\"><opis>Gate</opis><kanal1>999</kanal1><kanal2>15</kanal2>"
+              "<kanal1to>1</kanal1to><kanal2to>0</kanal2to><rodzina>42</rodzina></set></history>");
+    const std::string online = offlineFileText(config, SaveKind::Online);
+    EXPECT_EQ(online.find("rodzina"), std::string::npos);
+    EXPECT_NE(online.find("<kanal2to>0</kanal2to></set>"), std::string::npos);
+}
+
+TEST(OfflineFile, RoundTripsThroughADiskFile) {
+    test::TempDir dir;
+    const auto path = dir / "01002000-Gate.tvl";
+    std::filesystem::create_directories(dir.path());
+    {
+        std::FILE* old = std::fopen(path.c_str(), "w");
+        std::fputs("an older file", old);
+        std::fclose(old);
+    }
+    const OfflineConfiguration config = sampleConfiguration();
+    ASSERT_TRUE(saveOfflineFile(path, config, SaveKind::Offline));
+    auto loaded = loadOfflineFile(path);
+    ASSERT_TRUE(loaded) << loaded.error();
+    expectSame(config, *loaded); // document order kept, both records at position 2 load
+
+    OfflineConfiguration empty;
+    empty.settings = OfflineSettings{.obiekt = "12345678"};
+    auto emptyLoaded = parseOfflineFile(offlineFileText(empty, SaveKind::Online), "e.tvl");
+    ASSERT_TRUE(emptyLoaded);
+    EXPECT_TRUE(emptyLoaded->transmitters.empty());
+    ASSERT_TRUE(emptyLoaded->settings);
+    EXPECT_EQ(emptyLoaded->settings->obiekt, "12345678");
+    EXPECT_EQ(emptyLoaded->settings->rodzina, "") << "the online save carries no service code";
+}
+
+TEST(OfflineFile, OnlyTrueInAnyCaseIsTrue) {
+    const std::pair<const char*, bool> cases[] = {
+        {"True", true}, {"TRUE", true}, {"true", true}, {"1", false}, {"yes", false}, {"", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string xml = std::string("<history><pil poz='1'><ser>1</ser><licznik>0</licznik>"
+                                            "<maska>0</maska><blo>") +
+                                text + "</blo></pil></history>";
+        auto config = parseOfflineFile(xml, "t.tvl");
+        ASSERT_TRUE(config) << config.error();
+        EXPECT_EQ(config->transmitters.at(0).zabl, expected) << text;
+    }
+}
+
+TEST(OfflineFile, ValueIsAllOfItsText) {
+    auto config = parseOfflineFile("<history><pil poz='1'><ser>1<!-- x -->2</ser><licznik>0"
+                                   "</licznik><maska>0</maska><nazwa>a<![CDATA[<b>]]></nazwa>"
+                                   "</pil></history>",
+                                   "v.tvl");
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_EQ(config->transmitters.at(0).serial, 12);
+    EXPECT_EQ(config->transmitters.at(0).nazwa, "a<b>");
+}
+
+TEST(SettingsFields, PaddingSplittingAndRelayValues) {
+    EXPECT_EQ(padNumberFields({"1", "2", ""}), (NumberFields{"01", "002", "000"}));
+    EXPECT_EQ(padNumberFields({"12", "345", "678"}), (NumberFields{"12", "345", "678"}));
+    EXPECT_EQ(splitReceiverNumber("01234567"), (NumberFields{"01", "234", "567"}));
+    EXPECT_EQ(splitReceiverNumber("0123"), (NumberFields{"01", "23", ""}));
+    EXPECT_TRUE(numberFieldsComplete({"12", "345", "678"}));
+    EXPECT_FALSE(numberFieldsComplete({"1", "345", "678"}));
+
+    const struct {
+        int mode;
+        std::int32_t seconds;
+        std::int32_t value;
+        RelayChoice back;
+    } relays[] = {
+        {kBistable, 40, 0, {kBistable, 1}},
+        {kHoldToRun, 40, 999, {kHoldToRun, 1}},
+        {kMonostable, 15, 15, {kMonostable, 15}},
+        {-1, 7, 7, {kMonostable, 7}},
+    };
+    for (const auto& r : relays) {
+        EXPECT_EQ(encodeRelay(r.mode, r.seconds), r.value);
+        const RelayChoice back = decodeRelay(r.value);
+        EXPECT_EQ(back.modeIndex, r.back.modeIndex) << r.value;
+        EXPECT_EQ(back.seconds, r.back.seconds) << r.value;
+    }
+    EXPECT_EQ(decodeRelay(5000).seconds, 998);
+    EXPECT_EQ(decodeRelay(-3).seconds, 1);
+
+    EXPECT_EQ(proposedFileName("01234567", "Gate"), "01234567-Gate");
+    EXPECT_EQ(proposedFileName("01234567", "../a/b:c"), "01234567-.._a_b_c");
 }
 
 } // namespace

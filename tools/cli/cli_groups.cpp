@@ -25,6 +25,7 @@ extern const CommandGroup kKeeloqGroup;
 extern const CommandGroup kCodeGroup;
 extern const CommandGroup kRecordGroup;
 extern const CommandGroup kFrameGroup;
+extern const CommandGroup kTvlGroup;
 
 const CommandGroup* const kGroups[] = {
     &kVersionGroup,
@@ -33,6 +34,7 @@ const CommandGroup* const kGroups[] = {
     &kCodeGroup,
     &kRecordGroup,
     &kFrameGroup,
+    &kTvlGroup,
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 

@@ -1,0 +1,95 @@
+#pragma once
+
+// What writing an offline configuration would change on a receiver: one
+// summary entry per transmitter of the receiver, in the receiver's order,
+// then one per offline transmitter at a position the receiver does not use.
+// Transmitters are matched by position; the remote flag and the counter take
+// no part in the comparison.
+
+#include "offline/offline_file.h"
+#include "offline/settings_fields.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace torvalink::offline {
+
+enum Category : std::uint8_t {
+    kUnchanged = 0,
+    kNew = 1,
+    kReplaced = 2,
+    kModified = 3,
+    kDeleted = 4,
+};
+
+struct Trecord_zestawienie {
+    std::int32_t serial = 0;       // to be in the receiver; for a deleted entry the one removed
+    std::int32_t serial_stary = 0; // replaced entries: the receiver's serial
+    std::int32_t lp = 0;
+    std::int32_t licznik = 0;      // new and replaced entries
+    std::int32_t maska = 0;        // new, replaced and modified entries
+    std::string nazwa;
+    std::string nazwa_stara;       // modified entries: the receiver's name
+    bool zabl = false;
+    bool zabl_stary = false;
+    bool zdal = false;
+    std::uint8_t tmp = kUnchanged; // category
+    std::uint8_t tmp2 = kUnchanged; // category kept while the user leaves the entry unchanged
+};
+
+struct Comparison {
+    std::vector<Trecord_zestawienie> entries;
+    int nowe = 0;
+    int zastapione = 0;
+    int zmodyfikowane = 0;
+    int usuniete = 0;
+};
+
+// `offline` is the editor's table: its `bylo` marks are used while comparing
+// and are all false again afterwards. `online` is the receiver's table as read.
+Comparison compareWithReceiver(std::span<Trecord_offline> offline,
+                               std::span<const Trecord_offline> online);
+
+// Leaving an entry unchanged and taking it back ("Nie zmieniaj").
+void leaveUnchanged(Trecord_zestawienie& entry, bool leave);
+bool isLeftUnchanged(const Trecord_zestawienie& entry);
+
+// The settings as an editor holds them: texts as typed, mode item indexes.
+struct SettingsForm {
+    std::string opis;
+    NumberFields numer;
+    std::array<int, 2> mode{kMonostable, kMonostable}; // -1: no selection
+    std::array<std::string, 2> time{"1", "1"};
+    std::array<std::string, 2> entry{"1", "0"};
+    std::string serviceCode = "0";
+};
+
+// Which fields of the new settings differ from the current ones.
+struct SettingsDifferences {
+    bool opis = false;
+    std::array<bool, 3> numer{};
+    std::array<bool, 2> mode{};
+    std::array<bool, 2> time{};
+    std::array<bool, 2> entry{};
+    bool serviceCode = false;
+
+    bool anyBesidesServiceCode() const;
+};
+SettingsDifferences compareSettings(const SettingsForm& current, const SettingsForm& next);
+
+// A file's settings as the editor shows them after loading it.
+SettingsForm settingsForm(const OfflineSettings& settings);
+
+// One differing value of two files' settings, named as in the file.
+struct SettingChange {
+    std::string name;
+    std::string before;
+    std::string after;
+};
+std::vector<SettingChange> settingChanges(const OfflineSettings& before,
+                                          const OfflineSettings& after);
+
+} // namespace torvalink::offline

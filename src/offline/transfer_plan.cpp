@@ -1,0 +1,63 @@
+#include "offline/transfer_plan.h"
+
+#include <charconv>
+
+namespace torvalink::offline {
+
+std::uint32_t fieldNumber(std::string_view text) {
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() ? value : 0;
+}
+
+receiver::WriteTransmitter writeCommand(const Trecord_zestawienie& entry) {
+    receiver::WriteTransmitter command;
+    command.position = static_cast<std::uint16_t>(entry.lp);
+    command.serial = static_cast<std::uint32_t>(entry.serial) & receiver::kSerialMask;
+    command.blocked = entry.zabl;
+    command.remote = entry.zdal;
+    command.counter = static_cast<std::uint16_t>(entry.licznik & 0xFFFF);
+    command.mask = static_cast<std::uint32_t>(entry.maska);
+    command.name = entry.nazwa;
+    return command;
+}
+
+receiver::ReceiverSettings transferSettings(const SettingsForm& form) {
+    receiver::ReceiverSettings s;
+    s.number = fieldNumber(joinNumberFields(form.numer));
+    s.relay1 = static_cast<std::uint16_t>(
+        encodeRelay(form.mode[0], static_cast<std::int32_t>(fieldNumber(form.time[0]))));
+    s.relay2 = static_cast<std::uint16_t>(
+        encodeRelay(form.mode[1], static_cast<std::int32_t>(fieldNumber(form.time[1]))));
+    s.entry1 = static_cast<std::uint8_t>(fieldNumber(form.entry[0]));
+    s.entry2 = static_cast<std::uint8_t>(fieldNumber(form.entry[1]));
+    s.description = form.opis;
+    return s;
+}
+
+TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
+                          const std::optional<SettingsToSend>& settings) {
+    TransferPlan plan;
+    const int n = static_cast<int>(summary.size());
+    plan.progressMaximum = 2 * n;
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        const Trecord_zestawienie& e = summary[i];
+        if (e.tmp == kReplaced || e.tmp == kDeleted)
+            plan.steps.push_back({receiver::DeleteTransmitter{static_cast<std::uint16_t>(e.lp)}, i,
+                                  static_cast<int>(i) + 1});
+    }
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        const Trecord_zestawienie& e = summary[i];
+        if (e.tmp == kNew || e.tmp == kReplaced || e.tmp == kModified)
+            plan.steps.push_back({writeCommand(e), i, n + static_cast<int>(i) + 1});
+    }
+    if (settings) {
+        plan.steps.push_back({receiver::TransferSettings{settings->settings}, std::nullopt,
+                              plan.progressMaximum});
+        plan.steps.push_back({receiver::WriteServiceCode{settings->serviceCode}, std::nullopt,
+                              plan.progressMaximum});
+    }
+    return plan;
+}
+
+} // namespace torvalink::offline
