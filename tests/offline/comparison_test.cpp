@@ -1,5 +1,5 @@
 #include "offline/comparison.h"
-#include "offline/transfer_plan.h"
+#include "offline/transfer_report.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +183,29 @@ TEST(TransferPlan, SettingsFromTheEditorFields) {
     EXPECT_EQ(s.entry1, 3);
     EXPECT_EQ(s.entry2, 4);
     EXPECT_EQ(s.description, "Brama");
+}
+
+TEST(TransferPlan, ResultRowsSayWhatWasDoneAndWhatNot) {
+    std::vector<Trecord_offline> offline = {rec(1, 11, "A"), rec(4, 40, "D")};
+    const std::vector<Trecord_offline> online = {rec(1, 10), rec(2, 20, "B"), rec(3, 30, "C")};
+    Comparison c = compareWithReceiver(offline, online);
+    leaveUnchanged(c.entries[2], true);
+    const TransferPlan plan = planTransfer(c.entries, SettingsToSend{});
+    // del1 del2 write1 write4 settings code
+    const StepOutcome outcomes[] = {StepOutcome::Confirmed, StepOutcome::Confirmed,
+                                    StepOutcome::Confirmed, StepOutcome::LinkLost,
+                                    StepOutcome::NotSent, StepOutcome::NotSent};
+    const auto rows = transferResults(c.entries, plan, outcomes);
+    std::string text;
+    for (const TransferResultRow& row : rows)
+        text += std::to_string(static_cast<int>(row.kind)) + row.command +
+                std::to_string(row.position) + row.name + ' ';
+    // Deleted=0 Written=1 Skipped=4 LinkLost=6 NotSent=7
+    EXPECT_EQ(text, "0delete1A 0delete2B 1write1A 6write4D 7settings0 7service-code0 4"
+                    "3C ");
+    EXPECT_FALSE(transferComplete(outcomes));
+    const StepOutcome done[] = {StepOutcome::Confirmed, StepOutcome::Sent};
+    EXPECT_TRUE(transferComplete(done));
 }
 
 } // namespace
