@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TorvaLink needs to build, run and test.
+# Usage: install-deps.sh [--package]
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -8,6 +9,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
 )
+# --package: also what building and checking the Debian package needs.
+if [ "${1:-}" = "--package" ]; then
+    packages+=(dpkg-dev file desktop-file-utils appstream)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -3,12 +3,19 @@
 #include "app/windows.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TorvaLink"));
     QApplication::setApplicationDisplayName(QStringLiteral("TorvaLink"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    // Matches the installed torvalink.desktop, so the desktop shows the menu entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvalink"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/torvalink-48.png"));
+    icon.addFile(QStringLiteral(":/icons/torvalink-256.png"));
+    QApplication::setWindowIcon(icon);
 
     // A second start ends silently; the running instance is left alone.
     torvalink::app::SingleInstanceLock lock;

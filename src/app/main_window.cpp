@@ -11,6 +11,7 @@
 #include "app/string_grid_model.h"
 #include "app/windows.h"
 #include "common/atomic_file.h"
+#include "common/data_files.h"
 #include "database/receiver_database.h"
 #include "programmer/decryption_key.h"
 #include "programmer/programmer_link.h"
@@ -316,9 +317,12 @@ void Tfrm_main::fillKindChoice() {
 }
 
 void Tfrm_main::wczytaj_jezyk(const QString& lng) {
-    const QString file = m_context.programFolder + QLatin1Char('/') +
-                         QString::fromLatin1(kLanguageFileName.data(), kLanguageFileName.size());
-    auto texts = readLanguageTexts(toPath(file), lng.toStdString());
+    const auto file = findLanguageFile(toPath(m_context.programFolder));
+    if (!file) {
+        ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(file.error()));
+        return;
+    }
+    auto texts = readLanguageTexts(*file, lng.toStdString());
     if (!texts) {
         ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(texts.error()));
         return;

@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "app/windows.h"
+#include "common/data_files.h"
 #include "programmer/hidapi_transport.h"
 #include "programmer/programmer_simulator_window.h"
 #include "ui/message_box.h"
@@ -50,10 +51,8 @@ void closeProgrammerSimulator() {
 AppContext loadAppContext(const QString& programFolder) {
     AppContext context;
     context.programFolder = programFolder;
-    const QString file = programFolder + QLatin1Char('/') +
-                         QString::fromLatin1(kInstallationSettingsFileName.data(),
-                                             kInstallationSettingsFileName.size());
-    auto settings = loadInstallationSettings(QFile::encodeName(file).toStdString());
+    auto file = findInstallationSettingsFile(QFile::encodeName(programFolder).toStdString());
+    auto settings = file ? loadInstallationSettings(*file) : Result<InstallationSettings>(Error{file.error()});
     if (settings) {
         context.installation = std::move(*settings);
     } else {

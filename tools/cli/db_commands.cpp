@@ -1,11 +1,12 @@
 // torvalink-cli db: looks into a receiver database for support staff. The
-// scrambler key comes from installation.xml beside the program or from
-// --settings. The password and the PIN are secrets and are never printed.
+// scrambler key comes from the installation settings (--settings, or the
+// file settings_option.h finds). The password and the PIN are secrets and are
+// never printed.
 
 #include "cli.h"
 #include "common/atomic_file.h"
 #include "common/installation_settings.h"
-#include "common/program_folder.h"
+#include "settings_option.h"
 #include "database/receiver_database.h"
 
 #include <filesystem>
@@ -69,15 +70,6 @@ std::optional<DbCommandLine> parseDbArgs(const Args& args, std::string& problem)
     return line;
 }
 
-Result<InstallationSettings> settingsFor(const DbCommandLine& line) {
-    if (line.settings)
-        return loadInstallationSettings(*line.settings);
-    auto folder = programFolder();
-    if (!folder)
-        return Error{folder.error()};
-    return loadInstallationSettings(*folder / kInstallationSettingsFileName);
-}
-
 // One field of a tab-separated line: tabs, line breaks and backslashes are
 // written as \t, \n, \r and \\ so that every item stays on one line.
 std::string field(const std::string& text) {
@@ -139,7 +131,7 @@ int runDb(const Args& args, Streams io) {
     const auto line = parseDbArgs(args, problem);
     if (!line)
         return usageError(kDbGroup, io, problem);
-    const auto settings = settingsFor(*line);
+    const auto settings = loadSettingsFor(line->settings);
     if (!settings) {
         io.err << "torvalink-cli: " << settings.error() << '\n';
         return kExitFailure;

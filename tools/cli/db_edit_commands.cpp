@@ -4,7 +4,7 @@
 
 #include "cli.h"
 #include "common/installation_settings.h"
-#include "common/program_folder.h"
+#include "settings_option.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 
@@ -19,15 +19,6 @@ extern const CommandGroup kDbGroup;
 namespace {
 
 namespace fs = std::filesystem;
-
-Result<InstallationSettings> installationSettings(const std::optional<fs::path>& file) {
-    if (file)
-        return loadInstallationSettings(*file);
-    auto folder = programFolder();
-    if (!folder)
-        return Error{folder.error()};
-    return loadInstallationSettings(*folder / kInstallationSettingsFileName);
-}
 
 } // namespace
 
@@ -48,7 +39,7 @@ int runDbEdit(const Args& args, Streams io) {
             "db " + command + ": " +
                 (command == "add-receiver" ? "FILE NUMBER DESCRIPTION" : "FILE OLD NEW") +
                 " are needed");
-    const auto settings = installationSettings(settingsFile);
+    const auto settings = loadSettingsFor(settingsFile);
     if (!settings) {
         io.err << "torvalink-cli: " << settings.error() << '\n';
         return kExitFailure;

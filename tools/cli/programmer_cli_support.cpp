@@ -1,10 +1,8 @@
 #include "programmer_cli_support.h"
 
 #include "common/hex.h"
-#include "common/program_folder.h"
 
 namespace torvalink::cli {
-
 
 Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
                                      const std::string& what) {
@@ -47,15 +45,6 @@ Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size
                          std::to_string(2 * count) + " hexadecimal digits), not " +
                          std::to_string(digits) + " digits");
     return bytes;
-}
-
-Result<InstallationSettings> loadSettingsFor(const std::optional<std::filesystem::path>& option) {
-    if (option)
-        return loadInstallationSettings(*option);
-    auto folder = programFolder();
-    if (!folder)
-        return Error{folder.error()};
-    return loadInstallationSettings(*folder / kInstallationSettingsFileName);
 }
 
 } // namespace torvalink::cli

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the programmer command groups (keeloq, code, record) share: reading hex
-// arguments and finding the installation settings that hold the keys.
+// arguments; the installation settings come from settings_option.h.
 
-#include "common/installation_settings.h"
 #include "common/result.h"
+#include "settings_option.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,5 @@ Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigit
 // Exactly `count` bytes written as hex pairs; spaces between them are allowed.
 Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size_t count,
                                                 const std::string& what);
-
-// The file named by --settings, else installation.xml beside the program.
-Result<InstallationSettings> loadSettingsFor(const std::optional<std::filesystem::path>& option);
 
 } // namespace torvalink::cli
