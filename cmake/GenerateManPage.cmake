@@ -1,4 +1,5 @@
 # cmake -P: fills a manual page template from a program's --help and gzips it.
+cmake_minimum_required(VERSION 3.25)
 #   -DPROGRAM=<executable or empty>  -DTEMPLATE=<x.1.in>  -DOUTPUT=<x.1.gz>  -DVERSION=<v>
 set(help "")
 if(PROGRAM)
