@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/programming_layout.h"
 #include "app/about_dialogs.h"
 #include "app/backup_commands.h"
 #include "app/login_dialog.h"
@@ -15,6 +14,8 @@
 #include "database/receiver_database.h"
 #include "programmer/decryption_key.h"
 #include "programmer/programmer_link.h"
+#include "programmer/programming_view.h"
+#include "programmer/reading_view.h"
 #include "ui/color_button.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
@@ -92,6 +93,8 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     m_link = new programmer::ProgrammerLink(m_context.hidTransport,
                                             programmer::ProgrammerLink::Owner::MainWindow, this);
     m_link->setObjectName(QStringLiteral("CurrentDevice"));
+    connect(m_link, &programmer::ProgrammerLink::codeReceived, m_readingView,
+            &programmer::ReadingView::ReceiveUsb);
     m_link->start();
     Timer3 = named<QTimer>(this, "Timer3");
     Timer3->setInterval(200);
@@ -102,7 +105,7 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     // list is sorted by number, ascending.
     FSortCol = 1;
     FSortAsc = true;
-    qApp->installEventFilter(this);
+    m_programmingView->widget()->installEventFilter(this);
 }
 
 Tfrm_main::~Tfrm_main() = default;
@@ -165,11 +168,11 @@ void Tfrm_main::buildViews() {
 
     auto* stack = named<QStackedWidget>(central, "pnlWidok");
     m_list = buildReceiverListPanel(stack);
-    m_prog = buildProgrammingPanel(stack);
-    m_read = buildReadingPanel(stack);
+    m_programmingView = new programmer::ProgrammingView(*this, stack);
+    m_readingView = new programmer::ReadingView(*this, stack);
     stack->addWidget(m_list.Panel1);
-    stack->addWidget(m_prog.panel4);
-    stack->addWidget(m_read.Panel8);
+    stack->addWidget(m_programmingView->widget());
+    stack->addWidget(m_readingView->widget());
     layout->addWidget(stack, 1);
     setCentralWidget(central);
 
@@ -187,15 +190,6 @@ void Tfrm_main::buildViews() {
     connect(btnodbiorniki, &QPushButton::clicked, this, &Tfrm_main::btnodbiornikiClick);
     connect(btnProgramowanie, &QPushButton::clicked, this, &Tfrm_main::btnProgramowanieClick);
     connect(btnOdczyt, &QPushButton::clicked, this, &Tfrm_main::btnOdczytClick);
-    connect(m_prog.SpeedButton1, &QToolButton::clicked, this, &Tfrm_main::SpeedButton1Click);
-    connect(m_prog.btnBezPrzewodowe, &QToolButton::clicked, this, [this] {
-        if (chooseButtonLayout(m_prog, ButtonLayout::TwoButton, m_texts, jezyk == 0))
-            odczytano_pil = false;
-    });
-    connect(m_prog.comRodzajPilota, &QComboBox::currentIndexChanged, this, [this] {
-        applyKindChoice(m_prog, m_texts, jezyk == 0);
-    });
-    connect(m_prog.chbAutoInc, &QCheckBox::clicked, this, &Tfrm_main::chbAutoIncClick);
     m_listView = new ReceiverListView(*this, m_list, *m_receiverModel);
 }
 
@@ -222,8 +216,8 @@ void Tfrm_main::showView(QWidget* panel) {
     auto* stack = findChild<QStackedWidget*>(QStringLiteral("pnlWidok"));
     stack->setCurrentWidget(panel);
     btnodbiorniki->setChecked(panel == m_list.Panel1);
-    btnProgramowanie->setChecked(panel == m_prog.panel4);
-    btnOdczyt->setChecked(panel == m_read.Panel8);
+    btnProgramowanie->setChecked(panel == m_programmingView->widget());
+    btnOdczyt->setChecked(panel == m_readingView->widget());
 }
 
 void Tfrm_main::btnodbiornikiClick() {
@@ -236,46 +230,23 @@ void Tfrm_main::btnodbiornikiClick() {
 }
 
 void Tfrm_main::btnProgramowanieClick() {
-    showView(m_prog.panel4);
+    showView(m_programmingView->widget());
     m_link->WyslijTrybProgramatora(programmer::kModeProgramming);
-    m_prog.btnPrzewodowe->hide();
-    m_prog.comNrOdbiornika->clear();
-    if (m_database) {
-        QStringList items;
-        for (const Todbiornik& r : m_database->baza())
-            if (r.jest)
-                items << QString::fromStdString(r.numer) + QStringLiteral(" : ") +
-                             QString::fromStdString(r.opis);
-        items.sort();
-        m_prog.comNrOdbiornika->addItems(items);
-    }
-    m_prog.comNrOdbiornika->setCurrentIndex(-1);
-    m_prog.edtOpis->clear();
+    m_programmingView->btnProgramowanieClick();
+}
+
+void Tfrm_main::showProgrammingView() {
+    btnProgramowanieClick();
 }
 
 void Tfrm_main::btnOdczytClick() {
-    showView(m_read.Panel8);
-    m_link->WyslijTrybProgramatora(programmer::kModeListening);
-    for (QGroupBox* box : {m_read.PilotLokalnyPanel, m_read.PilotZarzadzajacyPanel,
-                           m_read.PilotAutomatycznyPanel, m_read.PilotVelmoraPanel}) {
-        box->show();
-        ModifyControl(box, false);
-        for (QLabel* value : box->findChildren<QLabel*>())
-            if (value->objectName().endsWith(QLatin1String("Wartosc")))
-                value->clear();
-    }
-    // The maker's own format is offered in the Polish interface only.
-    m_read.PilotVelmoraPanel->setVisible(jezyk == 0 && !anglik);
+    showView(m_readingView->widget());
+    m_readingView->btnOdczytClick();
 }
 
-void Tfrm_main::SpeedButton1Click() {
-    if (chooseButtonLayout(m_prog, ButtonLayout::FourButton, m_texts, jezyk == 0))
-        odczytano_pil = false;
-}
-
-void Tfrm_main::chbAutoIncClick() {
-    auto key = openSettingsKey(kProgramKey);
-    writeBool(*key, QStringLiteral("autoinc_1"), m_prog.chbAutoInc->isChecked());
+void Tfrm_main::setViewButtonsEnabled(bool enabled) {
+    for (QPushButton* b : {btnodbiorniki, btnProgramowanie, btnOdczyt})
+        b->setEnabled(enabled);
 }
 
 void Tfrm_main::showAbout() {
@@ -291,30 +262,7 @@ void Tfrm_main::Timer1Timer() {
     m_statusPanels[1]->setText(text(m_link->present() ? "KjestP2" : "KbrakP"));
 }
 
-void Tfrm_main::Timer3Timer() {
-    const bool present = m_link->present();
-    m_prog.btnOdczytaj->setEnabled(present);
-    // The remote kinds also need a receiver to derive the key from.
-    const int kind = m_prog.comRodzajPilota->currentIndex();
-    const bool needsReceiver = kind == 1 || kind == 2;
-    m_prog.btnProgramuj->setEnabled(present &&
-                                    (!needsReceiver || m_prog.comNrOdbiornika->currentIndex() >= 0));
-    if (present)
-        return;
-    for (ui::TColorButton* b : {m_prog.btnProgramuj, m_prog.btnOdczytaj}) {
-        const QColor neutral = b->palette().color(QPalette::Button);
-        b->setColor(neutral);
-        b->setHoverColor(neutral);
-    }
-}
-
-void Tfrm_main::fillKindChoice() {
-    QSignalBlocker block(m_prog.comRodzajPilota);
-    m_prog.comRodzajPilota->clear();
-    m_prog.comRodzajPilota->addItems({text("Rlok"), text("RzdPW"), text("RzdN")});
-    m_prog.comRodzajPilota->setCurrentIndex(2);
-    m_prog.comNrOdbiornika->setCurrentIndex(m_prog.comNrOdbiornika->count() > 0 ? 0 : -1);
-}
+void Tfrm_main::Timer3Timer() { m_programmingView->followProgrammer(m_link->present()); }
 
 void Tfrm_main::wczytaj_jezyk(const QString& lng) {
     const auto file = findLanguageFile(toPath(m_context.programFolder));
@@ -332,30 +280,27 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
     // The search hint has no key of its own in the language file.
     m_list.JvEdit_Szukaj->setPlaceholderText(lng == QLatin1String("en") ? QStringLiteral(" Search")
                                                                          : QStringLiteral(" Znajdź"));
-    fillKindChoice();
-    refreshButtonLayoutTexts(m_prog, m_texts, jezyk == 0);
+    m_programmingView->applyLanguage();
 }
 
 void Tfrm_main::wczytaj_tabelke() { m_listView->wczytaj_tabelke(); }
 
 bool Tfrm_main::FormShow() {
     // 1-2: the window is not shown before the end, so that the login shows alone.
-    resetButtonLayout(m_prog);
+    m_programmingView->resetButtonLayout();
     wymagaj_hasla = true;
-    odczytano_pil = false;
     anglik = false;
 
     // 3: settings of the program key, each written back.
     auto key = openSettingsKey(kProgramKey);
-    const StartupSettings settings = readStartupSettings(
-        *key, m_context.programFolder, defaultDatabaseFile(), m_prog.chbAutoInc->isChecked());
+    const StartupSettings settings =
+        readStartupSettings(*key, m_context.programFolder, defaultDatabaseFile(),
+                            m_programmingView->panel().chbAutoInc->isChecked());
     backupFolder = settings.backupFolder;
     jezyk = static_cast<quint8>(settings.lng == 1 ? 1 : settings.lng == 0 ? 0 : 2);
     anglik = settings.anglik;
-    if (settings.hasAutoInc) {
-        m_prog.chbAutoInc->setChecked(settings.autoInc);
-        chbAutoIncClick();
-    }
+    if (settings.hasAutoInc)
+        m_programmingView->setAutoIncrement(settings.autoInc);
 
     // 4: the English edition fixes the language without rewriting LNG.
     if (anglik)
@@ -388,7 +333,7 @@ bool Tfrm_main::FormShow() {
 
     // 12: views.
     btnodbiornikiClick();
-    SpeedButton1Click();
+    m_programmingView->chooseButtonLayout(programmer::ButtonLayout::FourButton);
     ModifyControl(m_list.Panel2, false);
 
     // 13: a short settling pause with events flowing, then serial numbers
@@ -474,12 +419,13 @@ void Tfrm_main::layOutViewButtons() {
 }
 
 void Tfrm_main::layOutModeButtons() {
-    QWidget* row = m_prog.btnBezPrzewodowe->parentWidget();
+    const programmer::ProgrammingPanel& prog = m_programmingView->panel();
+    QWidget* row = prog.btnBezPrzewodowe->parentWidget();
     const int left = btnodbiorniki->mapTo(this, QPoint(0, 0)).x() - row->mapTo(this, QPoint(0, 0)).x();
     const int right = btnOdczyt->geometry().right() + 1 - btnodbiorniki->geometry().left();
     const int width = right / 2 - 5;
-    m_prog.btnBezPrzewodowe->setGeometry(left, 0, width, m_prog.btnBezPrzewodowe->height());
-    m_prog.SpeedButton1->setGeometry(left + width + 10, 0, width, m_prog.SpeedButton1->height());
+    prog.btnBezPrzewodowe->setGeometry(left, 0, width, prog.btnBezPrzewodowe->height());
+    prog.SpeedButton1->setGeometry(left + width + 10, 0, width, prog.SpeedButton1->height());
 }
 
 void Tfrm_main::resizeEvent(QResizeEvent* event) {
@@ -499,17 +445,9 @@ void Tfrm_main::closeEvent(QCloseEvent* event) {
 }
 
 bool Tfrm_main::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_prog.panel4 && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_programmingView->widget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layOutModeButtons();
-    // The window sees keys before its controls: Space or Enter in the
-    // programming view acts as a click on "Programuj pilota".
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
-        watched != m_prog.btnProgramuj && qobject_cast<QWidget*>(watched)->window() == this) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool trigger = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (trigger && m_prog.panel4->isVisible() && m_prog.btnProgramuj->isEnabled())
-            m_prog.btnProgramuj->click();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

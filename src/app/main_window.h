@@ -29,6 +29,8 @@ class ReceiverDatabase;
 }
 namespace torvalink::programmer {
 class ProgrammerLink;
+class ProgrammingView;
+class ReadingView;
 }
 
 namespace torvalink::app {
@@ -60,29 +62,37 @@ public:
     void wczytaj_jezyk(const QString& lng);
     // A text of the language file by key; empty when no table is loaded.
     QString text(const char* key) const;
+    // Every text of the loaded language table.
+    const QHash<QString, QString>& texts() const { return m_texts; }
 
     void wczytaj_tabelke();
     ReceiverDatabase* database() { return m_database.get(); }
     const AppContext& context() const { return m_context; }
     ReceiverListView* listView() { return m_listView; }
+    programmer::ProgrammingView* programmingView() { return m_programmingView; }
+    programmer::ReadingView* readingView() { return m_readingView; }
     BackupCommands* backupCommands() { return m_backup; }
     // The main window's own cipher buffers; empty without installation settings.
     programmer::CipherBuffers* cipher() { return m_cipher ? &*m_cipher : nullptr; }
     // The main window's link to the USB programmer.
     programmer::ProgrammerLink* link() { return m_link; }
+    // The time-based serial numbers handed to new transmitters.
+    programmer::SerialGenerator& serials() { return m_serials; }
+
+    // Opens the programming view as its view button does.
+    void showProgrammingView();
+    // The three view buttons, disabled while a transmitter operation runs.
+    void setViewButtonsEnabled(bool enabled);
 
     // State that other windows read and set.
     bool anglik = false;
     quint8 jezyk = 0;
     int FSortCol = 1;
     bool FSortAsc = true;
-    bool odczytano_pil = false;
     bool wymagaj_hasla = true;
     QString backupFolder;
 
     const ReceiverListPanel& receiverList() const { return m_list; }
-    const ProgrammingPanel& programming() const { return m_prog; }
-    const ReadingPanel& reading() const { return m_read; }
 
     // Text in the main window's language for messages the language file lacks.
     QString say(const QString& polish, const QString& english) const;
@@ -107,8 +117,6 @@ private:
     void btnodbiornikiClick();
     void btnProgramowanieClick();
     void btnOdczytClick();
-    void SpeedButton1Click();
-    void chbAutoIncClick();
     void showAbout();
     void Timer1Timer();
     void Timer3Timer();
@@ -117,7 +125,6 @@ private:
     bool createDatabaseIfMissing();
     bool loadDatabase();
     bool offerToMoveBrokenDatabase(const QString& reason);
-    void fillKindChoice();
 
     AppContext m_context;
     std::unique_ptr<ReceiverDatabase> m_database;
@@ -140,8 +147,8 @@ private:
     QPushButton* btnProgramowanie = nullptr;
     QPushButton* btnOdczyt = nullptr;
     ReceiverListPanel m_list;
-    ProgrammingPanel m_prog;
-    ReadingPanel m_read;
+    programmer::ProgrammingView* m_programmingView = nullptr;
+    programmer::ReadingView* m_readingView = nullptr;
     QLabel* m_statusPanels[3] = {};
     QTimer* Timer1 = nullptr; // 100 ms: serial numbers and the status line
     QTimer* Timer3 = nullptr; // 200 ms: controls that need the programmer follow its presence

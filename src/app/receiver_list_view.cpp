@@ -7,6 +7,7 @@
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "database/sort_and_filter.h"
+#include "programmer/programming_view.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 
@@ -240,23 +241,7 @@ void ReceiverListView::grdOdbiornikiDblClick(int row) {
 }
 
 void ReceiverListView::chooseInProgrammingView(const QString& numer) {
-    const ProgrammingPanel& prog = m_main.programming();
-    if (auto* view = m_main.findChild<QPushButton*>(QStringLiteral("btnProgramowanie")))
-        view->click();
-    // Run the chosen layout once more so its texts and lists are fresh.
-    if (prog.SpeedButton1->isChecked())
-        prog.SpeedButton1->click();
-    else if (prog.btnBezPrzewodowe->isChecked())
-        prog.btnBezPrzewodowe->click();
-    QComboBox* receivers = prog.comNrOdbiornika;
-    const int item = receivers->findText(numer + QStringLiteral(" :"), Qt::MatchContains);
-    receivers->setCurrentIndex(item);
-    // Timer5 of the programming view shows the description; until it exists
-    // the description is put there directly.
-    if (auto* timer5 = m_main.findChild<QTimer*>(QStringLiteral("Timer5")))
-        timer5->start(50);
-    else if (item >= 0)
-        prog.edtOpis->setText(receivers->itemText(item).section(QStringLiteral(" : "), 1));
+    m_main.programmingView()->chooseReceiver(numer);
 }
 
 bool ReceiverListView::eventFilter(QObject* watched, QEvent* event) {

@@ -157,7 +157,10 @@ TEST_F(ReceiverListTest, DoubleClickOpensTheProgrammingViewWithTheReceiverChosen
     EXPECT_TRUE(find<QPushButton>(main(), "btnProgramowanie")->isChecked());
     EXPECT_EQ(find<QComboBox>(main(), "comNrOdbiornika")->currentText(),
               QStringLiteral("00000002 : drugi"));
-    EXPECT_EQ(find<QLineEdit>(main(), "edtOpis")->text(), QStringLiteral("drugi"));
+    // Timer5 of the programming view puts the description in.
+    auto* description = find<QLineEdit>(main(), "edtOpis");
+    EXPECT_TRUE(ui::processEventsUntil([&] { return description->text() == QStringLiteral("drugi"); },
+                                       2000));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/programming_layout.h"
+#include "programmer/programming_layout.h"
 
 #include "ui/color_button.h"
 
@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace torvalink::app {
+namespace torvalink::programmer {
 
 namespace {
 
@@ -126,4 +126,4 @@ void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool
     }
 }
 
-} // namespace torvalink::app
+} // namespace torvalink::programmer

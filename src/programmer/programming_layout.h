@@ -3,12 +3,12 @@
 // The programming view's button layouts (two-button or four-button transmitter)
 // and what its kind choice shows.
 
-#include "app/main_window_panels.h"
+#include "programmer/programming_panel.h"
 
 #include <QHash>
 #include <QString>
 
-namespace torvalink::app {
+namespace torvalink::programmer {
 
 using LanguageTextMap = QHash<QString, QString>;
 
@@ -26,4 +26,4 @@ void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool
 // Re-labels the entry selectors after the language changed.
 void refreshButtonLayoutTexts(ProgrammingPanel& panel, const LanguageTextMap& texts, bool polish);
 
-} // namespace torvalink::app
+} // namespace torvalink::programmer

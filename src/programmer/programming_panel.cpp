@@ -1,0 +1,128 @@
+#include "programmer/programming_panel.h"
+
+#include "ui/color_button.h"
+#include "ui/named_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torvalink::programmer {
+
+using ui::named;
+
+ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
+    ProgrammingPanel p;
+    p.panel4 = named<QWidget>(parent, "panel4");
+    auto* layout = new QVBoxLayout(p.panel4);
+
+    // The main window places the two layout buttons under its view buttons.
+    auto* modes = named<QWidget>(p.panel4, "pnlTryb");
+    modes->setFixedHeight(34);
+    p.btnBezPrzewodowe = named<QToolButton>(modes, "btnBezPrzewodowe");
+    p.btnBezPrzewodowe->setText(QStringLiteral("Pilot dwuprzyciskowy"));
+    p.SpeedButton1 = named<QToolButton>(modes, "SpeedButton1");
+    p.SpeedButton1->setText(QStringLiteral("Pilot czteroprzyciskowy"));
+    for (QToolButton* b : {p.btnBezPrzewodowe, p.SpeedButton1}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setFixedHeight(32);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    p.btnPrzewodowe = named<QPushButton>(p.panel4, "btnPrzewodowe", QStringLiteral("Programowanie przewodowe"));
+    p.btnPrzewodowe->hide(); // wired programming has no function in this program
+    layout->addWidget(modes);
+
+    auto* form = new QGridLayout;
+    p.lblRodzaj = named<QLabel>(p.panel4, "lblRodzaj", QStringLiteral("Rodzaj pilota:"));
+    p.comRodzajPilota = named<QComboBox>(p.panel4, "comRodzajPilota");
+    p.lblOdbiornik = named<QLabel>(p.panel4, "lblOdbiornik", QStringLiteral("Obiekt"));
+    p.comNrOdbiornika = named<QComboBox>(p.panel4, "comNrOdbiornika");
+    p.lblOpis = named<QLabel>(p.panel4, "lblOpis", QStringLiteral("Opis obiektu:"));
+    p.edtOpis = named<QLineEdit>(p.panel4, "edtOpis");
+    p.edtOpis->setReadOnly(true);
+    p.lblPozycja = named<QLabel>(p.panel4, "lblPozycja", QStringLiteral("Pozycja:"));
+    p.edtPozycja_NrManagera = named<QSpinBox>(p.panel4, "edtPozycja_NrManagera");
+    p.edtPozycja_NrManagera->setRange(1, 999);
+    p.chbAutoInc = named<QCheckBox>(p.panel4, "chbAutoInc", QStringLiteral("Automatycznie zwiększ pozycję"));
+    form->addWidget(p.lblRodzaj, 0, 0);
+    form->addWidget(p.comRodzajPilota, 0, 1);
+    form->addWidget(p.lblOdbiornik, 1, 0);
+    form->addWidget(p.comNrOdbiornika, 1, 1);
+    form->addWidget(p.lblOpis, 2, 0);
+    form->addWidget(p.edtOpis, 2, 1, 1, 3);
+    form->addWidget(p.lblPozycja, 3, 0);
+    form->addWidget(p.edtPozycja_NrManagera, 3, 1);
+    form->addWidget(p.chbAutoInc, 3, 2);
+    form->setColumnStretch(3, 1);
+    form->setColumnMinimumWidth(1, 260);
+    layout->addLayout(form);
+
+    auto* entries = named<QGroupBox>(p.panel4, "grpWjazdy", QString());
+    auto* grid = new QGridLayout(entries);
+    static const char* const kLabelNames[8] = {"lblcb1", "lblcb2", "lblcb3", "lblcb4",
+                                               "lblcb5", "lblcb6", "lblcb7", "lblcb8"};
+    static const char* const kComboNames[8] = {"cb1", "cb2", "cb3", "cb4",
+                                               "cb5", "cb6", "cb7", "cb8"};
+    for (int i = 0; i < 8; ++i) {
+        p.cbLabels[i] = named<QLabel>(entries, kLabelNames[i], QString());
+        p.cb[i] = named<QComboBox>(entries, kComboNames[i]);
+        p.cb[i]->setMaxVisibleItems(20);
+        p.cb[i]->setMinimumWidth(110);
+        // Two rows of four: cb4..cb1 above, cb5..cb8 below.
+        const int row = i < 4 ? 0 : 2;
+        const int column = i < 4 ? 3 - i : i - 4;
+        grid->addWidget(p.cbLabels[i], row, column);
+        grid->addWidget(p.cb[i], row + 1, column);
+    }
+    layout->addWidget(entries);
+
+    auto* actions = new QHBoxLayout;
+    p.btnProgramuj = named<ui::TColorButton>(p.panel4, "btnProgramuj");
+    p.btnProgramuj->setText(QStringLiteral("Programuj pilota"));
+    p.btnOdczytaj = named<ui::TColorButton>(p.panel4, "btnOdczytaj");
+    p.btnOdczytaj->setText(QStringLiteral("Odczytaj pilota "));
+    for (ui::TColorButton* b : {p.btnProgramuj, p.btnOdczytaj}) {
+        b->setMinimumHeight(64);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QFont big = b->font();
+        big.setPointSizeF(big.pointSizeF() * 1.4);
+        big.setBold(true);
+        b->setFont(big);
+        actions->addWidget(b);
+    }
+    layout->addLayout(actions);
+
+    p.pnlKomunikat = named<QLabel>(p.panel4, "pnlKomunikat", QString());
+    p.pnlKomunikat->setAlignment(Qt::AlignCenter);
+    p.pnlKomunikat->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    p.pnlKomunikat->hide();
+    layout->addWidget(p.pnlKomunikat);
+
+    p.Panel7 = named<QWidget>(p.panel4, "Panel7");
+    auto* wait = new QHBoxLayout(p.Panel7);
+    p.Label5 = named<QLabel>(p.Panel7, "Label5", QString());
+    p.ProgressBar = named<QProgressBar>(p.Panel7, "ProgressBar");
+    p.ProgressBar->setRange(0, 0); // marquee
+    wait->addWidget(p.Label5);
+    wait->addWidget(p.ProgressBar, 1);
+    p.Panel7->hide();
+    layout->addWidget(p.Panel7);
+
+    layout->addStretch(1);
+    p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria", QStringLiteral("Historia pilotów tego obiektu"));
+    layout->addWidget(p.btnHistoria, 0, Qt::AlignRight);
+    return p;
+}
+
+} // namespace torvalink::programmer

@@ -1,0 +1,259 @@
+#include "programmer/programming_view.h"
+
+#include "app/main_window.h"
+#include "app/settings_store.h"
+#include "database/receiver_database.h"
+#include "programmer/programming_layout.h"
+#include "ui/color_button.h"
+#include "ui/named_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+namespace torvalink::programmer {
+
+using ui::named;
+
+namespace {
+
+constexpr int kMarqueeMs = 100;
+constexpr int kDescriptionDelayMs = 50;
+constexpr int kMessageClearMs = 3500;
+
+void setButtonColour(ui::TColorButton* button, const QColor& colour) {
+    button->setColor(colour);
+    button->setHoverColor(colour);
+}
+
+QColor neutralColour(const ui::TColorButton* button) {
+    return button->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+ProgrammingView::ProgrammingView(app::Tfrm_main& main, QWidget* parent)
+    : QObject(parent), m_main(main), m_panel(buildProgrammingPanel(parent)) {
+    setObjectName(QStringLiteral("ProgrammingView"));
+    m_panel.ProgressBar->setRange(0, 100);
+    Timer4 = named<QTimer>(m_panel.panel4, "Timer4");
+    Timer4->setInterval(kMarqueeMs);
+    Timer5 = named<QTimer>(m_panel.panel4, "Timer5");
+    Timer5->setSingleShot(true);
+    Timer5->setInterval(kDescriptionDelayMs);
+    Timer6 = named<QTimer>(m_panel.panel4, "Timer6");
+    Timer6->setSingleShot(true);
+    Timer6->setInterval(kMessageClearMs);
+    connect(Timer4, &QTimer::timeout, this, &ProgrammingView::Timer4Timer);
+    connect(Timer5, &QTimer::timeout, this, &ProgrammingView::Timer5Timer);
+    connect(Timer6, &QTimer::timeout, this, &ProgrammingView::Timer6Timer);
+
+    connect(m_panel.SpeedButton1, &QToolButton::clicked, this,
+            [this] { chooseButtonLayout(ButtonLayout::FourButton); });
+    connect(m_panel.btnBezPrzewodowe, &QToolButton::clicked, this,
+            [this] { chooseButtonLayout(ButtonLayout::TwoButton); });
+    connect(m_panel.comRodzajPilota, &QComboBox::currentIndexChanged, this,
+            &ProgrammingView::comRodzajPilotaChange);
+    connect(m_panel.comNrOdbiornika, &QComboBox::activated, this,
+            &ProgrammingView::comNrOdbiornikaCloseUp);
+    connect(m_panel.chbAutoInc, &QCheckBox::clicked, this, &ProgrammingView::chbAutoIncClick);
+    connect(m_panel.btnProgramuj, &QPushButton::clicked, this, &ProgrammingView::btnProgramujClick);
+    connect(m_panel.btnOdczytaj, &QPushButton::clicked, this, &ProgrammingView::btnOdczytajClick);
+    connect(m_panel.btnHistoria, &QPushButton::clicked, this, [this] {
+        const QString numer = chosenReceiverNumber();
+        if (!numer.isEmpty() && openHistory)
+            openHistory(numer);
+    });
+    qApp->installEventFilter(this);
+}
+
+QString ProgrammingView::chosenReceiverNumber() const {
+    return m_panel.comNrOdbiornika->currentText().left(8);
+}
+
+void ProgrammingView::btnProgramowanieClick() {
+    m_panel.btnPrzewodowe->hide();
+    m_panel.comNrOdbiornika->clear();
+    if (const ReceiverDatabase* db = m_main.database()) {
+        QStringList items;
+        for (const Todbiornik& r : db->baza())
+            if (r.jest)
+                items << QString::fromStdString(r.numer) + QStringLiteral(" : ") +
+                             QString::fromStdString(r.opis);
+        items.sort();
+        m_panel.comNrOdbiornika->addItems(items);
+    }
+    ComboBox_AutoWidth(m_panel.comNrOdbiornika);
+    m_panel.comNrOdbiornika->setCurrentIndex(-1);
+    m_panel.edtOpis->clear();
+}
+
+void ProgrammingView::resetButtonLayout() {
+    programmer::resetButtonLayout(m_panel);
+    m_odczytano_pil = false;
+}
+
+void ProgrammingView::chooseButtonLayout(ButtonLayout layout) {
+    if (programmer::chooseButtonLayout(m_panel, layout, m_main.texts(), m_main.jezyk == 0))
+        m_odczytano_pil = false;
+}
+
+void ProgrammingView::applyLanguage() {
+    {
+        const QSignalBlocker block(m_panel.comRodzajPilota);
+        m_panel.comRodzajPilota->clear();
+        m_panel.comRodzajPilota->addItems(
+            {m_main.text("Rlok"), m_main.text("RzdPW"), m_main.text("RzdN")});
+        m_panel.comRodzajPilota->setCurrentIndex(kKindIndexWithPosition);
+    }
+    m_panel.comNrOdbiornika->setCurrentIndex(m_panel.comNrOdbiornika->count() > 0 ? 0 : -1);
+    refreshButtonLayoutTexts(m_panel, m_main.texts(), m_main.jezyk == 0);
+}
+
+void ProgrammingView::comRodzajPilotaChange() {
+    applyKindChoice(m_panel, m_main.texts(), m_main.jezyk == 0);
+}
+
+void ProgrammingView::comNrOdbiornikaCloseUp() { Timer5->start(); }
+
+void ProgrammingView::Timer5Timer() {
+    const QString numer = chosenReceiverNumber();
+    m_panel.edtOpis->clear();
+    if (const ReceiverDatabase* db = m_main.database()) {
+        const std::string wanted = numer.toStdString();
+        for (const Todbiornik& r : db->baza())
+            if (r.jest && r.numer == wanted) {
+                m_panel.edtOpis->setText(QString::fromStdString(r.opis));
+                break;
+            }
+    }
+    comRodzajPilotaChange();
+}
+
+void ProgrammingView::Timer4Timer() {
+    QProgressBar* bar = m_panel.ProgressBar;
+    bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 1);
+}
+
+void ProgrammingView::Timer6Timer() {
+    for (ui::TColorButton* b : {m_panel.btnProgramuj, m_panel.btnOdczytaj})
+        setButtonColour(b, neutralColour(b));
+    m_panel.pnlKomunikat->hide();
+}
+
+void ProgrammingView::chbAutoIncClick() {
+    // Only the setting is stored; the password requirement stays as the
+    // database says.
+    auto key = app::openSettingsKey(app::kProgramKey);
+    app::writeBool(*key, QStringLiteral("autoinc_1"), m_panel.chbAutoInc->isChecked());
+}
+
+void ProgrammingView::setAutoIncrement(bool on) {
+    m_panel.chbAutoInc->setChecked(on);
+    chbAutoIncClick();
+}
+
+void ProgrammingView::followProgrammer(bool present) {
+    m_panel.btnOdczytaj->setEnabled(present);
+    // The remote kinds also need a receiver to derive the key from.
+    const int kind = m_panel.comRodzajPilota->currentIndex();
+    const bool needsReceiver = kind == kKindIndexFirstFree || kind == kKindIndexWithPosition;
+    m_panel.btnProgramuj->setEnabled(
+        present && (!needsReceiver || m_panel.comNrOdbiornika->currentIndex() >= 0));
+    if (present)
+        return;
+    for (ui::TColorButton* b : {m_panel.btnProgramuj, m_panel.btnOdczytaj})
+        setButtonColour(b, neutralColour(b));
+}
+
+void ProgrammingView::showReceiverItem(const QString& numer) {
+    QComboBox* receivers = m_panel.comNrOdbiornika;
+    receivers->setCurrentIndex(receivers->findText(numer + QStringLiteral(" :"), Qt::MatchContains));
+    Timer5->start();
+}
+
+void ProgrammingView::chooseReceiver(const QString& numer) {
+    m_main.showProgrammingView();
+    // Run the chosen layout once more so its texts and lists are fresh.
+    if (m_panel.SpeedButton1->isChecked())
+        m_panel.SpeedButton1->click();
+    else if (m_panel.btnBezPrzewodowe->isChecked())
+        m_panel.btnBezPrzewodowe->click();
+    showReceiverItem(numer);
+}
+
+void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_odb& identity) {
+    m_main.showProgrammingView();
+    if (m_panel.SpeedButton1->isChecked())
+        m_panel.SpeedButton1->click();
+    else if (m_panel.btnBezPrzewodowe->isChecked())
+        m_panel.btnBezPrzewodowe->click();
+    m_panel.comRodzajPilota->setCurrentIndex(
+        form.kindIndex >= 0 && form.kindIndex < kKindIndexNone ? form.kindIndex
+                                                               : kKindIndexWithPosition);
+    comRodzajPilotaChange();
+    showReceiverItem(QString::fromStdString(form.receiverNumber));
+    m_panel.edtPozycja_NrManagera->setValue(form.position);
+    for (std::size_t i = 0; i < m_panel.cb.size(); ++i) {
+        const int item = form.selectors[i];
+        m_panel.cb[i]->setCurrentIndex(item > 0 && item < m_panel.cb[i]->count() ? item : 0);
+    }
+    m_odczytano_pil = true;
+    m_odczyt_odb = identity;
+}
+
+ProgrammingForm ProgrammingView::form() const {
+    ProgrammingForm f;
+    f.kindIndex = m_panel.comRodzajPilota->currentIndex();
+    f.receiverNumber = chosenReceiverNumber().toStdString();
+    f.position = m_panel.edtPozycja_NrManagera->value();
+    for (std::size_t i = 0; i < m_panel.cb.size(); ++i)
+        f.selectors[i] = std::max(0, m_panel.cb[i]->currentIndex());
+    return f;
+}
+
+void ProgrammingView::btnProgramujClick() {}
+
+void ProgrammingView::btnOdczytajClick() {}
+
+void ProgrammingView::ComboBox_AutoWidth(QComboBox* combo) {
+    const QFontMetrics metrics(combo->view()->font());
+    int width = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        width = std::max(width, metrics.horizontalAdvance(combo->itemText(i)));
+    width += 8;
+    if (combo->count() > combo->maxVisibleItems())
+        width += combo->view()->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = combo->screen())
+        width = std::min(width, screen->geometry().width() / 2 - 5);
+    if (width > combo->width())
+        combo->view()->setMinimumWidth(width);
+}
+
+bool ProgrammingView::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees keys before its controls: Space or Enter anywhere in
+    // this view, the program button included, acts as a click on it (once).
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget() ||
+        !m_panel.panel4->isVisible() || !m_panel.panel4->isAncestorOf(qobject_cast<QWidget*>(watched)))
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (!m_panel.btnProgramuj->isEnabled())
+        return false;
+    m_panel.btnProgramuj->click();
+    return true;
+}
+
+} // namespace torvalink::programmer

@@ -1,0 +1,92 @@
+#pragma once
+
+// The programming view of the main window: the form (kind, receiver, position,
+// button layout and entry selectors), programming a transmitter placed in the
+// programmer, reading its record back, and the hand-back from the programming
+// log. The record itself and the read-back rules are decided in the core.
+
+#include "programmer/programming_form.h"
+#include "programmer/programming_panel.h"
+#include "programmer/programming_record.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QTimer;
+
+namespace torvalink::app {
+class Tfrm_main;
+}
+
+namespace torvalink::programmer {
+
+class ProgrammingView : public QObject {
+    Q_OBJECT
+
+public:
+    ProgrammingView(app::Tfrm_main& main, QWidget* parent);
+
+    const ProgrammingPanel& panel() const { return m_panel; }
+    QWidget* widget() const { return m_panel.panel4; }
+
+    // The view was opened (btnProgramowanie): receivers refilled, none chosen.
+    void btnProgramowanieClick();
+    // Neither layout chosen; the main window's first showing then chooses one.
+    void resetButtonLayout();
+    void chooseButtonLayout(ButtonLayout layout);
+    // Texts of the language just loaded.
+    void applyLanguage();
+    // Timer3: the buttons that need the programmer follow its presence.
+    void followProgrammer(bool present);
+    // The auto-increment box as stored in the settings.
+    void setAutoIncrement(bool on);
+
+    // The receiver list's jump: this view with the receiver chosen.
+    void chooseReceiver(const QString& numer);
+    // The programming log hands an entry back: this view shows the entry's
+    // form, and the next programming keeps the transmitter's serial (identity).
+    void programAgain(const ProgrammingForm& form, const Todczyt_odb& identity);
+
+    // The transmitter read back last (or handed back by the log), while valid.
+    bool odczytano_pil() const { return m_odczytano_pil; }
+    const Todczyt_odb& odczyt_odb() const { return m_odczyt_odb; }
+
+    // The form as it stands, for the record builder.
+    ProgrammingForm form() const;
+
+    // Opens the programming log for the chosen receiver (set by the log window).
+    std::function<void(const QString& numer)> openHistory;
+
+    void btnProgramujClick();
+    void btnOdczytajClick();
+
+    // ComboBox_AutoWidth: the drop-down of a list as wide as its widest item,
+    // at most half the screen.
+    static void ComboBox_AutoWidth(QComboBox* combo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void comRodzajPilotaChange();
+    void comNrOdbiornikaCloseUp();
+    void chbAutoIncClick();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer6Timer();
+    void showReceiverItem(const QString& numer);
+    QString chosenReceiverNumber() const;
+
+    app::Tfrm_main& m_main;
+    ProgrammingPanel m_panel;
+    QTimer* Timer4 = nullptr; // 100 ms: the wait panel's marquee
+    QTimer* Timer5 = nullptr; // 50 ms one-shot: description of the chosen receiver
+    QTimer* Timer6 = nullptr; // 3500 ms one-shot: colours and message clear
+    bool m_odczytano_pil = false;
+    Todczyt_odb m_odczyt_odb;
+};
+
+} // namespace torvalink::programmer

@@ -1,0 +1,21 @@
+#pragma once
+
+// The four result panels of the reading view, built once by buildReadingPanel;
+// every control carries its design name as objectName and its design caption.
+
+class QGroupBox;
+class QWidget;
+
+namespace torvalink::programmer {
+
+struct ReadingPanel {
+    QWidget* Panel8 = nullptr;
+    QGroupBox* PilotLokalnyPanel = nullptr;
+    QGroupBox* PilotZarzadzajacyPanel = nullptr;
+    QGroupBox* PilotAutomatycznyPanel = nullptr;
+    QGroupBox* PilotVelmoraPanel = nullptr;
+};
+
+ReadingPanel buildReadingPanel(QWidget* parent);
+
+} // namespace torvalink::programmer
