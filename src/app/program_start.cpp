@@ -29,6 +29,8 @@ void chooseProgrammerTransport(AppContext& context, bool simulate) {
     const Key64 makerKey = context.installation ? context.installation->makerKey : Key64{};
     auto simulator = std::make_shared<programmer::SimulatedProgrammer>(
         programmer::factoryTransmitterRecord(makerKey, kSimulatedTransmitterSerial));
+    // As strict as the real device, so that the program's mistakes show.
+    simulator->setStrict(true);
     context.hidTransport = simulator;
     g_simulatorWindow = std::make_unique<programmer::ProgrammerSimulatorWindow>(simulator);
 }

@@ -161,10 +161,13 @@ void ProgrammerLink::waitFor(const std::function<bool()>& received) {
 
 bool ProgrammerLink::transaction(Command command, std::span<const std::uint8_t> payload) {
     m_replies.clearReplyFlags();
+    m_replies.expectReply(replyFor(command));
     m_timedOut = false;
     fillOutputReport(m_out, command, payload);
     SendBufferToUsb(m_out);
     waitFor([this] { return m_replies.replyReceived(); });
+    // A reply arriving after this is late: it must not finish the next transaction.
+    m_replies.expectReply(std::nullopt);
     return m_replies.replyReceived() && !m_timedOut && m_replies.ok();
 }
 

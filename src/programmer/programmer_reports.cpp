@@ -39,6 +39,19 @@ bool isTransmitterReady(std::span<const std::uint8_t, kStatusBlockSize> status) 
            status[11] == 0;
 }
 
+std::optional<ReplyCode> replyFor(Command command) {
+    switch (command) {
+    case Command::ReadStatus:
+        return ReplyCode::StatusBlock;
+    case Command::WriteRecord:
+        return ReplyCode::RecordEcho;
+    case Command::SetMode:
+    case Command::SendConfigFrame:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::uint8_t> makeInputReport(ReplyCode code, std::span<const std::uint8_t> payload,
                                           std::size_t reportLength) {
     std::vector<std::uint8_t> report(std::max(reportLength, kReplyHeaderSize + payload.size()));
@@ -93,7 +106,13 @@ ReplyEvent ProgrammerReplyState::ReceiveUsb(std::uint8_t /*reportId*/,
     if (m_owner != Owner::MainWindow)
         return ReplyEvent::Ignored;
 
-    switch (static_cast<ReplyCode>(code)) {
+    const auto reply = static_cast<ReplyCode>(code);
+    const bool transactionReply = reply == ReplyCode::StatusBlock ||
+                                  reply == ReplyCode::RecordEcho || reply == ReplyCode::ShortData;
+    if (transactionReply && m_expected != reply)
+        return ReplyEvent::Ignored;
+
+    switch (reply) {
     case ReplyCode::ModeEcho:
         if (m_received <= kReplyHeaderSize)
             return ReplyEvent::Ignored;

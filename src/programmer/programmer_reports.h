@@ -77,9 +77,13 @@ bool isTransmitterReady(std::span<const std::uint8_t, kStatusBlockSize> status);
 std::vector<std::uint8_t> makeInputReport(ReplyCode code, std::span<const std::uint8_t> payload,
                                           std::size_t reportLength = kDefaultInputReportLength);
 
+// The reply that answers a command: a transaction ends only on it.
+std::optional<ReplyCode> replyFor(Command command);
+
 // What a received report meant to the owner of the link.
 enum class ReplyEvent {
-    Ignored,      // unknown code, too short, or not understood by this owner
+    Ignored,      // unknown code, too short, not understood by this owner, or a reply
+                  // that no transaction waits for
     ModeEcho,     // echo-received set, mode remembered
     Reply,        // a transaction reply: reply-received set, OK by its length rule
     ReceivedCode, // a transmitter code, length byte 9: see receivedCode()
@@ -101,6 +105,11 @@ public:
     // Copies the report into the receive buffer (cut to its size) and acts on
     // the reply code.
     ReplyEvent ReceiveUsb(std::uint8_t reportId, std::span<const std::uint8_t> data);
+
+    // The reply the current transaction waits for; replies of any other code
+    // (late, stray or answering another command) change nothing. None: no
+    // transaction waits, every reply is dropped.
+    void expectReply(std::optional<ReplyCode> code) { m_expected = code; }
 
     // Transaction flags.
     void clearReplyFlags();
@@ -129,6 +138,7 @@ private:
     Owner m_owner;
     std::vector<std::uint8_t> m_receive;
     std::size_t m_received = 0; // bytes of the last report in the receive buffer
+    std::optional<ReplyCode> m_expected;
     bool m_replyReceived = false;
     bool m_ok = false;
     bool m_echoReceived = false;

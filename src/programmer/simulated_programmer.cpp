@@ -7,13 +7,33 @@
 namespace torvalink::programmer {
 
 namespace {
+
 constexpr const char* kSimulatedPath = "simulated:programmer";
+
+// The transmitter's own reading of a write: a record never carries 0 in an
+// entry slot, so 0 in slots 7 and 8 (R22, R24) asks for the stored record.
+bool asksForTheStoredRecord(const ProgrammingRecordBytes& bytes) {
+    return bytes[22] == 0 && bytes[24] == 0;
 }
+
+bool acceptableRecord(const ProgrammingRecordBytes& bytes) {
+    std::uint8_t x = 0;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 25; ++i) {
+        x = static_cast<std::uint8_t>(x ^ bytes[i]);
+        sum += bytes[i];
+    }
+    return bytes[23] == ProgrammingRecord::kFixedByte && bytes[25] == x &&
+           bytes[26] == static_cast<std::uint8_t>(sum);
+}
+
+} // namespace
 
 struct SimulatedProgrammer::State {
     explicit State(const ProgrammingRecord& record) : transmitter(record) {}
 
     bool plugged = true;
+    bool strict = false;
     Placement placement = Placement::Absent;
     std::uint8_t mode = kModeReceiverList;
     VirtualTransmitter transmitter;
@@ -111,9 +131,14 @@ void SimulatedProgrammer::State::answer(std::span<const std::uint8_t> report) {
     case Command::WriteRecord: {
         if (placement != Placement::Ready || payload.size() != kProgrammingRecordSize)
             return;
+        if (strict && mode != kModeProgramming)
+            return;
         ProgrammingRecordBytes bytes{};
         std::copy(payload.begin(), payload.end(), bytes.begin());
-        if (!isReadRequest(bytes)) {
+        if (strict && !acceptableRecord(bytes))
+            return;
+        const bool readRequest = strict ? asksForTheStoredRecord(bytes) : isReadRequest(bytes);
+        if (!readRequest) {
             auto record = ProgrammingRecord::fromBytes(bytes);
             if (!record)
                 return;
@@ -170,6 +195,14 @@ void SimulatedProgrammer::setPlugged(bool plugged) {
 
 bool SimulatedProgrammer::plugged() const {
     return m_state->plugged;
+}
+
+void SimulatedProgrammer::setStrict(bool strict) {
+    m_state->strict = strict;
+}
+
+bool SimulatedProgrammer::strict() const {
+    return m_state->strict;
 }
 
 void SimulatedProgrammer::setPlacement(Placement placement) {

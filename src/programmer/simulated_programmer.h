@@ -12,6 +12,11 @@
 // press is reported as a received code. Every open connection gets every
 // report, as two openings of the real device do.
 //
+// Strict, as the real device: records are written and read only in
+// programming mode, and a record whose checksums or fixed byte R23 are wrong is
+// refused without an echo. The program and the end-to-end tests run it strict;
+// lenient, it lets low-level tests talk to it in any mode.
+//
 // Not thread-safe: everything, including the handlers, runs on the caller's
 // thread (the link moves reports to its own thread anyway).
 
@@ -43,6 +48,9 @@ public:
     // Unplugging removes every open connection (their onRemoved runs).
     void setPlugged(bool plugged);
     bool plugged() const;
+
+    void setStrict(bool strict);
+    bool strict() const;
 
     void setPlacement(Placement placement);
     Placement placement() const;

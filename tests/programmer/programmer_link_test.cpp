@@ -106,6 +106,19 @@ TEST_F(ProgrammerLinkTest, RecordEchoNeedsLengthByte27) {
     EXPECT_EQ(link->recordEcho(), record.toBytes()); // the buffer kept the last good echo
 }
 
+TEST_F(ProgrammerLinkTest, AReplyOfAnotherCommandDoesNotFinishTheTransaction) {
+    // The programmer answers a status read with a record echo: the status read
+    // is not answered (no "ready" for a transmitter that is not).
+    sim->setPlacement(SimulatedProgrammer::Placement::Ready);
+    sim->setReplyFilter([](std::vector<std::uint8_t>& reply) {
+        if (reply[0] == static_cast<std::uint8_t>(ReplyCode::StatusBlock))
+            reply = makeInputReport(ReplyCode::RecordEcho, ProgrammingRecordBytes{});
+        return true;
+    });
+    EXPECT_FALSE(link->R_EEPROM());
+    EXPECT_TRUE(link->statusReadPending());
+}
+
 TEST_F(ProgrammerLinkTest, ReceivedCodeCountsOnlyWithLengthByte9AndReachesEveryLink) {
     ProgrammerLink second(sim, ProgrammerLink::Owner::AddTransmitter);
     second.start();

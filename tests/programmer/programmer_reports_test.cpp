@@ -81,6 +81,7 @@ TEST_P(ReplyLengthRules, OkOnlyForTheDocumentedLengthAndBuffersChangeOnlyThen) {
     const LengthCase& c = GetParam();
     ProgrammerReplyState state;
     state.clearReplyFlags();
+    state.expectReply(static_cast<ReplyCode>(c.code));
     const auto codeBefore = state.codeBuffer();
     const auto echoBefore = state.recordEchoBuffer();
     EXPECT_EQ(state.ReceiveUsb(0, report(c.code, c.length, c.payloadBytes)), c.event);
@@ -112,11 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplyState, PayloadsLandInTheirBuffers) {
     ProgrammerReplyState state;
+    state.expectReply(ReplyCode::RecordEcho);
     ASSERT_EQ(state.ReceiveUsb(0, report(0xF8, 27, 30, 0x10)), ReplyEvent::Reply);
     EXPECT_EQ(state.recordEcho()[0], 0x10);
     EXPECT_EQ(state.recordEcho()[26], 0x10 + 26);
     EXPECT_EQ(state.recordEchoBuffer()[29], 0x10 + 29); // 30 bytes taken
 
+    state.expectReply(ReplyCode::ShortData);
     ASSERT_EQ(state.ReceiveUsb(0, report(0xFC, 9, 9, 0x70)), ReplyEvent::Reply);
     EXPECT_EQ(state.codeBuffer()[8], 0x78);
 
@@ -133,12 +136,35 @@ TEST(ReplyState, ReportsAreCutToTheReceiveBuffer) {
     // Receive buffer of 20 bytes: a 64-byte status report arrives cut, so its
     // 30-byte payload is not all there and nothing is read past the buffer.
     ProgrammerReplyState state(ProgrammerReplyState::Owner::MainWindow, 20);
+    state.expectReply(ReplyCode::StatusBlock);
     EXPECT_EQ(state.ReceiveUsb(
                   0, makeInputReport(ReplyCode::StatusBlock, std::vector<std::uint8_t>(30, 0xFF))),
               ReplyEvent::Reply);
     EXPECT_FALSE(state.ok());
     EXPECT_EQ(state.receiveBuffer().size(), 20u);
     EXPECT_EQ(state.ReceiveUsb(0, {}), ReplyEvent::Ignored);
+}
+
+TEST(ReplyState, OnlyTheAwaitedReplyCounts) {
+    // A record echo while a status read waits, or any reply while nothing
+    // waits, leaves the flags and the buffers as they were.
+    ProgrammerReplyState state;
+    const auto echoBefore = state.recordEchoBuffer();
+    state.expectReply(replyFor(Command::ReadStatus));
+    EXPECT_EQ(state.ReceiveUsb(0, report(0xF8, 27, 30, 0x10)), ReplyEvent::Ignored);
+    EXPECT_EQ(state.ReceiveUsb(0, report(0xFC, 9, 9, 0x10)), ReplyEvent::Ignored);
+    EXPECT_FALSE(state.replyReceived());
+    EXPECT_EQ(state.recordEchoBuffer(), echoBefore);
+    EXPECT_EQ(state.ReceiveUsb(0, report(0xFB, 30, 30)), ReplyEvent::Reply);
+    EXPECT_TRUE(state.ok());
+
+    state.clearReplyFlags();
+    state.expectReply(std::nullopt);
+    EXPECT_EQ(state.ReceiveUsb(0, report(0xFB, 30, 30)), ReplyEvent::Ignored);
+    EXPECT_EQ(state.ReceiveUsb(0, report(0xF8, 27, 30)), ReplyEvent::Ignored);
+    EXPECT_FALSE(state.replyReceived());
+    EXPECT_EQ(replyFor(Command::WriteRecord), ReplyCode::RecordEcho);
+    EXPECT_EQ(replyFor(Command::SetMode), std::nullopt);
 }
 
 TEST(ReplyState, AddTransmitterOwnerUnderstandsReceivedCodesOnly) {

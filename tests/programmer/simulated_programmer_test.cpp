@@ -3,6 +3,8 @@
 #include "programmer/transmitter_identification.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace torvalink::programmer {
@@ -72,6 +74,7 @@ TEST_F(SimulatedProgrammerTest, StatusFollowsThePlacement) {
         if (!c.answered)
             continue;
         ProgrammerReplyState state;
+        state.expectReply(ReplyCode::StatusBlock);
         ASSERT_EQ(state.ReceiveUsb(0, o.reports[0]), ReplyEvent::Reply);
         ASSERT_TRUE(state.ok());
         EXPECT_EQ(isTransmitterReady(state.codeBuffer()), c.ready);
@@ -90,6 +93,7 @@ TEST_F(SimulatedProgrammerTest, StoresWrittenRecordsAndReadsThemBack) {
     ASSERT_TRUE(o.send(Command::WriteRecord, bytes));
 
     ProgrammerReplyState state;
+    state.expectReply(ReplyCode::RecordEcho);
     ASSERT_EQ(o.reports.size(), 1u);
     ASSERT_EQ(state.ReceiveUsb(0, o.reports[0]), ReplyEvent::Reply);
     ASSERT_TRUE(state.ok());
@@ -107,6 +111,54 @@ TEST_F(SimulatedProgrammerTest, StoresWrittenRecordsAndReadsThemBack) {
     sim.setPlacement(SimulatedProgrammer::Placement::NotReady);
     ASSERT_TRUE(o.send(Command::WriteRecord, sim.transmitter().record().toBytes()));
     EXPECT_EQ(o.reports.size(), 2u);
+}
+
+TEST_F(SimulatedProgrammerTest, StrictRefusesWrongModesAndDamagedRecords) {
+    sim.setStrict(true);
+    sim.setPlacement(SimulatedProgrammer::Placement::Ready);
+    ProgrammingRecord record = sim.transmitter().record();
+    record.kind = 1;
+    record.entrySlots = {4, 3, 2, 1, 2, 6, 4, 8};
+    const ProgrammingRecordBytes good = record.toBytes();
+    struct Case {
+        const char* name;
+        std::uint8_t mode;
+        std::size_t damaged; // byte flipped, 0: none
+        bool resum;          // checksums made right again after the damage
+        bool echoed;
+    };
+    for (const Case c : {Case{"listening", kModeListening, 0, false, false},
+                         Case{"receiver list", kModeReceiverList, 0, false, false},
+                         Case{"xor checksum", kModeProgramming, 25, false, false},
+                         Case{"sum checksum", kModeProgramming, 26, false, false},
+                         Case{"fixed byte", kModeProgramming, 23, true, false},
+                         Case{"sound", kModeProgramming, 0, false, true}}) {
+        Opening o(sim);
+        const std::uint8_t mode[] = {c.mode};
+        ASSERT_TRUE(o.send(Command::SetMode, mode));
+        ProgrammingRecordBytes bytes = good;
+        if (c.damaged)
+            bytes[c.damaged] ^= 0x01;
+        if (c.resum) {
+            bytes[25] = recordXorChecksum(bytes);
+            bytes[26] = recordSumChecksum(bytes);
+        }
+        ASSERT_TRUE(o.send(Command::WriteRecord, bytes));
+        EXPECT_EQ(o.reports.size(), c.echoed ? 2u : 1u) << c.name;
+        EXPECT_EQ(sim.transmitter().record().toBytes() == good, c.echoed) << c.name;
+    }
+
+    // Its own reading of a read request: 0 in slots 7 and 8 asks, whatever
+    // else the record holds; the stored record comes back unchanged.
+    Opening o(sim);
+    ProgrammingRecordBytes ask = good;
+    ask[22] = ask[24] = 0;
+    ask[25] = recordXorChecksum(ask);
+    ask[26] = recordSumChecksum(ask);
+    ASSERT_TRUE(o.send(Command::WriteRecord, ask));
+    ASSERT_EQ(o.reports.size(), 1u);
+    EXPECT_TRUE(std::equal(good.begin(), good.end(), o.reports[0].begin() + 2));
+    EXPECT_EQ(sim.transmitter().record().toBytes(), good);
 }
 
 TEST_F(SimulatedProgrammerTest, AcknowledgesConfigurationFrames) {
