@@ -26,6 +26,9 @@ extern const CommandGroup kCodeGroup;
 extern const CommandGroup kRecordGroup;
 extern const CommandGroup kFrameGroup;
 extern const CommandGroup kTvlGroup;
+#ifdef TORVALINK_CLI_RECEIVER
+extern const CommandGroup kReceiverGroup;
+#endif
 
 const CommandGroup* const kGroups[] = {
     &kVersionGroup,
@@ -35,6 +38,9 @@ const CommandGroup* const kGroups[] = {
     &kRecordGroup,
     &kFrameGroup,
     &kTvlGroup,
+#ifdef TORVALINK_CLI_RECEIVER
+    &kReceiverGroup,
+#endif
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 

@@ -1,0 +1,49 @@
+#include "receiver/download_progress.h"
+
+#include "receiver/bt_text.h"
+#include "ui/named_widget.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace torvalink::receiver {
+
+using ui::named;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("TorvaLink_BT"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = named<QLabel>(this, "Label1");
+    ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setMinimumSize(337, 33);
+    ProgressBar1->setRange(0, 0);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    setEnglishEdition(false);
+    resize(370, 94);
+}
+
+void TForm2::setEnglishEdition(bool anglik) {
+    m_anglik = anglik;
+    Label1->setText(btText(anglik, "Pobieranie danych. Proszę czekać...", "Downloading data..."));
+}
+
+void TForm2::begin(int transmitters) {
+    ProgressBar1->setRange(0, std::max(0, transmitters));
+    ProgressBar1->setValue(0);
+}
+
+void TForm2::advance() {
+    if (!isVisible())
+        show();
+    ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+    if (ProgressBar1->value() >= ProgressBar1->maximum())
+        hide();
+}
+
+void TForm2::finish() { hide(); }
+
+} // namespace torvalink::receiver

@@ -1,0 +1,33 @@
+#pragma once
+
+// TForm2: the small window that shows the download of the receiver's table.
+// Fed by the replies: ReceiverInfo sets the size, each record advances the
+// bar, the last record or TableEnd closes it.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace torvalink::receiver {
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    void setEnglishEdition(bool anglik);
+
+    void begin(int transmitters);  // ReceiverInfo
+    void advance();                // TransmitterRecord
+    void finish();                 // TableEnd
+
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+
+private:
+    bool m_anglik = false;
+};
+
+} // namespace torvalink::receiver

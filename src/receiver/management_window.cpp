@@ -1,0 +1,228 @@
+#include "receiver/management_window.h"
+
+#include "receiver/bt_text.h"
+#include "receiver/download_progress.h"
+#include "receiver/link_icons.h"
+#include "receiver/online_editor_tab.h"
+#include "receiver/receiver_connection.h"
+#include "receiver/receiver_settings_panel.h"
+#include "ui/named_widget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace torvalink::receiver {
+
+using ui::named;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("TForm1"));
+    m_connection = new ReceiverConnection(this);
+    m_connection->setObjectName(QStringLiteral("Wcom1"));
+    m_progress = new TForm2(this);
+
+    PageControl1 = named<QTabWidget>(this, "PageControl1");
+    m_online = new OnlineEditorTab(*m_connection, PageControl1);
+    TabSheet2 = named<QWidget>(PageControl1, "TabSheet2");
+    TabSheet3 = named<QWidget>(PageControl1, "TabSheet3");
+    for (QWidget* host : {TabSheet2, TabSheet3}) {
+        auto* layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    PageControl1->addTab(m_online, QString());
+    PageControl1->addTab(TabSheet2, QString());
+    PageControl1->addTab(TabSheet3, QString());
+
+    GroupBox2 = named<QGroupBox>(this, "GroupBox2");
+    new QVBoxLayout(GroupBox2);
+
+    GroupBox1 = named<QGroupBox>(this, "GroupBox1");
+    ComboBox1 = named<QComboBox>(GroupBox1, "ComboBox1");
+    ComboBox1->setMinimumContentsLength(12);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Button8 = named<QPushButton>(GroupBox1, "Button8");
+    Button8->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Button1 = named<QPushButton>(GroupBox1, "Button1");
+    Panel6 = named<QLabel>(GroupBox1, "Panel6");
+    Panel6->setAlignment(Qt::AlignCenter);
+    Panel6->setMinimumWidth(70);
+    Panel6->setAutoFillBackground(true);
+    lblPortError = named<QLabel>(GroupBox1, "lblPortError");
+    lblPortError->setWordWrap(true);
+    Button14 = named<QPushButton>(GroupBox1, "Button14");
+
+    auto* connectionLayout = new QGridLayout(GroupBox1);
+    connectionLayout->addWidget(ComboBox1, 0, 0);
+    connectionLayout->addWidget(Button8, 0, 1);
+    connectionLayout->addWidget(Button1, 1, 0, 1, 2);
+    connectionLayout->addWidget(Panel6, 2, 0, 1, 2);
+    connectionLayout->addWidget(lblPortError, 3, 0, 1, 2);
+    connectionLayout->addWidget(Button14, 4, 0, 1, 2);
+    connectionLayout->setRowStretch(5, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(GroupBox2, 1);
+    bottom->addWidget(GroupBox1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(bottom);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+
+    ReceiverConnection* c = m_connection;
+    connect(c, &ReceiverConnection::opened, this, &TForm1::Wcom1AfterOpen);
+    connect(c, &ReceiverConnection::closed, this, &TForm1::Wcom1AfterClose);
+    connect(c, &ReceiverConnection::openFailed, this, &TForm1::portOpenFailed);
+    connect(c, &ReceiverConnection::linkLost, this, &TForm1::linkLost);
+    connect(c, &ReceiverConnection::serviceCode, m_online, &OnlineEditorTab::showServiceCode);
+    connect(c, &ReceiverConnection::receiverInfo, this, [this](const ReceiverInfo& info) {
+        m_online->showReceiverInfo(info);
+        m_progress->begin(info.positions);
+        setCaption(m_online->settingsPanel()->currentNumber(),
+                   QString::fromStdString(info.settings.description));
+    });
+    connect(c, &ReceiverConnection::transmitterRecord, this, [this](const TransmitterRecord& record) {
+        m_online->showTransmitterRecord(record);
+        if (!m_connection->tableLoaded())
+            m_progress->advance();
+    });
+    connect(c, &ReceiverConnection::tableEnd, m_progress, &TForm2::finish);
+    connect(c, &ReceiverConnection::transmitterDeleted, m_online, &OnlineEditorTab::removeTransmitter);
+    connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &TForm1::setCaption);
+
+    resize(900, 640);
+    setEnglishEdition(false);
+    reset_offline();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setEnglishEdition(bool anglik) {
+    m_anglik = anglik;
+    PageControl1->setTabText(0, btText(anglik, "Online edytor", "Online editor"));
+    PageControl1->setTabText(1, QStringLiteral("Monitoring"));
+    PageControl1->setTabText(2, btText(anglik, "Offline edytor", "Offline editor"));
+    GroupBox1->setTitle(btText(anglik, "Połączenie", "Connection"));
+    GroupBox2->setTitle(btText(anglik, "Zdalne sterowanie", "Remote control"));
+    Button8->setToolTip(btText(anglik, "Odśwież listę portów", "Refresh the port list"));
+    Button14->setText(btText(anglik, "Rozłącz i połącz ponownie", "Reconnect"));
+    m_online->setEnglishEdition(anglik);
+    m_progress->setEnglishEdition(anglik);
+    setOnlineState(m_connection->isOpen());
+    setCaption(m_number, m_description);
+}
+
+void TForm1::setCaption(const QString& number, const QString& description) {
+    m_number = number;
+    m_description = description;
+    QString caption = btText(m_anglik, "Velmora TorvaLink_BT - Zarządzanie obiektem",
+                             "Velmora TorvaLink_BT - Receiver configuration");
+    if (!number.isEmpty() || !description.isEmpty())
+        caption += QStringLiteral(" - ") + number + QStringLiteral(" - ") + description;
+    setWindowTitle(caption);
+}
+
+void TForm1::placeIn(QWidget* host, QWidget* content) {
+    content->setParent(host);
+    host->layout()->addWidget(content);
+}
+
+void TForm1::setMonitoringTab(QWidget* tab) { placeIn(TabSheet2, tab); }
+void TForm1::setOfflineTab(QWidget* tab) { placeIn(TabSheet3, tab); }
+void TForm1::setRemoteControl(QWidget* strip) { placeIn(GroupBox2, strip); }
+
+void TForm1::setOnlineState(bool online) {
+    Button1->setText(online ? btText(m_anglik, "Rozłącz", "Disconnect")
+                            : btText(m_anglik, "Połącz", "Connect"));
+    Button1->setIcon(online ? disconnectIcon(palette()) : connectIcon(palette()));
+    Panel6->setText(online ? QStringLiteral("online") : QStringLiteral("offline"));
+    QPalette p = Panel6->palette();
+    p.setColor(QPalette::Window, online ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    p.setColor(QPalette::WindowText, online ? QColor(Qt::black) : QColor(Qt::white));
+    Panel6->setPalette(p);
+    // The port can be chosen only while disconnected.
+    ComboBox1->setEnabled(!online);
+    Button8->setEnabled(!online);
+    Button14->setEnabled(online);
+}
+
+void TForm1::reset_offline() {
+    const QString previous = ComboBox1->currentText();
+    Button8Click();
+    // The port in use stays chosen when it is still there.
+    const int again = ComboBox1->findText(previous);
+    ComboBox1->setCurrentIndex(again >= 0 ? again : (ComboBox1->count() > 0 ? 0 : -1));
+    m_online->setConnected(false);
+    m_progress->finish();
+    setOnlineState(false);
+    setCaption(QString(), QString());
+    emit wentOffline();
+}
+
+void TForm1::Button8Click() {
+    ComboBox1->clear();
+    ComboBox1->addItems(m_connection->availablePorts());
+}
+
+void TForm1::Button1Click() {
+    if (ComboBox1->currentText().isEmpty() || ComboBox1->currentIndex() < 0)
+        return;
+    if (m_connection->isOpen()) {
+        m_connection->close();
+        return;
+    }
+    lblPortError->clear();
+    m_connection->open(ComboBox1->currentText());
+}
+
+void TForm1::Button14Click() { m_connection->reconnect(); }
+
+void TForm1::Wcom1AfterOpen() {
+    // The port may have been opened by a reopen: show it as chosen.
+    const int index = ComboBox1->findText(m_connection->portName());
+    if (index >= 0)
+        ComboBox1->setCurrentIndex(index);
+    lblPortError->clear();
+    setOnlineState(true);
+    m_online->setConnected(true);
+}
+
+void TForm1::Wcom1AfterClose() { reset_offline(); }
+
+void TForm1::portOpenFailed(const QString& reason) {
+    lblPortError->setText(reason.isEmpty() ? btText(m_anglik, "Nie można otworzyć portu.",
+                                                    "The port cannot be opened.")
+                                           : reason);
+}
+
+void TForm1::linkLost() {
+    // The platform's tone; the link-lost tone of the receiver has no portable equivalent.
+    QApplication::beep();
+    lblPortError->setText(btText(m_anglik, "Brak odpowiedzi odbiornika; ponowne połączenie za 20 s.",
+                                 "The receiver stopped answering; reconnecting in 20 s."));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!m_connection->isOpen() && !m_connection->reopenPending())
+        reset_offline();
+    QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_connection->isOpen() || m_connection->reopenPending())
+        m_connection->close();
+    hide();
+    event->ignore();
+}
+
+} // namespace torvalink::receiver

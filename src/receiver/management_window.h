@@ -1,0 +1,89 @@
+#pragma once
+
+// TForm1: the receiver management window. A thin shell: the connection group,
+// three tabs (online editor, monitoring, offline editor) and the remote
+// control strip, each its own class; the connection controller beneath them
+// delivers the replies.
+
+#include "receiver/receiver_replies.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace torvalink::receiver {
+
+class OnlineEditorTab;
+class ReceiverConnection;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setEnglishEdition(bool anglik);
+    bool englishEdition() const { return m_anglik; }
+
+    ReceiverConnection& connection() { return *m_connection; }
+    OnlineEditorTab* onlineEditor() { return m_online; }
+    TForm2* progressWindow() { return m_progress; }
+
+    // Where the monitoring tab, the offline editor tab and the remote control
+    // strip go: each host takes one widget.
+    void setMonitoringTab(QWidget* tab);
+    void setOfflineTab(QWidget* tab);
+    void setRemoteControl(QWidget* strip);
+
+    // Puts the window into the disconnected state.
+    void reset_offline();
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet2; // monitoring host
+    QWidget* TabSheet3; // offline editor host
+    QGroupBox* GroupBox1; // connection
+    QGroupBox* GroupBox2; // remote control host
+    QComboBox* ComboBox1; // ports
+    QPushButton* Button8; // refresh the port list
+    QPushButton* Button1; // connect / disconnect
+    QLabel* Panel6;       // "offline" / "online"
+    QLabel* lblPortError; // why the last open failed
+    QPushButton* Button14; // reconnect
+
+signals:
+    // The window is back in the disconnected state (the other tabs clear their
+    // link state, the strip its display).
+    void wentOffline();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Button1Click();
+    void Button8Click();
+    void Button14Click();
+    void Wcom1AfterOpen();
+    void Wcom1AfterClose();
+    void portOpenFailed(const QString& reason);
+    void linkLost();
+    void setCaption(const QString& number, const QString& description);
+    void setOnlineState(bool online);
+    void placeIn(QWidget* host, QWidget* content);
+
+    ReceiverConnection* m_connection;
+    OnlineEditorTab* m_online;
+    TForm2* m_progress;
+    bool m_anglik = false;
+    QString m_number;
+    QString m_description;
+};
+
+} // namespace torvalink::receiver

@@ -1,0 +1,253 @@
+#include "receiver/receiver_connection.h"
+
+#include "receiver/frame_collector.h"
+#include "receiver/link_timing.h"
+#include "receiver/wcom.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace torvalink::receiver {
+
+namespace {
+
+int ms(std::chrono::milliseconds nominal) {
+    const auto scaled = std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(nominal));
+    return std::max(1, static_cast<int>(scaled.count()));
+}
+
+constexpr int kPollBusy = 1;       // bytes came: poll again at once
+constexpr int kPollIdle = 10;      // nothing came
+constexpr int kPollAfterSend = 100; // a command was just queued
+
+QTimer* namedTimer(QObject* parent, const char* name, bool singleShot) {
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+} // namespace
+
+// Turns dispatched replies into the connection's state and signals.
+class ReceiverConnection::Dispatcher : public ReplyHandler {
+public:
+    explicit Dispatcher(ReceiverConnection& c) : m_c(c) {}
+
+    void onServiceCode(const ServiceCode& r) override { emit m_c.serviceCode(r); }
+    void onReceiverInfo(const ReceiverInfo& r) override {
+        m_c.m_onlineDataPresent = true;
+        m_c.watchDownload();
+        emit m_c.receiverInfo(r);
+    }
+    void onTransmitterRecord(const TransmitterRecord& r) override {
+        if (!m_c.m_tableLoaded)
+            m_c.watchDownload();
+        emit m_c.transmitterRecord(r);
+    }
+    void onTableEnd(const TableEnd&) override {
+        m_c.Timer5->stop();
+        m_c.Timer4->start(ms(kKeepAliveInterval));
+        m_c.m_tableLoaded = true;
+        emit m_c.tableEnd();
+    }
+    void onTransmitterDeleted(const TransmitterDeleted& r) override { emit m_c.transmitterDeleted(r); }
+    void onWriteDone(const WriteDone&) override { emit m_c.writeDone(); }
+    void onWriteAgain(const WriteAgain&) override { emit m_c.writeAgain(); }
+    void onKeepAliveAnswer(const KeepAliveAnswer&) override {
+        m_c.Timer5->stop();
+        emit m_c.keepAliveAnswer();
+    }
+    void onDisplayText(const DisplayText& r) override {
+        m_c.Timer5->stop();
+        emit m_c.displayText(r);
+    }
+    void onTransmitterDeactivated(const TransmitterDeactivated& r) override {
+        emit m_c.transmitterDeactivated(r);
+    }
+    void onDataPresent(const DataPresent&) override {
+        m_c.m_onlineDataPresent = true;
+        emit m_c.dataPresent();
+    }
+
+private:
+    ReceiverConnection& m_c;
+};
+
+ReceiverConnection::ReceiverConnection(QObject* parent, std::unique_ptr<SerialBackend> backend)
+    : QObject(parent),
+      m_port(std::make_unique<TWcom>(std::move(backend))),
+      m_dispatcher(std::make_unique<Dispatcher>(*this)),
+      m_collector(std::make_unique<FrameCollector>(*m_dispatcher)) {
+    Timer1 = namedTimer(this, "Timer1", true);
+    Timer2 = namedTimer(this, "Timer2", false);
+    Timer4 = namedTimer(this, "Timer4", false);
+    Timer5 = namedTimer(this, "Timer5", true);
+    Timer6 = namedTimer(this, "Timer6", false);
+    Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &ReceiverConnection::sendStatusRequest);
+    connect(Timer2, &QTimer::timeout, this, &ReceiverConnection::poll);
+    connect(Timer4, &QTimer::timeout, this, &ReceiverConnection::sendKeepAlive);
+    connect(Timer5, &QTimer::timeout, this, &ReceiverConnection::watchdogExpired);
+    connect(Timer6, &QTimer::timeout, this, &ReceiverConnection::reopen);
+
+    m_port->BitRate = TSetBitRate::br19200;
+    m_port->OnAfterOpen = [this](TWcom&) { afterOpen(); };
+    m_port->OnBeforeClose = [this](TWcom&, bool&) { beforeClose(); };
+    m_port->OnAfterClose = [this](TWcom&) { afterClose(); };
+}
+
+ReceiverConnection::~ReceiverConnection() {
+    // Closing from the destructor must not reach signals of a half-destroyed object.
+    m_port->OnAfterOpen = nullptr;
+    m_port->OnBeforeClose = nullptr;
+    m_port->OnAfterClose = nullptr;
+    m_port->Close();
+}
+
+QStringList ReceiverConnection::availablePorts() {
+    std::vector<std::string> names;
+    m_port->GetAvailablePorts(names);
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromStdString(name);
+    return list;
+}
+
+bool ReceiverConnection::open(const QString& port) {
+    if (port.isEmpty() || isOpen())
+        return isOpen();
+    m_portName = port;
+    m_port->Port = port.toStdString();
+    m_port->Open();
+    if (!m_port->Connected()) {
+        emit openFailed(QString::fromStdString(m_port->LastError()));
+        return false;
+    }
+    return true;
+}
+
+void ReceiverConnection::close() {
+    Timer6->stop();
+    m_port->Close();
+}
+
+void ReceiverConnection::reconnect() {
+    m_reopenPort = m_portName;
+    m_port->Close();
+    scheduleReopen(kReconnectDelay);
+}
+
+bool ReceiverConnection::isOpen() const { return m_port->Connected(); }
+
+bool ReceiverConnection::reopenPending() const { return Timer6->isActive(); }
+
+bool ReceiverConnection::send(const Frame& frame) {
+    Timer2->stop();
+    const bool sent = sendFrame(*m_port, frame);
+    resumePolling();
+    return sent;
+}
+
+bool ReceiverConnection::sendDelete(std::uint16_t position) {
+    Timer1->stop();
+    return sendFrame(*m_port, encode(DeleteTransmitter{position}));
+}
+
+bool ReceiverConnection::sendWhilePolling(const Frame& frame) { return sendFrame(*m_port, frame); }
+
+void ReceiverConnection::resumePolling() {
+    m_sentWhilePolling = m_polling;
+    if (isOpen())
+        Timer2->start(kPollAfterSend);
+}
+
+void ReceiverConnection::afterOpen() {
+    m_tableLoaded = false;
+    m_onlineDataPresent = false;
+    m_collector->reset();
+    Timer1->start(ms(kStatusRequestDelay));
+    Timer2->start(kPollIdle);
+    emit opened();
+}
+
+void ReceiverConnection::beforeClose() {
+    Timer2->stop();
+    Timer1->stop();
+}
+
+void ReceiverConnection::afterClose() {
+    Timer4->stop();
+    Timer5->stop();
+    m_tableLoaded = false;
+    m_onlineDataPresent = false;
+    m_collector->reset();
+    emit closed();
+}
+
+void ReceiverConnection::poll() {
+    // A handler that waits (a message box, a transaction) runs a nested event
+    // loop; bytes stay in the port until the outer poll has finished.
+    if (m_polling || !isOpen())
+        return;
+    m_polling = true;
+    m_sentWhilePolling = false;
+    int interval = kPollIdle;
+    for (int i = 0; i < kBytesPerPoll && isOpen(); ++i) {
+        bool got = false;
+        const std::uint8_t byte = m_port->ReadByte(got);
+        if (!got) {
+            interval = kPollIdle;
+            break;
+        }
+        interval = kPollBusy;
+        m_collector->collect_byte(byte);
+    }
+    m_polling = false;
+    // A handler may have closed the port or sent a command, which set its own interval.
+    if (isOpen() && Timer2->isActive() && !m_sentWhilePolling)
+        Timer2->setInterval(interval);
+}
+
+void ReceiverConnection::sendStatusRequest() {
+    if (isOpen())
+        sendFrame(*m_port, encode(StatusRequest{}));
+}
+
+void ReceiverConnection::sendKeepAlive() {
+    if (!isOpen())
+        return;
+    send(encode(KeepAlive{}));
+    if (!Timer5->isActive())
+        Timer5->start(ms(kLinkWatchdog));
+}
+
+void ReceiverConnection::watchDownload() {
+    // A download that stops half way would otherwise leave the window loading
+    // for ever: the watchdog runs from the first reply until TableEnd.
+    Timer5->start(ms(kLinkWatchdog));
+}
+
+void ReceiverConnection::watchdogExpired() {
+    m_reopenPort = m_portName;
+    if (!isOpen())
+        return;
+    m_port->Close();
+    emit linkLost();
+    scheduleReopen(kReopenAfterLostLink);
+}
+
+void ReceiverConnection::scheduleReopen(std::chrono::milliseconds delay) {
+    Timer6->start(ms(delay));
+}
+
+void ReceiverConnection::reopen() {
+    // Opened by hand in the meantime: wait until it is closed again.
+    if (isOpen())
+        return;
+    Timer6->stop();
+    open(m_reopenPort);
+}
+
+} // namespace torvalink::receiver

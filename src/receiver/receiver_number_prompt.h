@@ -1,0 +1,42 @@
+#pragma once
+
+// The small prompt for an eight-digit receiver number: TForm4 asks for the
+// entry history, TForm6 for a transmitter added to the offline
+// configuration. The typed number stays from one showing to the next.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace torvalink::receiver {
+
+class ReceiverNumberPrompt : public QDialog {
+    Q_OBJECT
+
+public:
+    // name: "TForm4" or "TForm6".
+    ReceiverNumberPrompt(const char* name, QWidget* parent = nullptr);
+
+    void setEnglishEdition(bool anglik);
+    QString number() const;
+    // Whether the typed text is a whole receiver number (eight digits).
+    bool complete() const;
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button2;
+
+signals:
+    // "OK" was pressed with this text.
+    void numberGiven(const QString& number);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button2Click();
+};
+
+} // namespace torvalink::receiver

@@ -1,0 +1,96 @@
+#pragma once
+
+// "Informacje - sterownik": the receiver's settings as read (description,
+// table size, receiver number, relay modes, entry numbers, service code),
+// editable after "Edytuj" and sent with "Wyślij" as a settings write that
+// waits for the receiver's answer.
+
+#include "receiver/receiver_replies.h"
+#include "receiver/write_handshake.h"
+
+#include <QGroupBox>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace torvalink::receiver {
+
+class ReceiverConnection;
+class WriteTransaction;
+
+class ReceiverSettingsPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    ReceiverSettingsPanel(ReceiverConnection& connection, QWidget* parent = nullptr);
+
+    void setEnglishEdition(bool anglik);
+
+    void showReceiverInfo(const ReceiverInfo& info);
+    void showServiceCode(const ServiceCode& code);
+    void showCount(int transmitters);
+    // Empties the description, count and number fields and locks the panel;
+    // relays and service code keep what they show.
+    void reset();
+    void setConnected(bool connected);
+
+    // The receiver number last read or sent, the three fields joined.
+    const QString& currentNumber() const { return m_currentNumber; }
+    // The settings as the fields show them, or nothing when the number is incomplete.
+    std::optional<ReceiverSettings> settingsInFields() const;
+    bool writing() const;
+
+    QWidget* Panel3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label15;
+    QLabel* Label16;
+    QLabel* Label22;
+    QLineEdit* Edit1; // description
+    QLineEdit* Edit2; // table size, read only
+    QLineEdit* Edit3; // receiver number, 2 + 3 + 3 digits
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QComboBox* ComboBox2; // relay 1 mode
+    QSpinBox* SpinEdit1;
+    QLabel* lblSeconds1;
+    QComboBox* ComboBox3; // relay 2 mode
+    QSpinBox* SpinEdit2;
+    QLabel* lblSeconds2;
+    QSpinBox* SpinEdit3; // entry number of relay 1
+    QSpinBox* SpinEdit4;
+    QLineEdit* Edit11; // service code
+    QPushButton* Button4; // "Wyślij"
+    QPushButton* Button5; // "Anuluj"
+    QPushButton* Button2; // "Edytuj"
+
+signals:
+    // A settings write is going out for this number (the history follows it).
+    void settingsWriteStarted(const QString& number);
+    // The receiver confirmed the settings: the caption shows number and description.
+    void settingsConfirmed(const QString& number, const QString& description);
+    void writeFinished(torvalink::receiver::HandshakeOutcome outcome);
+
+private:
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void relayModeChanged(QComboBox* mode, QSpinBox* seconds, QLabel* unit);
+    void showRelay(std::uint16_t value, QComboBox* mode, QSpinBox* seconds, QLabel* unit);
+    void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings, std::uint32_t code);
+
+    ReceiverConnection& m_connection;
+    QPointer<WriteTransaction> m_write;
+    QString m_currentNumber;
+    bool m_anglik = false;
+    bool m_connected = false;
+};
+
+} // namespace torvalink::receiver

@@ -1,0 +1,135 @@
+#include "receiver/transmitter_list_model.h"
+
+#include <algorithm>
+
+namespace torvalink::receiver {
+
+namespace {
+QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+} // namespace
+
+TransmitterListModel::TransmitterListModel(std::vector<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+
+std::vector<TransmitterListModel::Column> TransmitterListModel::onlineColumns() {
+    return {
+        {ColumnKind::Position, QStringLiteral("Poz."), QStringLiteral("No."), 40},
+        {ColumnKind::Serial, QStringLiteral("Nr seryjny"), QStringLiteral("Serial No."), 75},
+        {ColumnKind::Counter, QStringLiteral("Licznik"), QStringLiteral("Counter"), 70},
+        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
+        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
+        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 0},
+        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 0},
+    };
+}
+
+void TransmitterListModel::setEnglishEdition(bool anglik) {
+    if (m_anglik == anglik)
+        return;
+    m_anglik = anglik;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int TransmitterListModel::rowOf(std::int32_t position) const {
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), position,
+                                     [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
+    if (it == m_rows.end() || it->position != position)
+        return -1;
+    return static_cast<int>(it - m_rows.begin());
+}
+
+int TransmitterListModel::columnOf(ColumnKind kind) const {
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].kind == kind)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TransmitterListModel::setRow(const TransmitterRow& row) {
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row.position,
+                                     [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
+    const int index = static_cast<int>(it - m_rows.begin());
+    if (it != m_rows.end() && it->position == row.position) {
+        *it = row;
+        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+        return false;
+    }
+    beginInsertRows({}, index, index);
+    m_rows.insert(it, row);
+    endInsertRows();
+    return true;
+}
+
+void TransmitterListModel::setRows(std::vector<TransmitterRow> rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TransmitterRow& a, const TransmitterRow& b) { return a.position < b.position; });
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+bool TransmitterListModel::removePosition(std::int32_t position) {
+    const int row = rowOf(position);
+    if (row < 0)
+        return false;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    return true;
+}
+
+void TransmitterListModel::clear() {
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int TransmitterListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TransmitterListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant TransmitterListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const ColumnKind kind = kindOf(index.column());
+    if (role == ColumnKindRole)
+        return static_cast<int>(kind);
+    const TransmitterRow& row = rowAt(index.row());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        switch (kind) {
+        case ColumnKind::Position:
+            return QString::number(row.position);
+        case ColumnKind::Serial:
+            return QString::number(row.serial);
+        case ColumnKind::Counter:
+            return row.counter;
+        case ColumnKind::Name:
+            return row.name;
+        case ColumnKind::Blocked:
+            return role == Qt::DisplayRole ? trueFalse(row.blocked) : QVariant();
+        case ColumnKind::Remote:
+            return role == Qt::DisplayRole ? trueFalse(row.remote) : QVariant();
+        case ColumnKind::Delete:
+            return {};
+        }
+    }
+    if (role == Qt::CheckStateRole && kind == ColumnKind::Blocked)
+        return row.blocked ? Qt::Checked : Qt::Unchecked;
+    return {};
+}
+
+QVariant TransmitterListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Column& c = m_columns[static_cast<std::size_t>(section)];
+    return m_anglik ? c.english : c.polish;
+}
+
+} // namespace torvalink::receiver

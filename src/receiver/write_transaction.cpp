@@ -1,0 +1,74 @@
+#include "receiver/write_transaction.h"
+
+#include "receiver/link_timing.h"
+#include "receiver/receiver_connection.h"
+
+#include <QTimer>
+
+namespace torvalink::receiver {
+
+WriteTransaction::WriteTransaction(ReceiverConnection& connection, Frame frame, Answer answer,
+                                   std::chrono::milliseconds timeout, int maxAttempts,
+                                   Polling polling, QObject* parent)
+    : QObject(parent),
+      m_connection(connection),
+      m_frame(std::move(frame)),
+      m_answer(answer),
+      m_polling(polling),
+      m_timer(new QTimer(this)),
+      m_handshake(maxAttempts) {
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setSingleShot(true);
+    const auto scaled = std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(timeout));
+    m_timer->setInterval(std::max<int>(1, static_cast<int>(scaled.count())));
+    connect(m_timer, &QTimer::timeout, this, [this] { act(m_handshake.timedOut()); });
+}
+
+void WriteTransaction::start() {
+    for (const auto& link : m_links)
+        disconnect(link);
+    m_links.clear();
+    if (m_answer == Answer::WriteDone) {
+        m_links << connect(&m_connection, &ReceiverConnection::writeDone, this,
+                           [this] { act(m_handshake.answered()); });
+    } else {
+        m_links << connect(&m_connection, &ReceiverConnection::transmitterDeleted, this,
+                           [this](const TransmitterDeleted& r) {
+                               if (!deletedPosition || *deletedPosition == r.position)
+                                   act(m_handshake.answered());
+                           });
+    }
+    m_links << connect(&m_connection, &ReceiverConnection::writeAgain, this,
+                       [this] { act(m_handshake.writeAgain()); });
+    m_links << connect(&m_connection, &ReceiverConnection::closed, this,
+                       [this] { act(m_handshake.linkLost()); });
+    act(m_handshake.start());
+    if (!m_connection.isOpen())
+        act(m_handshake.linkLost());
+}
+
+void WriteTransaction::act(HandshakeAction action) {
+    switch (action) {
+    case HandshakeAction::Wait:
+        return;
+    case HandshakeAction::Send:
+        if (m_connection.isOpen()) {
+            if (m_polling == Polling::Pause)
+                m_connection.send(m_frame);
+            else
+                m_connection.sendWhilePolling(m_frame);
+        }
+        m_timer->start();
+        emit sent(m_handshake.attempts());
+        return;
+    case HandshakeAction::Finish:
+        m_timer->stop();
+        for (const auto& link : m_links)
+            disconnect(link);
+        m_links.clear();
+        emit finished(m_handshake.outcome());
+        return;
+    }
+}
+
+} // namespace torvalink::receiver

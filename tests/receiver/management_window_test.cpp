@@ -1,0 +1,339 @@
+// The management window against the receiver simulator on a pseudo-terminal:
+// connection, download, the online editor's changes, settings writes and
+// the link faults. Link intervals run ten times faster than in the program.
+
+#include "background_simulator.h"
+#include "receiver/download_progress.h"
+#include "receiver/link_timing.h"
+#include "receiver/management_window.h"
+#include "receiver/online_editor_tab.h"
+#include "receiver/receiver_connection.h"
+#include "receiver/receiver_settings_panel.h"
+#include "receiver/transmitter_list_model.h"
+#include "support/gui_fixture.h"
+#include "ui/wait.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace torvalink::receiver {
+namespace {
+
+using sim::BackgroundSimulator;
+using sim::Faults;
+using sim::ReceiverState;
+
+class ManagementWindowTest : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        setLinkTimeScale(0.1);
+    }
+    void TearDown() override {
+        window.reset();
+        simulator.reset();
+        setLinkTimeScale(1.0);
+        qunsetenv("TORVALINK_EXTRA_PORTS");
+        GuiTest::TearDown();
+    }
+
+    void startSimulator(ReceiverState state = sim::generateReceiver(40), Faults faults = {}) {
+        sim::RunOptions options;
+        options.connectDelay = std::chrono::milliseconds(20);
+        auto started = BackgroundSimulator::start(std::move(state), faults, options);
+        ASSERT_TRUE(started) << started.error();
+        simulator = std::move(*started);
+        qputenv("TORVALINK_EXTRA_PORTS", QByteArray::fromStdString(simulator->path()));
+    }
+
+    void openWindow() {
+        window = std::make_unique<TForm1>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void connectToSimulator() {
+        auto* ports = find<QComboBox>(window.get(), "ComboBox1");
+        ports->setCurrentIndex(ports->findText(QString::fromStdString(simulator->path())));
+        ASSERT_GE(ports->currentIndex(), 0);
+        QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+        ASSERT_TRUE(window->connection().isOpen());
+    }
+
+    bool waitForTable(std::size_t rows) {
+        return ui::processEventsUntil(
+            [&] {
+                return window->connection().tableLoaded() &&
+                       window->onlineEditor()->onlineTable().size() == rows;
+            },
+            10000);
+    }
+
+    ReceiverState simState() {
+        return simulator->call([](sim::SimulatedReceiver& r) { return r.state(); });
+    }
+
+    template <class Condition>
+    bool waitFor(Condition condition, int ms = 5000) {
+        return ui::processEventsUntil(condition, ms);
+    }
+
+    void connectAndLoad(std::size_t rows = 40) {
+        openWindow();
+        connectToSimulator();
+        ASSERT_TRUE(waitForTable(rows));
+    }
+
+    QTableView* list() { return find<QTableView>(window.get(), "ListView1"); }
+    ReceiverSettingsPanel* panel() { return window->onlineEditor()->settingsPanel(); }
+    TransmitterListModel* model() { return window->onlineEditor()->model(); }
+
+    QPoint cellCentre(std::int32_t position, ColumnKind kind) {
+        const QModelIndex index = model()->index(model()->rowOf(position), model()->columnOf(kind));
+        list()->scrollTo(index);
+        return list()->visualRect(index).center();
+    }
+
+    std::unique_ptr<BackgroundSimulator> simulator;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
+    startSimulator();
+    openWindow();
+    auto* progress = window->progressWindow();
+    int shownAtRecord = -1;
+    QObject::connect(&window->connection(), &ReceiverConnection::transmitterRecord, progress,
+                     [&] {
+                         if (shownAtRecord < 0 && progress->isVisible())
+                             shownAtRecord = progress->ProgressBar1->value();
+                     });
+    connectToSimulator();
+    EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("online"));
+    EXPECT_FALSE(find<QComboBox>(window.get(), "ComboBox1")->isEnabled());
+    ASSERT_TRUE(waitForTable(40));
+
+    EXPECT_EQ(shownAtRecord, 1);
+    EXPECT_EQ(progress->ProgressBar1->maximum(), 40);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(model()->rowCount(), 40);
+    EXPECT_EQ(model()->rowAt(0).position, 1);
+    EXPECT_EQ(model()->rowAt(39).position, 40);
+    const ReceiverState state = simState();
+    const auto& seventh = state.table.at(7);
+    const TransmitterRow& row = model()->rowAt(model()->rowOf(7));
+    EXPECT_EQ(row.serial, static_cast<std::int32_t>(seventh.serial));
+    EXPECT_EQ(row.name.toStdString(), seventh.name);
+    EXPECT_EQ(row.blocked, seventh.blocked);
+    EXPECT_EQ(row.counter, QString::number(seventh.counter));
+    EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("40"));
+    EXPECT_EQ(panel()->Edit3->text() + panel()->Edit4->text() + panel()->Edit5->text(),
+              QStringLiteral("01234567"));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velmora TorvaLink_BT - Zarządzanie obiektem - "
+                                                       "01234567 - Osiedle Słoneczne"));
+    // The status request goes 3 s (scaled) after the opening and is answered with the service code.
+    EXPECT_TRUE(waitFor([&] { return panel()->Edit11->text() == QStringLiteral("4660"); }));
+    EXPECT_TRUE(panel()->Button2->isEnabled());
+
+    QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_TRUE(panel()->Edit3->text().isEmpty());
+    EXPECT_FALSE(panel()->Button2->isEnabled());
+    EXPECT_TRUE(find<QComboBox>(window.get(), "ComboBox1")->isEnabled());
+    EXPECT_TRUE(responder.boxes.isEmpty());
+}
+
+TEST_F(ManagementWindowTest, FailedOpenIsShownBesideTheStatusWithoutABox) {
+    qputenv("TORVALINK_EXTRA_PORTS", "/dev/torvalink-no-such-port");
+    openWindow();
+    auto* ports = find<QComboBox>(window.get(), "ComboBox1");
+    ports->setCurrentIndex(ports->findText(QStringLiteral("/dev/torvalink-no-such-port")));
+    ASSERT_GE(ports->currentIndex(), 0);
+    QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
+    EXPECT_FALSE(find<QLabel>(window.get(), "lblPortError")->text().isEmpty());
+    EXPECT_TRUE(responder.boxes.isEmpty());
+}
+
+TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
+    startSimulator();
+    connectAndLoad();
+    auto* viewport = list()->viewport();
+
+    // Rename position 2 in the name editor, committed with Enter.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(2, ColumnKind::Name));
+    auto* editor = window->onlineEditor()->nameEditor;
+    ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
+    editor->setText(QString::fromUtf8("Bożena"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(waitFor([&] { return simState().table.at(2).name == "Bożena"; }));
+    EXPECT_EQ(model()->rowAt(model()->rowOf(2)).name, QString::fromUtf8("Bożena"));
+
+    // Block position 3 with a click on its check box.
+    ASSERT_FALSE(simState().table.at(3).blocked);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cellCentre(3, ColumnKind::Blocked));
+    EXPECT_TRUE(model()->rowAt(model()->rowOf(3)).blocked);
+    EXPECT_TRUE(waitFor([&] { return simState().table.at(3).blocked; }));
+    EXPECT_EQ(simState().table.at(3).counter, 39); // an edit leaves the counter alone
+
+    // Delete: No keeps everything; Yes removes the row once the receiver reports it.
+    responder.answers = {false};
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(5, ColumnKind::Delete));
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes.last().text, QString::fromUtf8("Czy na pewno usunąć pilota z obiektu?"));
+    responder.answers = {true};
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(6, ColumnKind::Delete));
+    EXPECT_NE(model()->rowOf(6), -1); // until TransmitterDeleted
+    EXPECT_TRUE(waitFor([&] { return model()->rowOf(6) == -1; }));
+    const ReceiverState state = simState();
+    EXPECT_EQ(state.table.count(5), 1u);
+    EXPECT_EQ(state.table.count(6), 0u);
+    EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("39"));
+}
+
+TEST_F(ManagementWindowTest, SettingsWriteAsksOnlyWhenTheNumberChanges) {
+    Faults faults;
+    faults.writeAgain = 2; // every write is asked for twice more before it is taken
+    startSimulator(sim::generateReceiver(5), faults);
+    connectAndLoad(5);
+    ASSERT_TRUE(waitFor([&] { return panel()->Edit11->text() == QStringLiteral("4660"); }));
+
+    const auto send = [&] {
+        QTest::mouseClick(panel()->Button2, Qt::LeftButton);
+        ASSERT_TRUE(panel()->Button4->isEnabled());
+        QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+    };
+    QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
+
+    // Unchanged number: no question; relay 1 to hold-to-run, new description and service code.
+    panel()->Button2->click();
+    panel()->ComboBox2->setCurrentIndex(2);
+    panel()->Edit1->setText(QStringLiteral("Brama"));
+    panel()->Edit11->setText(QStringLiteral("77"));
+    send();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(responder.boxes.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return simState().serviceCode == 77; }));
+    ReceiverState state = simState();
+    EXPECT_EQ(state.settings.relay1, 999);
+    EXPECT_EQ(state.settings.description, "Brama");
+    EXPECT_EQ(state.settings.number, 1234567u);
+    EXPECT_FALSE(panel()->Button4->isEnabled());
+    EXPECT_TRUE(panel()->Button2->isEnabled());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("01234567 - Brama")));
+
+    // Changed number, answered No: nothing goes out and the panel stays open.
+    panel()->Button2->click();
+    panel()->Edit5->setText(QStringLiteral("999"));
+    responder.answers = {false};
+    QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes.last().icon, ui::BoxIcon::Warning);
+    EXPECT_TRUE(panel()->Button4->isEnabled());
+    ui::processEventsFor(300);
+    EXPECT_EQ(simState().settings.number, 1234567u);
+
+    // Answered Yes: the new number is written.
+    responder.answers = {true};
+    QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
+    EXPECT_EQ(simState().settings.number, 1234999u);
+    EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234999"));
+}
+
+TEST_F(ManagementWindowTest, UnansweredSettingsWriteGivesUpAndSaysSo) {
+    Faults faults;
+    faults.silent = true;
+    startSimulator(sim::generateReceiver(3), faults);
+    connectAndLoad(3);
+    QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
+    panel()->Button2->click();
+    panel()->Button4->click();
+    EXPECT_FALSE(panel()->Button2->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
+    const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
+    // The silent receiver also misses keep-alives; either ending is a clear stop.
+    EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("nie potwierdził")));
+}
+
+TEST_F(ManagementWindowTest, KeepAliveSilenceGoesOfflineAndReopensOnce) {
+    Faults faults;
+    faults.silent = true;
+    startSimulator(sim::generateReceiver(3), faults);
+    connectAndLoad(3);
+    QSignalSpy lost(&window->connection(), &ReceiverConnection::linkLost);
+    QSignalSpy opened(&window->connection(), &ReceiverConnection::opened);
+    // Keep-alive at 0.35 s, watchdog 1 s later (scaled): offline.
+    ASSERT_TRUE(waitFor([&] { return lost.count() == 1; }, 5000));
+    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_TRUE(window->connection().reopenPending());
+    // One reopen 20 s (scaled 2 s) later, on the same port, with a fresh download.
+    ASSERT_TRUE(waitFor([&] { return opened.count() == 1; }, 5000));
+    EXPECT_EQ(window->connection().portName(), QString::fromStdString(simulator->path()));
+    EXPECT_TRUE(waitForTable(3));
+    EXPECT_FALSE(window->connection().reopenPending());
+}
+
+TEST_F(ManagementWindowTest, ReconnectDuringTheDownloadStartsAFreshOne) {
+    startSimulator(sim::generateReceiver(200));
+    openWindow();
+    connectToSimulator();
+    ASSERT_TRUE(waitFor([&] { return window->onlineEditor()->onlineTable().size() >= 5; }));
+    QTest::mouseClick(find<QPushButton>(window.get(), "Button14"), Qt::LeftButton);
+    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_EQ(model()->rowCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return window->connection().isOpen(); }, 3000));
+    EXPECT_TRUE(waitForTable(200));
+}
+
+// Link faults of the simulator never leave the window stuck.
+TEST_F(ManagementWindowTest, LinkFaultsEndInALoadedTable) {
+    struct Case {
+        const char* name;
+        Faults faults;
+    };
+    Faults garbage;
+    garbage.garbage = 30;
+    Faults drop;
+    drop.dropAfterRecords = 4; // the first connection goes dead half way
+    for (const Case& c : {Case{"garbage", garbage}, Case{"drop after 4", drop}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        startSimulator(sim::generateReceiver(10), c.faults);
+        openWindow();
+        connectToSimulator();
+        // A dead link during the download counts as lost after 10 s (scaled);
+        // the reopen 20 s (scaled) later downloads the whole table.
+        EXPECT_TRUE(ui::processEventsUntil(
+            [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; }, 10000));
+        EXPECT_FALSE(window->progressWindow()->isVisible());
+    }
+}
+
+TEST_F(ManagementWindowTest, EnglishEditionTexts) {
+    openWindow();
+    window->setEnglishEdition(true);
+    EXPECT_EQ(find<QPushButton>(window.get(), "Button1")->text(), QStringLiteral("Connect"));
+    EXPECT_EQ(panel()->Button2->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(panel()->ComboBox2->itemText(2), QStringLiteral("ALAYH"));
+    EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Blocked"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));
+    EXPECT_EQ(window->progressWindow()->Label1->text(), QStringLiteral("Downloading data..."));
+}
+
+} // namespace
+} // namespace torvalink::receiver

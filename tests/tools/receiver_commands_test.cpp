@@ -1,0 +1,81 @@
+// torvalink-cli receiver download against the simulator on a pseudo-terminal.
+
+#include "background_simulator.h"
+#include "cli_run.h"
+#include "receiver/link_timing.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace torvalink::cli {
+namespace {
+
+using test::runCli;
+
+class ReceiverDownload : public ::testing::Test {
+protected:
+    void SetUp() override { receiver::setLinkTimeScale(0.05); }
+    void TearDown() override {
+        simulator.reset();
+        receiver::setLinkTimeScale(1.0);
+    }
+    std::string start(receiver::sim::ReceiverState state, receiver::sim::Faults faults = {}) {
+        receiver::sim::RunOptions options;
+        options.connectDelay = std::chrono::milliseconds(20);
+        options.bitRate = 0; // as fast as the terminal takes it
+        auto started = receiver::sim::BackgroundSimulator::start(std::move(state), faults, options);
+        EXPECT_TRUE(started) << started.error();
+        simulator = std::move(*started);
+        return simulator->path();
+    }
+    std::unique_ptr<receiver::sim::BackgroundSimulator> simulator;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
+    auto state = receiver::sim::generateReceiver(40);
+    state.table.erase(5);
+    state.table[7].name = "Tab\there";
+    const auto run = runCli({"receiver", "download", start(state)});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 7u + 1 + 1 + 39);
+    EXPECT_EQ(out[0], "number\t01234567");
+    EXPECT_EQ(out[1], "description\tOsiedle Słoneczne");
+    EXPECT_EQ(out[2], "relay1\t5");
+    EXPECT_EQ(out[6], "service code\t4660");
+    EXPECT_EQ(out[7], "");
+    EXPECT_EQ(out[8], "position\tserial\tcounter\tmask\tname\tblocked\tremote");
+    const auto& t7 = state.table.at(7);
+    // Position 7 is the sixth row: position 5 is missing.
+    EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) + "\t91\t0x00000001\tTab here\tTrue\tFalse");
+    EXPECT_NE(run.err.find("downloading 39/39"), std::string::npos);
+}
+
+TEST_F(ReceiverDownload, FailsClearly) {
+    const auto missing = runCli({"receiver", "download", "/dev/torvalink-no-such-port"});
+    EXPECT_EQ(missing.code, kExitFailure);
+    EXPECT_NE(missing.err.find("cannot open /dev/torvalink-no-such-port"), std::string::npos);
+    EXPECT_TRUE(missing.out.empty());
+
+    // The link goes dead after three records: the watchdog ends the wait.
+    receiver::sim::Faults faults;
+    faults.dropAfterRecords = 3;
+    const auto dropped = runCli({"receiver", "download", start(receiver::sim::generateReceiver(10), faults)});
+    EXPECT_EQ(dropped.code, kExitFailure);
+    EXPECT_NE(dropped.err.find("before the table"), std::string::npos) << dropped.err;
+    EXPECT_TRUE(dropped.out.empty());
+
+    EXPECT_EQ(runCli({"receiver", "download"}).code, kExitUsage);
+}
+
+} // namespace
+} // namespace torvalink::cli
