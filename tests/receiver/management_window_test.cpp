@@ -90,6 +90,13 @@ protected:
         ASSERT_TRUE(waitForTable(rows));
     }
 
+    // A double click as a person makes it: the first click selects, the second opens.
+    void doubleClick(std::int32_t position, ColumnKind kind) {
+        const QPoint at = cellCentre(position, kind);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    }
+
     QTableView* list() { return find<QTableView>(window.get(), "ListView1"); }
     ReceiverSettingsPanel* panel() { return window->onlineEditor()->settingsPanel(); }
     TransmitterListModel* model() { return window->onlineEditor()->model(); }
@@ -170,7 +177,7 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
     auto* viewport = list()->viewport();
 
     // Rename position 2 in the name editor, committed with Enter.
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(2, ColumnKind::Name));
+    doubleClick(2, ColumnKind::Name);
     auto* editor = window->onlineEditor()->nameEditor;
     ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
     editor->setText(QString::fromUtf8("Bożena"));
@@ -188,11 +195,11 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
 
     // Delete: No keeps everything; Yes removes the row once the receiver reports it.
     responder.answers = {false};
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(5, ColumnKind::Delete));
+    doubleClick(5, ColumnKind::Delete);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes.last().text, QString::fromUtf8("Czy na pewno usunąć pilota z obiektu?"));
     responder.answers = {true};
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cellCentre(6, ColumnKind::Delete));
+    doubleClick(6, ColumnKind::Delete);
     EXPECT_NE(model()->rowOf(6), -1); // until TransmitterDeleted
     EXPECT_TRUE(waitFor([&] { return model()->rowOf(6) == -1; }));
     const ReceiverState state = simState();
