@@ -45,10 +45,12 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
     ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListView1->verticalHeader()->setDefaultSectionSize(TransmitterListDelegate::kRowHeight);
     ListView1->horizontalHeader()->setHighlightSections(false);
-    ListView1->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (m_model->defaultWidth(c) > 0)
             ListView1->setColumnWidth(c, m_model->defaultWidth(c));
+    // The name takes whatever room the window gives; the marks keep their width.
+    ListView1->horizontalHeader()->setSectionResizeMode(m_model->columnOf(ColumnKind::Name),
+                                                        QHeaderView::Stretch);
 
     nameEditor = named<QLineEdit>(ListView1->viewport(), "nameEditor");
     nameEditor->setMaxLength(22);

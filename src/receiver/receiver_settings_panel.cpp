@@ -139,6 +139,8 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     setEnglishEdition(false);
     ComboBox2->setCurrentIndex(0);
     ComboBox3->setCurrentIndex(0);
+    relayModeChanged(ComboBox2, SpinEdit1, lblSeconds1);
+    relayModeChanged(ComboBox3, SpinEdit2, lblSeconds2);
     reset();
 }
 

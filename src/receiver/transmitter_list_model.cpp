@@ -18,8 +18,8 @@ std::vector<TransmitterListModel::Column> TransmitterListModel::onlineColumns() 
         {ColumnKind::Counter, QStringLiteral("Licznik"), QStringLiteral("Counter"), 70},
         {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
         {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
-        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 0},
-        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 0},
+        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 60},
+        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 60},
     };
 }
 

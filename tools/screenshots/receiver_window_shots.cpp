@@ -1,0 +1,91 @@
+// Renders the receiver management window connected to a simulated receiver,
+// each tab and the dialogs, in Polish or English, to PNG files:
+//   torvalink-receiver-screenshots OUTPUT_FOLDER [pl|en]
+
+#include "background_simulator.h"
+#include "receiver/download_progress.h"
+#include "receiver/management_window.h"
+#include "receiver/online_editor_tab.h"
+#include "receiver/receiver_connection.h"
+#include "receiver/receiver_number_prompt.h"
+#include "receiver/receiver_settings_panel.h"
+#include "ui/wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstdio>
+
+using namespace torvalink::receiver;
+
+namespace {
+
+bool save(QWidget* widget, const QString& path) {
+    const bool ok = widget->grab().save(path);
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: torvalink-receiver-screenshots OUTPUT_FOLDER [pl|en]\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool english = argc > 2 && QByteArray(argv[2]) == "en";
+    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png");
+
+    sim::RunOptions options;
+    options.bitRate = 0;
+    auto simulator = sim::BackgroundSimulator::start(sim::generateReceiver(40), {}, options);
+    if (!simulator) {
+        std::fprintf(stderr, "%s\n", simulator.error().c_str());
+        return 1;
+    }
+    qputenv("TORVALINK_EXTRA_PORTS", QByteArray::fromStdString((*simulator)->path()));
+
+    TForm1 window;
+    window.setEnglishEdition(english);
+    window.resize(1000, 640);
+    window.show();
+    bool ok = save(&window, folder + QStringLiteral("/receiver-window-offline") + suffix);
+
+    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(QString::fromStdString((*simulator)->path())));
+    window.Button1->click();
+    ok = torvalink::ui::processEventsUntil(
+             [&] {
+                 return window.connection().tableLoaded() &&
+                        !window.onlineEditor()->settingsPanel()->Edit11->text().isEmpty() &&
+                        window.onlineEditor()->settingsPanel()->Edit11->text() != QStringLiteral("0");
+             },
+             15000) &&
+         ok;
+    window.onlineEditor()->settingsPanel()->Button2->click();
+    ok = save(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
+    for (int tab = 1; tab < window.PageControl1->count(); ++tab) {
+        window.PageControl1->setCurrentIndex(tab);
+        ok = save(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
+    }
+
+    TForm2 progress;
+    progress.setEnglishEdition(english);
+    progress.begin(40);
+    for (int i = 0; i < 17; ++i)
+        progress.ProgressBar1->setValue(i);
+    progress.show();
+    ok = save(&progress, folder + QStringLiteral("/receiver-download-progress") + suffix) && ok;
+
+    ReceiverNumberPrompt prompt("TForm4");
+    prompt.setEnglishEdition(english);
+    prompt.show();
+    ok = save(&prompt, folder + QStringLiteral("/receiver-number-prompt") + suffix) && ok;
+    window.connection().close();
+    return ok ? 0 : 1;
+}
