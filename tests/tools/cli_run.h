@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace torvalink::cli::test {
 
@@ -19,6 +20,15 @@ inline CliRun runCli(const Args& args) {
     std::ostringstream out, err;
     const int code = runCommandLine(args, {out, err});
     return {code, out.str(), err.str()};
+}
+
+// The lines of what a command printed.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
 }
 
 } // namespace torvalink::cli::test

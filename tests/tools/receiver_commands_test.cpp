@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace torvalink::cli {
 namespace {
 
+using test::lines;
 using test::runCli;
 
 class ReceiverDownload : public ::testing::Test {
@@ -31,14 +31,6 @@ protected:
     }
     std::unique_ptr<receiver::sim::BackgroundSimulator> simulator;
 };
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
     auto state = receiver::sim::generateReceiver(40);

@@ -3,6 +3,7 @@
 //   torvalink-receiver-screenshots OUTPUT_FOLDER [pl|en]
 
 #include "background_simulator.h"
+#include "save_png.h"
 #include "receiver/download_progress.h"
 #include "receiver/management_window.h"
 #include "receiver/online_editor_tab.h"
@@ -21,16 +22,6 @@
 #include <cstdio>
 
 using namespace torvalink::receiver;
-
-namespace {
-
-bool save(QWidget* widget, const QString& path) {
-    const bool ok = widget->grab().save(path);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -55,7 +46,7 @@ int main(int argc, char* argv[]) {
     window.setEnglishEdition(english);
     window.resize(1000, 640);
     window.show();
-    bool ok = save(&window, folder + QStringLiteral("/receiver-window-offline") + suffix);
+    bool ok = savePng(&window, folder + QStringLiteral("/receiver-window-offline") + suffix);
 
     window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(QString::fromStdString((*simulator)->path())));
     window.Button1->click();
@@ -68,10 +59,10 @@ int main(int argc, char* argv[]) {
              15000) &&
          ok;
     window.onlineEditor()->settingsPanel()->Button2->click();
-    ok = save(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
+    ok = savePng(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
     for (int tab = 1; tab < window.PageControl1->count(); ++tab) {
         window.PageControl1->setCurrentIndex(tab);
-        ok = save(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
+        ok = savePng(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
     }
 
     TForm2 progress;
@@ -80,12 +71,12 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 17; ++i)
         progress.ProgressBar1->setValue(i);
     progress.show();
-    ok = save(&progress, folder + QStringLiteral("/receiver-download-progress") + suffix) && ok;
+    ok = savePng(&progress, folder + QStringLiteral("/receiver-download-progress") + suffix) && ok;
 
     ReceiverNumberPrompt prompt("TForm4");
     prompt.setEnglishEdition(english);
     prompt.show();
-    ok = save(&prompt, folder + QStringLiteral("/receiver-number-prompt") + suffix) && ok;
+    ok = savePng(&prompt, folder + QStringLiteral("/receiver-number-prompt") + suffix) && ok;
     window.connection().close();
     return ok ? 0 : 1;
 }
