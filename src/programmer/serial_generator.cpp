@@ -1,20 +1,6 @@
 #include "programmer/serial_generator.h"
 
-#include <ctime>
-
 namespace torvalink::programmer {
-
-CivilTime localCivilTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour,        local.tm_min,     local.tm_sec};
-}
 
 std::uint32_t SerialGenerator::serialAt(const CivilTime& t, int divisor) {
     // 64-bit so that far dates and years before 2011 cannot overflow.

@@ -5,23 +5,16 @@
 // main window's 100 ms timer ticks the generator; programming takes the pending
 // serial, so each value is handed out at most once.
 
+#include "common/civil_time.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 namespace torvalink::programmer {
 
-struct CivilTime {
-    int year = 2011;
-    int month = 1; // 1..12
-    int day = 1;   // 1..31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-
-// The local wall-clock time, for a generator outside tests.
-CivilTime localCivilTime();
+using torvalink::CivilTime;
+using torvalink::localCivilTime;
 
 class SerialGenerator {
 public:

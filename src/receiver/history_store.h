@@ -1,0 +1,67 @@
+#pragma once
+
+// The per-day entry-history files of every receiver, under one folder:
+// <folder>/<receiver number>/dd-mm-yyyy.xml. Each event is written at once, the
+// whole file atomically; a day file that cannot be read as history is never
+// overwritten but moved aside, and the event starts a fresh file. The clock
+// decides which day is today.
+
+#include "common/civil_time.h"
+#include "common/result.h"
+#include "receiver/history_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvalink::receiver {
+
+// What happened, before it gets its time and running number.
+struct HistoryEntry {
+    std::int32_t poz = 0;
+    std::string opis;
+    std::string wjazd;
+};
+
+class HistoryStore {
+public:
+    using Clock = std::function<CivilTime()>;
+
+    HistoryStore(std::filesystem::path folder, Clock clock);
+
+    // Only exactly eight decimal digits name a receiver's folder.
+    static bool isReceiverNumber(std::string_view number);
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    CivilTime now() const { return m_clock(); }
+    std::filesystem::path dayFile(std::string_view number, const CivilTime& day) const;
+
+    struct Day {
+        std::vector<HistoryEvent> events;
+        std::string error; // empty when the whole day was read
+    };
+    // The events of one day; a missing day is empty. Creates the receiver's
+    // folder when it is missing.
+    Day load(std::string_view number, const CivilTime& day) const;
+
+    struct Appended {
+        HistoryEvent event;
+        CivilTime day;
+        bool newFile = false;
+        // Set when today's file could not be read and was moved aside: the
+        // path it was moved to, and why.
+        std::filesystem::path brokenMovedTo;
+        std::string brokenReason;
+    };
+    // Writes the event to today's file of the receiver, stamped with the clock.
+    Result<Appended> append(std::string_view number, HistoryEntry entry);
+
+private:
+    std::filesystem::path m_folder;
+    Clock m_clock;
+};
+
+} // namespace torvalink::receiver
