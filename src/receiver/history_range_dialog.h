@@ -1,0 +1,40 @@
+#pragma once
+
+// Asks for the receiver and the first and last day of a history export.
+
+#include <QDate>
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace torvalink::receiver {
+
+class HistoryRangeDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    HistoryRangeDialog(bool anglik, const QString& number, QDate last, QWidget* parent = nullptr);
+
+    QString number() const;
+    QDate from() const;
+    QDate to() const;
+
+    QLabel* lblNumer;
+    QLineEdit* edtNumer;
+    QLabel* lblOd;
+    QDateEdit* dtpOd;
+    QLabel* lblDo;
+    QDateEdit* dtpDo;
+    QPushButton* btnOK;
+    QPushButton* btnAnuluj;
+
+private:
+    void okClicked();
+
+    bool m_anglik;
+};
+
+} // namespace torvalink::receiver

@@ -1,0 +1,317 @@
+#include "receiver/monitoring_tab.h"
+
+#include "common/atomic_file.h"
+#include "receiver/bt_text.h"
+#include "receiver/history_model.h"
+#include "receiver/history_range_dialog.h"
+#include "receiver/history_rows.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace torvalink::receiver {
+
+using ui::named;
+
+namespace {
+
+CivilTime civilOf(QDate date) {
+    return CivilTime{date.year(), date.month(), date.day()};
+}
+
+QDate dateOf(const CivilTime& t) {
+    return QDate(t.year, t.month, t.day);
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path pathOf(const QString& file) {
+    return std::filesystem::path(file.toStdU16String());
+}
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+constexpr std::array<int, kHistoryColumns> kColumnWidths{30, 125, 90, 200, 70};
+
+} // namespace
+
+MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
+    : QWidget(parent), m_store(std::move(store)), m_model(new HistoryModel(this)) {
+    setObjectName(QStringLiteral("TabSheet2"));
+    Label17 = named<QLabel>(this, "Label17");
+    DateTimePicker1 = named<QDateEdit>(this, "DateTimePicker1", today());
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    Label17->setBuddy(DateTimePicker1);
+    btnEksportDnia = named<QPushButton>(this, "btnEksportDnia");
+    btnEksportOkresu = named<QPushButton>(this, "btnEksportOkresu");
+    lblHistoriaStatus = named<QLabel>(this, "lblHistoriaStatus");
+    lblHistoriaStatus->setWordWrap(true);
+    lblHistoriaStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblHistoriaStatus->hide();
+
+    ListView2 = named<QTableView>(this, "ListView2");
+    ListView2->setModel(m_model);
+    ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView2->setShowGrid(true);
+    ListView2->setWordWrap(false);
+    ListView2->setTextElideMode(Qt::ElideRight);
+    ListView2->verticalHeader()->hide();
+    ListView2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    ListView2->horizontalHeader()->setSectionsClickable(true);
+    ListView2->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < kHistoryColumns; ++c)
+        ListView2->setColumnWidth(c, kColumnWidths[static_cast<std::size_t>(c)]);
+    QPalette colours = ListView2->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    colours.setColor(QPalette::Highlight, QColor(166, 202, 240));
+    colours.setColor(QPalette::HighlightedText, Qt::black);
+    ListView2->setPalette(colours);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label17);
+    top->addWidget(DateTimePicker1);
+    top->addStretch();
+    top->addWidget(btnEksportDnia);
+    top->addWidget(btnEksportOkresu);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblHistoriaStatus);
+    layout->addWidget(ListView2, 1);
+
+    connect(DateTimePicker1->calendarWidget(), &QCalendarWidget::clicked, this,
+            &MonitoringTab::DateTimePicker1CloseUp);
+    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] {
+        if (DateTimePicker1->date() != m_lastPicked)
+            DateTimePicker1CloseUp();
+    });
+    connect(ListView2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MonitoringTab::ListView2ColumnClick);
+    connect(btnEksportDnia, &QPushButton::clicked, this, &MonitoringTab::exportDay);
+    connect(btnEksportOkresu, &QPushButton::clicked, this, &MonitoringTab::exportRange);
+    setEnglishEdition(false);
+}
+
+std::filesystem::path MonitoringTab::defaultFolder() {
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return pathOf(appData + QStringLiteral("/Velmora/Torvalink_BT"));
+}
+
+void MonitoringTab::setEnglishEdition(bool anglik) {
+    m_anglik = anglik;
+    Label17->setText(btText(anglik, "Pokaż historie z dnia:", "Date:"));
+    btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
+    btnEksportOkresu->setText(btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
+    m_model->setEnglishEdition(anglik);
+}
+
+void MonitoringTab::setReceiverNumber(const QString& number) {
+    m_fieldsNumber = number;
+}
+
+QDate MonitoringTab::today() const {
+    return dateOf(m_store.now());
+}
+
+QDate MonitoringTab::pickedDate() const {
+    return DateTimePicker1->date();
+}
+
+void MonitoringTab::resetDate() {
+    DateTimePicker1->setDate(today());
+    m_lastPicked = DateTimePicker1->date();
+}
+
+void MonitoringTab::showToday() {
+    const QDate now = today();
+    if (DateTimePicker1->date() == now && m_shownDay == now &&
+        m_shownNumber == m_fieldsNumber.toStdString())
+        return;
+    DateTimePicker1->setDate(now);
+    DateTimePicker1CloseUp();
+}
+
+void MonitoringTab::DateTimePicker1CloseUp() {
+    m_lastPicked = DateTimePicker1->date();
+    load_history(m_fieldsNumber, m_lastPicked);
+}
+
+void MonitoringTab::load_history(const QString& numer_systemu, QDate Data) {
+    const std::string number = numer_systemu.toStdString();
+    if (!HistoryStore::isReceiverNumber(number)) {
+        emit numberWanted();
+        return;
+    }
+    HistoryStore::Day day = m_store.load(number, civilOf(Data));
+    if (m_sorted)
+        sortHistory(day.events, SortedColumn, Descending);
+    m_model->setEvents(std::move(day.events));
+    m_shownNumber = number;
+    m_shownDay = Data;
+    ListView2->scrollToBottom();
+    showStatus(day.error.empty() ? QString()
+                                 : btText(m_anglik, "Nie odczytano całej historii: ",
+                                          "The history could not be read in full: ") +
+                                       fromUtf8(day.error));
+}
+
+void MonitoringTab::ListView2ColumnClick(int column) {
+    if (m_sorted && column == SortedColumn) {
+        Descending = !Descending;
+    } else {
+        SortedColumn = column;
+        Descending = false;
+    }
+    m_sorted = true;
+    m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ListView2->horizontalHeader()->setSortIndicatorShown(true);
+    ListView2->horizontalHeader()->setSortIndicator(
+        SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
+    setReceiverNumber(QString::asprintf("%09u", info.settings.number).right(8));
+    DateTimePicker1->setDate(today());
+    DateTimePicker1CloseUp();
+}
+
+void MonitoringTab::recordDeactivation(const TransmitterDeactivated& reply) {
+    record(deactivationEvent(reply.number, m_anglik), true);
+}
+
+void MonitoringTab::recordAddition(std::int32_t position, std::int32_t serial) {
+    record(additionEvent(static_cast<std::uint16_t>(position), static_cast<std::uint32_t>(serial),
+                         m_anglik),
+           false);
+}
+
+void MonitoringTab::recordEntry(std::uint16_t position, const QString& name, const QString& gate) {
+    record(HistoryEntry{position, name.toStdString(), gate.toStdString()}, true);
+}
+
+void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
+    const std::string number = m_fieldsNumber.toStdString();
+    if (switchToToday)
+        showToday();
+    Result<HistoryStore::Appended> appended = m_store.append(number, std::move(entry));
+    if (!appended) {
+        showStatus(btText(m_anglik, "Zdarzenie nie zostało zapisane w historii: ",
+                          "The event was not saved in the history: ") +
+                   fromUtf8(appended.error()));
+        return;
+    }
+    const QDate day = dateOf(appended->day);
+    const bool showsReceiver = m_shownNumber == number;
+    if (showsReceiver && (m_shownDay != day || !appended->brokenMovedTo.empty())) {
+        // A new day (or a fresh file after a damaged one) replaces the list.
+        if (appended->newFile) {
+            DateTimePicker1->setDate(day);
+            DateTimePicker1CloseUp();
+        }
+    } else if (showsReceiver) {
+        const int row = m_model->appendEvent(appended->event);
+        if (m_sorted)
+            m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        else
+            ListView2->scrollTo(m_model->index(row, 0));
+        showStatus({});
+    }
+    if (!appended->brokenMovedTo.empty()) {
+        const QString text =
+            btText(m_anglik,
+                   "Plik historii z dzisiaj był uszkodzony i został przeniesiony do:\n%1\n(%2)\n"
+                   "Nowe zdarzenia trafiają do nowego pliku.",
+                   "Today's history file was damaged and has been moved to:\n%1\n(%2)\n"
+                   "New events go to a fresh file.")
+                .arg(fromUtf8(displayPath(appended->brokenMovedTo)),
+                     fromUtf8(appended->brokenReason));
+        showStatus(text);
+        ui::showWarning(this, ui::BoxFamily::Bt, text);
+    }
+}
+
+void MonitoringTab::showStatus(const QString& text) {
+    lblHistoriaStatus->setText(text);
+    lblHistoriaStatus->setVisible(!text.isEmpty());
+}
+
+void MonitoringTab::exportDay() {
+    if (m_model->events().empty()) {
+        ui::showInformation(this, ui::BoxFamily::Bt,
+                            btText(m_anglik, "Brak zdarzeń do eksportu.",
+                                   "There are no events to export."));
+        return;
+    }
+    const QString proposed =
+        QDir(documentsFolder())
+            .filePath(QStringLiteral("historia_%1_%2.csv")
+                          .arg(fromUtf8(m_shownNumber), m_shownDay.toString(QStringLiteral("dd-MM-yyyy"))));
+    const QString file = ui::chooseSaveFile(this, btText(m_anglik, "Eksport historii", "Export history"),
+                                            proposed, QStringLiteral("CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    if (Status written = writeFileAtomically(pathOf(file), historyCsv(m_model->events(), m_anglik));
+        !written) {
+        ui::showWarning(this, ui::BoxFamily::Bt, fromUtf8(written.error()));
+        return;
+    }
+    ui::showInformation(this, ui::BoxFamily::Bt,
+                        btText(m_anglik, "Zapisano historię:\n", "History saved:\n") + file);
+}
+
+void MonitoringTab::exportRange() {
+    const QString number = m_shownNumber.empty() ? m_fieldsNumber : fromUtf8(m_shownNumber);
+    HistoryRangeDialog dialog(m_anglik, number, pickedDate(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString proposed = QDir(documentsFolder())
+                                 .filePath(QStringLiteral("historia_%1_%2_%3.csv")
+                                               .arg(dialog.number(),
+                                                    dialog.from().toString(QStringLiteral("dd-MM-yyyy")),
+                                                    dialog.to().toString(QStringLiteral("dd-MM-yyyy"))));
+    const QString file = ui::chooseSaveFile(this, btText(m_anglik, "Eksport historii", "Export history"),
+                                            proposed, QStringLiteral("CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    const RangeExport range = exportHistoryRange(m_store, dialog.number().toStdString(),
+                                                 civilOf(dialog.from()), civilOf(dialog.to()), m_anglik);
+    if (Status written = writeFileAtomically(pathOf(file), range.csv); !written) {
+        ui::showWarning(this, ui::BoxFamily::Bt, fromUtf8(written.error()));
+        return;
+    }
+    QString text = btText(m_anglik, "Zdarzenia: %1, dni: %2.\nPlik: %3",
+                          "Events: %1, days: %2.\nFile: %3")
+                       .arg(range.events)
+                       .arg(range.daysWithEvents)
+                       .arg(file);
+    if (!range.problems.empty()) {
+        text += btText(m_anglik, "\n\nNie udało się w pełni odczytać:", "\n\nCould not be read in full:");
+        for (const std::string& problem : range.problems)
+            text += QLatin1Char('\n') + fromUtf8(problem);
+        ui::showWarning(this, ui::BoxFamily::Bt, text);
+        return;
+    }
+    ui::showInformation(this, ui::BoxFamily::Bt, text);
+}
+
+} // namespace torvalink::receiver

@@ -1,0 +1,64 @@
+#pragma once
+
+// The remote control strip: the receiver's display mirrored in large red
+// letters on a dark panel (long texts scroll in from the right), and its two
+// push buttons A and B. A display that reports a used transmitter is passed on
+// as entryDisplayed, for the history.
+
+#include "receiver/display_panel.h"
+#include "receiver/receiver_replies.h"
+
+#include <QGroupBox>
+
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace torvalink::receiver {
+
+class RemoteControlStrip : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit RemoteControlStrip(QWidget* parent = nullptr);
+
+    void setEnglishEdition(bool anglik);
+    // The buttons send only while the port is open.
+    void setConnected(bool connected);
+
+    // One DisplayText reply.
+    void show_display_text(const DisplayText& reply);
+    // Empties the display (the window's reset).
+    void clearDisplay();
+    // What the label is to show from now on.
+    QString displayText() const { return m_displayText; }
+
+    static constexpr int kButtonPauseMs = 100;
+
+    QFrame* Panel4;
+    QLabel* dotled;
+    QPushButton* Button6; // A
+    QPushButton* Button7; // B
+    QTimer* Timer3;       // refreshes and scrolls the label
+
+signals:
+    void buttonAPressed();
+    void buttonBPressed();
+    // The display reports that the transmitter at `position` was used, and
+    // the relay its sign names ("1", "2", "1+2" or "brak").
+    void entryDisplayed(std::uint16_t position, const QString& relay);
+
+private:
+    void press(QPushButton* button);
+    void Timer3Timer();
+
+    DisplayScroller m_scroller;
+    QString m_displayText;
+    bool m_connected = false;
+    bool m_anglik = false;
+};
+
+} // namespace torvalink::receiver

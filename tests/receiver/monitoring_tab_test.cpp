@@ -1,0 +1,174 @@
+#include "receiver/history_model.h"
+#include "receiver/history_range_dialog.h"
+#include "receiver/monitoring_tab.h"
+
+#include "common/atomic_file.h"
+#include "support/gui_fixture.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <filesystem>
+#include <fstream>
+
+namespace torvalink::receiver {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+class MonitoringTabTest : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        folder = fs::path(dataFolder().toStdString()) / "Velmora" / "Torvalink_BT";
+        tab = std::make_unique<MonitoringTab>(HistoryStore(folder, [this] { return now; }));
+    }
+
+    void connectReceiver() {
+        ReceiverInfo info;
+        info.settings.number = 1234567;
+        tab->showReceiverInfo(info);
+    }
+
+    Texts column(int c) const {
+        Texts texts;
+        for (int r = 0; r < tab->model()->rowCount(); ++r)
+            texts.push_back(tab->model()->index(r, c).data().toString().toStdString());
+        return texts;
+    }
+
+    fs::path dayFile(const CivilTime& day) const { return tab->store().dayFile("01234567", day); }
+
+    fs::path folder;
+    CivilTime now{2026, 12, 15, 9, 30};
+    std::unique_ptr<MonitoringTab> tab;
+};
+
+TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
+    connectReceiver();
+    EXPECT_EQ(tab->receiverNumber(), QStringLiteral("01234567"));
+    tab->recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
+    tab->recordDeactivation(TransmitterDeactivated{77});
+    tab->recordAddition(40, 123456);
+
+    EXPECT_EQ(column(0), Texts({"1", "2", "3"}));
+    EXPECT_EQ(column(1).front(), "09:30, 15-12-2026");
+    EXPECT_EQ(column(3), Texts({"Kowalski", "Pilot niekatywny - 77", "Dodano pilota - 123456"}));
+    EXPECT_EQ(column(4), Texts({"3", "zdalny", "---"}));
+    EXPECT_EQ(tab->store().load("01234567", now).events.size(), 3u);
+}
+
+TEST_F(MonitoringTabTest, FirstEventOfANewDayReplacesThePreviousDay) {
+    connectReceiver();
+    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("1"));
+    tab->recordEntry(2, QStringLiteral("b"), QStringLiteral("1"));
+    now = {2026, 12, 16, 0, 5};
+    tab->recordAddition(3, 99); // an addition does not switch the day by itself
+
+    EXPECT_EQ(tab->pickedDate(), QDate(2026, 12, 16));
+    EXPECT_EQ(column(0), Texts({"1"}));
+    EXPECT_EQ(column(3), Texts({"Dodano pilota - 99"}));
+}
+
+TEST_F(MonitoringTabTest, BrowsingAnotherDayKeepsItWhileAdditionsGoToToday) {
+    connectReceiver();
+    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("1"));
+    tab->load_history(QStringLiteral("01234567"), QDate(2026, 12, 14));
+    EXPECT_EQ(tab->model()->rowCount(), 0);
+    tab->recordAddition(5, 500);
+    EXPECT_EQ(tab->model()->rowCount(), 0);
+    EXPECT_EQ(tab->store().load("01234567", now).events.back().lp, 2);
+
+    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("2")); // entries bring today back
+    EXPECT_EQ(tab->pickedDate(), QDate(2026, 12, 15));
+    EXPECT_EQ(column(0), Texts({"1", "2", "3"}));
+}
+
+TEST_F(MonitoringTabTest, PickingADayWithoutANumberAsksForOne) {
+    QSignalSpy wanted(tab.get(), &MonitoringTab::numberWanted);
+    tab->DateTimePicker1->setDate(QDate(2026, 12, 1));
+    emit tab->DateTimePicker1->editingFinished();
+    EXPECT_EQ(wanted.count(), 1);
+    tab->load_history(QStringLiteral("1234567"), tab->pickedDate());
+    EXPECT_EQ(wanted.count(), 2);
+
+    fs::create_directories(dayFile({2026, 12, 1}).parent_path());
+    std::ofstream(dayFile({2026, 12, 1}), std::ios::binary)
+        << "<history><log data=\"08:00, 01-12-2026\"><poz>3</poz><opis>x</opis><wjazd>1</wjazd>"
+           "<lp>5</lp></log><log data=\"08:10, 01-12-2026\"><poz>4</poz><opis>y</opis><wjazd>1</wjazd>"
+           "<lp>6</lp></log><log data=\"08:20, 01-12-2026\"><poz>5</poz><opis>z</opis><wjazd>1</wjazd>"
+           "<lp>7</lp></log></history>";
+    tab->load_history(QStringLiteral("01234567"), tab->pickedDate());
+    EXPECT_EQ(column(0), Texts({"5", "6", "7"}));
+    EXPECT_EQ(wanted.count(), 2);
+}
+
+TEST_F(MonitoringTabTest, HeaderClicksSortNumbersByValueAndFlipTheOrder) {
+    connectReceiver();
+    for (int i = 0; i < 10; ++i)
+        tab->recordEntry(static_cast<std::uint16_t>(10 - i), QStringLiteral("t"), QStringLiteral("1"));
+    QHeaderView* header = tab->ListView2->horizontalHeader();
+    header->sectionClicked(0);
+    const Texts lps = column(0);
+    EXPECT_EQ(Texts(lps.begin() + 8, lps.end()), Texts({"9", "10"}));
+    header->sectionClicked(0);
+    EXPECT_EQ(column(0).front(), "10");
+    header->sectionClicked(2);
+    const Texts positions = column(2);
+    EXPECT_EQ(Texts(positions.begin(), positions.begin() + 3), Texts({"1", "2", "3"}));
+    tab->recordEntry(0, QStringLiteral("t"), QStringLiteral("1")); // sorted in as it arrives
+    EXPECT_EQ(column(2).front(), "0");
+}
+
+TEST_F(MonitoringTabTest, DamagedFileIsMovedAsideAndReported) {
+    connectReceiver();
+    std::ofstream(dayFile(now), std::ios::binary) << "<history><log data=";
+    tab->recordEntry(7, QStringLiteral("Nowak"), QStringLiteral("1"));
+
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("15-12-2026.xml.broken-20261215-093000")));
+    EXPECT_TRUE(tab->lblHistoriaStatus->isVisibleTo(tab.get()));
+    EXPECT_TRUE(fs::exists(dayFile(now).string() + ".broken-20261215-093000"));
+    EXPECT_EQ(column(3), Texts({"Nowak"}));
+}
+
+TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
+    connectReceiver();
+    tab->recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
+    now.day = 16;
+    tab->recordEntry(13, QStringLiteral("Nowak"), QStringLiteral("4"));
+
+    const QString dayCsv = home() + QStringLiteral("/dzien.csv");
+    responder.fileNames.push_back(dayCsv);
+    tab->btnEksportDnia->click();
+    EXPECT_EQ(readWholeFile(dayCsv.toStdString()).value(),
+              "\xEF\xBB\xBFLP;Data i godzina;Pozycja pilota;Opis;Wjazd\r\n"
+              "1;09:30, 16-12-2026;13;Nowak;4\r\n");
+
+    const QString rangeCsv = home() + QStringLiteral("/okres.csv");
+    responder.fileNames.push_back(rangeCsv);
+    whenModalOpens([&](QWidget* dialog) {
+        EXPECT_EQ(find<QLineEdit>(dialog, "edtNumer")->text(), QStringLiteral("01234567"));
+        EXPECT_EQ(find<QDateEdit>(dialog, "dtpDo")->date(), QDate(2026, 12, 16));
+        find<QDateEdit>(dialog, "dtpOd")->setDate(QDate(2026, 12, 17));
+        find<QPushButton>(dialog, "btnOK")->click(); // refused: the days are the wrong way round
+        EXPECT_TRUE(dialog->isVisible());
+        find<QDateEdit>(dialog, "dtpOd")->setDate(QDate(2026, 12, 1));
+        find<QPushButton>(dialog, "btnOK")->click();
+    });
+    find<QPushButton>(tab.get(), "btnEksportOkresu")->click();
+    const std::string range = readWholeFile(rangeCsv.toStdString()).value();
+    EXPECT_NE(range.find("1;09:30, 15-12-2026;12;Kowalski;3\r\n1;09:30, 16-12-2026;13;Nowak;4"),
+              std::string::npos);
+    EXPECT_TRUE(responder.texts().last().contains(QStringLiteral("Zdarzenia: 2, dni: 2")))
+        << responder.texts().join(QLatin1Char('|')).toStdString() << range;
+}
+
+} // namespace
+} // namespace torvalink::receiver
