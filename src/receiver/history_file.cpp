@@ -74,6 +74,15 @@ void appendChild(pugi::xml_node parent, const char* name, const std::string& tex
     parent.append_child(name).text().set(text.c_str());
 }
 
+void appendLog(pugi::xml_node parent, const HistoryEvent& event) {
+    pugi::xml_node log = parent.append_child("log");
+    log.append_attribute("data").set_value(event.data.c_str());
+    appendChild(log, "poz", std::to_string(event.poz));
+    appendChild(log, "opis", event.opis);
+    appendChild(log, "wjazd", event.wjazd);
+    appendChild(log, "lp", std::to_string(event.lp));
+}
+
 } // namespace
 
 HistoryParse parseHistory(std::string_view bytes, const std::string& sourceName) {
@@ -98,16 +107,20 @@ Result<AppendedHistory> appendHistoryEvent(std::string_view document, HistoryEve
         highest = std::max(highest, e.lp);
     event.lp = highest + 1;
 
-    pugi::xml_node log = day.document.document_element().append_child("log");
-    log.append_attribute("data").set_value(event.data.c_str());
-    appendChild(log, "poz", std::to_string(event.poz));
-    appendChild(log, "opis", event.opis);
-    appendChild(log, "wjazd", event.wjazd);
-    appendChild(log, "lp", std::to_string(event.lp));
+    appendLog(day.document.document_element(), event);
 
     AppendedHistory out{std::string(kDeclaration), std::move(event)};
     XmlStringWriter writer(out.document);
     day.document.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+    return out;
+}
+
+std::string historyLogText(const HistoryEvent& event) {
+    pugi::xml_document document;
+    appendLog(document, event);
+    std::string out;
+    XmlStringWriter writer(out);
+    document.save(writer, "", kSaveOptions, pugi::encoding_utf8);
     return out;
 }
 

@@ -50,6 +50,9 @@ struct AppendedHistory {
 Result<AppendedHistory> appendHistoryEvent(std::string_view document, HistoryEvent event,
                                            const std::string& sourceName);
 
+// The `log` element of an event exactly as appendHistoryEvent writes it.
+std::string historyLogText(const HistoryEvent& event);
+
 // "hh:mm, dd-mm-yyyy", the `data` of an event.
 std::string formatEventTime(const CivilTime& time);
 // "dd-mm-yyyy", the name of a day's file without ".xml".

@@ -115,8 +115,10 @@ Result<HistoryStore::Appended> HistoryStore::append(std::string_view number, His
     HistoryEvent event{formatEventTime(now), entry.poz, std::move(entry.opis),
                        std::move(entry.wjazd), 0};
 
-    DayBytes file = readDayFile(path);
-    std::optional<AppendedHistory> next;
+    std::optional<AppendedHistory> next = appendToWritten(path, event);
+    DayBytes file;
+    if (!next)
+        file = readDayFile(path);
     if (file.presence == Presence::Present) {
         Result<AppendedHistory> appended = appendHistoryEvent(file.bytes, event, displayPath(path));
         if (appended) {
@@ -141,10 +143,45 @@ Result<HistoryStore::Appended> HistoryStore::append(std::string_view number, His
             return Error{fresh.error()};
         next = std::move(fresh.value());
     }
-    if (Status written = writeFileAtomically(path, next->document); !written)
+    if (Status written = writeFileAtomically(path, next->document); !written) {
+        m_written.reset();
         return Error{written.error()};
-    out.event = std::move(next->event);
+    }
+    out.event = next->event;
+    remember(path, std::move(*next));
     return out;
+}
+
+std::optional<AppendedHistory> HistoryStore::appendToWritten(const fs::path& path,
+                                                             const HistoryEvent& event) const {
+    if (!m_written || m_written->path != path)
+        return std::nullopt;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type modified = fs::last_write_time(path, timeError);
+    if (sizeError || timeError || size != m_written->size || modified != m_written->modified)
+        return std::nullopt;
+    AppendedHistory next{{}, event};
+    next.event.lp = m_written->lastLp + 1;
+    const std::string log = historyLogText(next.event);
+    next.document.reserve(m_written->bytes.size() + log.size());
+    next.document.append(m_written->bytes, 0, m_written->rootEnd);
+    next.document += log;
+    next.document.append(m_written->bytes, m_written->rootEnd);
+    return next;
+}
+
+void HistoryStore::remember(const fs::path& path, AppendedHistory written) {
+    m_written.reset();
+    // The root holds at least this event, so the text ends with its closing tag.
+    const std::size_t rootEnd = written.document.rfind("</");
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type modified = fs::last_write_time(path, timeError);
+    if (rootEnd == std::string::npos || sizeError || timeError)
+        return;
+    m_written = WrittenDay{path, std::move(written.document), rootEnd, written.event.lp, size,
+                           modified};
 }
 
 } // namespace torvalink::receiver

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,24 @@ public:
     Result<Appended> append(std::string_view number, HistoryEntry entry);
 
 private:
+    // The day file this store wrote last, so that the next event of the day
+    // need not read and parse it again while nobody else has touched it.
+    struct WrittenDay {
+        std::filesystem::path path;
+        std::string bytes;
+        std::size_t rootEnd = 0; // where the root's closing tag starts
+        std::int32_t lastLp = 0;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+    };
+
+    std::optional<AppendedHistory> appendToWritten(const std::filesystem::path& path,
+                                                   const HistoryEvent& event) const;
+    void remember(const std::filesystem::path& path, AppendedHistory written);
+
     std::filesystem::path m_folder;
     Clock m_clock;
+    std::optional<WrittenDay> m_written;
 };
 
 } // namespace torvalink::receiver

@@ -60,6 +60,16 @@ TEST_F(HistoryStoreTest, EventsOfADayNumberedInTheFileAndReadBack) {
     EXPECT_EQ(day.events, expected);
 }
 
+TEST_F(HistoryStoreTest, EventsAppendedFromMemoryMatchEventsAppendedAfterAFullRead) {
+    test::TempDir other;
+    for (int i = 0; i < 3; ++i) {
+        append({i, "ą & <b>", "1"});
+        HistoryStore fresh{other.path(), [this] { return now; }}; // remembers nothing
+        ASSERT_TRUE(fresh.append(kNumber, {i, "ą & <b>", "1"}).ok());
+    }
+    EXPECT_EQ(readWholeFile(other / kNumber / "15-12-2026.xml").value(), readToday());
+}
+
 TEST_F(HistoryStoreTest, FirstEventOfANewDayStartsItsOwnFileAtOne) {
     append({1, "a", "1"});
     append({2, "b", "1"});
@@ -73,6 +83,7 @@ TEST_F(HistoryStoreTest, FirstEventOfANewDayStartsItsOwnFileAtOne) {
 }
 
 TEST_F(HistoryStoreTest, KeepsNumbersAndForeignElementsOfAnExistingFile) {
+    append({1, "written before the file was replaced", "1"});
     writeToday("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><note>kept</note>"
                "<log data=\"08:00, 15-12-2026\"><lp>5</lp><opis>x</opis><poz>3</poz><wjazd>1</wjazd></log>"
                "<log data=\"08:01, 15-12-2026\"><poz>4</poz><opis>y</opis><wjazd>2</wjazd><lp>6</lp></log>"
