@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace torvalink::receiver {
@@ -79,8 +80,6 @@ MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     ListView2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ListView2->horizontalHeader()->setSectionsClickable(true);
     ListView2->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < kHistoryColumns; ++c)
-        ListView2->setColumnWidth(c, kColumnWidths[static_cast<std::size_t>(c)]);
     QPalette colours = ListView2->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
@@ -123,6 +122,10 @@ void MonitoringTab::setEnglishEdition(bool anglik) {
     btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
     btnEksportOkresu->setText(btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
     m_model->setEnglishEdition(anglik);
+    // The designed widths, widened where a caption would not fit.
+    for (int c = 0; c < kHistoryColumns; ++c)
+        ListView2->setColumnWidth(c, std::max(kColumnWidths[static_cast<std::size_t>(c)],
+                                              ListView2->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void MonitoringTab::setReceiverNumber(const QString& number) {
