@@ -17,6 +17,7 @@
 #include "programmer/programming_view.h"
 #include "programmer/reading_view.h"
 #include "ui/color_button.h"
+#include "ui/file_path.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
@@ -59,13 +60,7 @@ constexpr int kMinClientWidth = 833;
 constexpr int kMinClientHeight = 605;
 constexpr int kTopBarHeight = 44;
 
-std::filesystem::path toPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
+using ui::toPath;
 
 } // namespace
 

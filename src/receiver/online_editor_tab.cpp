@@ -1,19 +1,26 @@
 #include "receiver/online_editor_tab.h"
 
+#include "app/settings_store.h"
+#include "offline/online_save.h"
+#include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
 #include "receiver/receiver_commands.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_model.h"
+#include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,7 +80,7 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
     connect(ListView1, &QTableView::clicked, this, &OnlineEditorTab::ListView1Click);
     connect(ListView1, &QTableView::doubleClicked, this, &OnlineEditorTab::ListView1DblClick);
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { hideNameEditor(); });
-    connect(Button18, &QPushButton::clicked, this, &OnlineEditorTab::saveRequested);
+    connect(Button18, &QPushButton::clicked, this, &OnlineEditorTab::Button18Click);
     connect(m_panel, &ReceiverSettingsPanel::settingsWriteStarted, this,
             &OnlineEditorTab::settingsWriteStarted);
     connect(m_panel, &ReceiverSettingsPanel::settingsConfirmed, this, &OnlineEditorTab::settingsConfirmed);
@@ -209,6 +216,32 @@ void OnlineEditorTab::commitName() {
     m_model->setRow(updated);
     // Sent even when the name is unchanged.
     send_transmitter_edit(position, updated.name, updated.blocked);
+}
+
+void OnlineEditorTab::Button18Click() {
+    auto key = app::openSettingsKey(app::kBtKey);
+    const QString lastPath = key->value(QStringLiteral("last_path")).toString();
+    if (!m_connection.isOpen()) {
+        ui::showWarning(this, ui::BoxFamily::Bt,
+                        btText(m_anglik, "Aktualna konfiguracja jest dostępna po połączeniu z obiektem!",
+                               "Not connected!"));
+        return;
+    }
+    const offline::OfflineSettings settings = m_panel->padForFile();
+    const QString proposed = QDir(lastPath).filePath(
+        QString::fromStdString(offline::proposedFileName(settings.obiekt, settings.opis)));
+    QString path = ui::chooseSaveFile(this, btText(m_anglik, "Zapisz na dysk", "Save"), proposed,
+                                      QStringLiteral("torvalink (*.tvl)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".tvl");
+    key->setValue(QStringLiteral("last_path"),
+                  QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+    const auto saved = offline::saveOfflineFile(
+        ui::toPath(path), offline::onlineConfiguration(m_table.records(), settings), offline::SaveKind::Online);
+    if (!saved)
+        ui::showError(this, ui::BoxFamily::Bt, QString::fromStdString(saved.error()));
 }
 
 bool OnlineEditorTab::eventFilter(QObject* watched, QEvent* event) {

@@ -55,8 +55,6 @@ signals:
     void transmitterRowUpdated(std::int32_t position);
     void settingsWriteStarted(const QString& number);
     void settingsConfirmed(const QString& number, const QString& description);
-    // "Zapisz na dysk" was pressed.
-    void saveRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +65,7 @@ private:
     void openNameEditor(int row);
     void hideNameEditor();
     void commitName();
+    void Button18Click();
 
     ReceiverConnection& m_connection;
     OnlineTable m_table;

@@ -1,5 +1,6 @@
 #include "receiver/receiver_settings_panel.h"
 
+#include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
 #include "receiver/link_timing.h"
 #include "receiver/online_table.h"
@@ -228,6 +229,22 @@ std::optional<ReceiverSettings> ReceiverSettingsPanel::settingsInFields() const 
     s.entry1 = static_cast<std::uint8_t>(SpinEdit3->value());
     s.entry2 = static_cast<std::uint8_t>(SpinEdit4->value());
     s.description = Edit1->text().toStdString();
+    return s;
+}
+
+offline::OfflineSettings ReceiverSettingsPanel::padForFile() {
+    const offline::NumberFields padded = offline::padNumberFields(
+        {Edit3->text().toStdString(), Edit4->text().toStdString(), Edit5->text().toStdString()});
+    Edit3->setText(QString::fromStdString(padded[0]));
+    Edit4->setText(QString::fromStdString(padded[1]));
+    Edit5->setText(QString::fromStdString(padded[2]));
+    offline::OfflineSettings s;
+    s.obiekt = offline::joinNumberFields(padded);
+    s.opis = Edit1->text().toStdString();
+    s.kanal1 = relayValue(ComboBox2->currentIndex(), SpinEdit1->value());
+    s.kanal2 = relayValue(ComboBox3->currentIndex(), SpinEdit2->value());
+    s.kanal1to = SpinEdit3->value();
+    s.kanal2to = SpinEdit4->value();
     return s;
 }
 

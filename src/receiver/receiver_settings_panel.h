@@ -5,6 +5,7 @@
 // editable after "Edytuj" and sent with "Wyślij" as a settings write that
 // waits for the receiver's answer.
 
+#include "offline/offline_file.h"
 #include "receiver/receiver_replies.h"
 #include "receiver/write_handshake.h"
 
@@ -43,6 +44,9 @@ public:
     // The settings as the fields show them, or nothing when the number is incomplete.
     std::optional<ReceiverSettings> settingsInFields() const;
     bool writing() const;
+    // The settings for a file saved from the receiver: the number fields are
+    // padded with zeros in place first, as the file takes eight digits.
+    offline::OfflineSettings padForFile();
 
     QWidget* Panel3;
     QLabel* Label1;

@@ -2,7 +2,9 @@
 // connection, download, the online editor's changes, settings writes and
 // the link faults. Link intervals run ten times faster than in the program.
 
+#include "app/settings_store.h"
 #include "background_simulator.h"
+#include "offline/offline_file.h"
 #include "receiver/download_progress.h"
 #include "receiver/link_timing.h"
 #include "receiver/management_window.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSettings>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -329,6 +332,34 @@ TEST_F(ManagementWindowTest, LinkFaultsEndInALoadedTable) {
             [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; }, 10000));
         EXPECT_FALSE(window->progressWindow()->isVisible());
     }
+}
+
+TEST_F(ManagementWindowTest, SavesTheReceiverConfigurationToAFile) {
+    startSimulator(sim::generateReceiver(4));
+    openWindow();
+    auto* save = window->onlineEditor()->Button18;
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes.last().text,
+              QString::fromUtf8("Aktualna konfiguracja jest dostępna po połączeniu z obiektem!"));
+    EXPECT_TRUE(responder.files.isEmpty());
+
+    connectToSimulator();
+    ASSERT_TRUE(waitForTable(4));
+    panel()->Edit5->setText(QStringLiteral("7"));
+    const QString target = dataFolder() + QStringLiteral("/zapis");
+    responder.fileNames = {target};
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(responder.files.size(), 1);
+    EXPECT_TRUE(responder.files.last().proposed.endsWith(QString::fromUtf8("01234007-Osiedle Słoneczne")));
+    EXPECT_EQ(panel()->Edit5->text(), QStringLiteral("007")); // padded in place
+    const auto loaded = offline::loadOfflineFile((target + QStringLiteral(".tvl")).toStdString());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->transmitters.size(), 4u);
+    EXPECT_EQ(loaded->settings->obiekt, "01234007");
+    EXPECT_EQ(loaded->settings->kanal1, 5);
+    EXPECT_EQ(app::openSettingsKey(app::kBtKey)->value(QStringLiteral("last_path")).toString(),
+              dataFolder() + QStringLiteral("/"));
 }
 
 TEST_F(ManagementWindowTest, EnglishEditionTexts) {

@@ -2,7 +2,9 @@
 
 #include "background_simulator.h"
 #include "cli_run.h"
+#include "offline/offline_file.h"
 #include "receiver/link_timing.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,29 @@ TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
     // Position 7 is the sixth row: position 5 is missing.
     EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) + "\t91\t0x00000001\tTab here\tTrue\tFalse");
     EXPECT_NE(run.err.find("downloading 39/39"), std::string::npos);
+}
+
+TEST_F(ReceiverDownload, WritesTheOnlineSaveOfTheConfiguration) {
+    torvalink::test::TempDir folder;
+    const std::string file = (folder.path() / "receiver.tvl").string();
+    const auto run = runCli({"receiver", "download", start(receiver::sim::generateReceiver(3)), file});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto loaded = offline::loadOfflineFile(file);
+    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_EQ(loaded->transmitters.size(), 3u);
+    EXPECT_EQ(loaded->transmitters[1].lp, 2);
+    EXPECT_EQ(loaded->transmitters[1].licznik, 0); // counters are not carried
+    EXPECT_EQ(loaded->transmitters[1].maska, 0x00010002);
+    ASSERT_TRUE(loaded->settings);
+    EXPECT_EQ(loaded->settings->obiekt, "01234567");
+    EXPECT_EQ(loaded->settings->kanal1, 5);
+    EXPECT_EQ(loaded->settings->kanal2to, 2);
+    EXPECT_EQ(loaded->settings->rodzina, "");
+
+    // A folder that is not there: the table is printed, the file is reported.
+    const auto failed = runCli({"receiver", "download", simulator->path(), (folder.path() / "no" / "x.tvl").string()});
+    EXPECT_EQ(failed.code, kExitFailure);
+    EXPECT_FALSE(failed.out.empty());
 }
 
 TEST_F(ReceiverDownload, FailsClearly) {

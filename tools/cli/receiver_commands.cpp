@@ -3,6 +3,7 @@
 // for the table and prints the settings and the table as tab-separated text.
 
 #include "cli.h"
+#include "offline/online_save.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/table_download.h"
 
@@ -25,7 +26,7 @@ int runReceiver(const Args& args, Streams io);
 } // namespace
 
 extern const CommandGroup kReceiverGroup;
-const CommandGroup kReceiverGroup{"receiver", "  receiver download PORT\n", &runReceiver};
+const CommandGroup kReceiverGroup{"receiver", "  receiver download PORT [FILE.tvl]\n", &runReceiver};
 
 namespace {
 
@@ -62,7 +63,7 @@ void printDownload(const TableDownload& download, std::ostream& out) {
     }
 }
 
-int download(const std::string& port, Streams io) {
+int download(const std::string& port, const std::string& file, Streams io) {
     // The connection runs on Qt's event loop; a plain command line has none yet.
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {
@@ -104,12 +105,29 @@ int download(const std::string& port, Streams io) {
         return kExitFailure;
     }
     printDownload(table, io.out);
+    if (file.empty())
+        return kExitOk;
+    const ReceiverSettings& s = table.info->settings;
+    offline::OfflineSettings settings;
+    settings.obiekt = numberFields(s.number).joined();
+    settings.opis = s.description;
+    settings.kanal1 = s.relay1;
+    settings.kanal2 = s.relay2;
+    settings.kanal1to = s.entry1;
+    settings.kanal2to = s.entry2;
+    const auto saved = offline::saveOfflineFile(
+        file, offline::onlineConfiguration(table.table.records(), settings), offline::SaveKind::Online);
+    if (!saved) {
+        io.err << "torvalink-cli: " << saved.error() << "\n";
+        return kExitFailure;
+    }
+    io.err << "wrote " << file << "\n";
     return kExitOk;
 }
 
 int runReceiver(const Args& args, Streams io) {
-    if (args.size() == 2 && args[0] == "download")
-        return download(args[1], io);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "download")
+        return download(args[1], args.size() == 3 ? args[2] : std::string(), io);
     return usageError(kReceiverGroup, io, args.empty() ? "give a command" : "unknown command or arguments");
 }
 
