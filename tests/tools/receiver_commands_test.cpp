@@ -80,7 +80,7 @@ TEST_F(ReceiverDownload, WritesTheOnlineSaveOfTheConfiguration) {
 TEST_F(ReceiverDownload, FailsClearly) {
     const auto missing = runCli({"receiver", "download", "/dev/torvalink-no-such-port"});
     EXPECT_EQ(missing.code, kExitFailure);
-    EXPECT_NE(missing.err.find("cannot open /dev/torvalink-no-such-port"), std::string::npos);
+    EXPECT_NE(missing.err.find("/dev/torvalink-no-such-port: cannot open"), std::string::npos) << missing.err;
     EXPECT_TRUE(missing.out.empty());
 
     // The link goes dead after three records: the watchdog ends the wait.

@@ -85,9 +85,9 @@ int download(const std::string& port, const std::string& file, Streams io) {
         io.err << "\rdownloading " << received << "/" << total << std::flush;
     });
     if (!connection.open(QString::fromStdString(port))) {
-        io.err << "torvalink-cli: cannot open " << port << ": "
-               << (openError.isEmpty() ? std::string("the port cannot be opened") : openError.toStdString())
-               << "\n";
+        // The component's reason names the port already.
+        io.err << "torvalink-cli: "
+               << (openError.isEmpty() ? port + ": cannot open" : openError.toStdString()) << "\n";
         return kExitFailure;
     }
     QEventLoop loop;
