@@ -95,7 +95,8 @@ void BM_RecordEntryInTab(benchmark::State& state) {
     tab.show();
     tab.showToday();
     for (auto _ : state) {
-        tab.recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("1"));
+        tab.recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("2"));
         QApplication::processEvents();
     }
     if (tab.model()->rowCount() != kEvents + static_cast<int>(state.iterations()))

@@ -2,10 +2,13 @@
 
 #include "receiver/bt_text.h"
 #include "receiver/download_progress.h"
+#include "common/civil_time.h"
 #include "receiver/link_icons.h"
+#include "receiver/monitoring_tab.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
+#include "receiver/remote_control_strip.h"
 #include "ui/named_widget.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,6 +47,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     GroupBox2 = named<QGroupBox>(this, "GroupBox2");
     new QVBoxLayout(GroupBox2);
+    m_monitoring = new MonitoringTab(HistoryStore(MonitoringTab::defaultFolder(), localCivilTime));
+    setMonitoringTab(m_monitoring);
+    m_strip = new RemoteControlStrip;
+    setRemoteControl(m_strip);
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     ComboBox1 = named<QComboBox>(GroupBox1, "ComboBox1");
@@ -99,6 +107,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(c, &ReceiverConnection::tableEnd, m_progress, &TForm2::finish);
     connect(c, &ReceiverConnection::transmitterDeleted, m_online, &OnlineEditorTab::removeTransmitter);
     connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &TForm1::setCaption);
+    connectMonitoringAndRemoteControl();
 
     resize(900, 640);
     setEnglishEdition(false);
@@ -118,6 +127,8 @@ void TForm1::setEnglishEdition(bool anglik) {
     Button14->setText(btText(anglik, "Rozłącz i połącz ponownie", "Reconnect"));
     m_online->setEnglishEdition(anglik);
     m_progress->setEnglishEdition(anglik);
+    m_monitoring->setEnglishEdition(anglik);
+    m_strip->setEnglishEdition(anglik);
     setOnlineState(m_connection->isOpen());
     setCaption(m_number, m_description);
 }
@@ -130,6 +141,38 @@ void TForm1::setCaption(const QString& number, const QString& description) {
     if (!number.isEmpty() || !description.isEmpty())
         caption += QStringLiteral(" - ") + number + QStringLiteral(" - ") + description;
     setWindowTitle(caption);
+}
+
+void TForm1::connectMonitoringAndRemoteControl() {
+    ReceiverConnection* c = m_connection;
+    connect(c, &ReceiverConnection::receiverInfo, m_monitoring, &MonitoringTab::showReceiverInfo);
+    connect(c, &ReceiverConnection::transmitterDeactivated, m_monitoring,
+            &MonitoringTab::recordDeactivation);
+    connect(m_online, &OnlineEditorTab::transmitterAdded, m_monitoring, &MonitoringTab::recordAddition);
+    connect(m_online, &OnlineEditorTab::transmitterRowUpdated, m_monitoring, &MonitoringTab::showToday);
+    connect(m_online, &OnlineEditorTab::settingsWriteStarted, m_monitoring, [this](const QString& number) {
+        m_monitoring->setReceiverNumber(number);
+        m_monitoring->showToday();
+    });
+    connect(c, &ReceiverConnection::displayText, m_strip, &RemoteControlStrip::show_display_text);
+    connect(m_strip, &RemoteControlStrip::entryDisplayed, this, &TForm1::recordEntry);
+    connect(m_strip, &RemoteControlStrip::buttonAPressed, c, [c] { c->send(encode(ButtonA{})); });
+    connect(m_strip, &RemoteControlStrip::buttonBPressed, c, [c] { c->send(encode(ButtonB{})); });
+    connect(c, &ReceiverConnection::opened, m_strip, [this] { m_strip->setConnected(true); });
+    connect(this, &TForm1::wentOffline, m_strip, [this] {
+        m_strip->setConnected(false);
+        m_strip->clearDisplay();
+        m_monitoring->setReceiverNumber(QString()); // the number fields are emptied too
+    });
+}
+
+void TForm1::recordEntry(std::uint16_t position, const QString& relay) {
+    const Trecord* record = m_online->onlineTable().find(position);
+    if (!record)
+        return;
+    const ReceiverSettingsPanel* panel = m_online->settingsPanel();
+    m_monitoring->recordEntry(position, QString::fromStdString(record->nazwa), relay,
+                              panel->SpinEdit3->text(), panel->SpinEdit4->text());
 }
 
 void TForm1::placeIn(QWidget* host, QWidget* content) {
@@ -215,6 +258,7 @@ void TForm1::linkLost() {
 void TForm1::showEvent(QShowEvent* event) {
     if (!m_connection->isOpen() && !m_connection->reopenPending())
         reset_offline();
+    m_monitoring->resetDate();
     QWidget::showEvent(event);
 }
 

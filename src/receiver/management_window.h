@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -18,8 +20,10 @@ class QVBoxLayout;
 
 namespace torvalink::receiver {
 
+class MonitoringTab;
 class OnlineEditorTab;
 class ReceiverConnection;
+class RemoteControlStrip;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -34,6 +38,8 @@ public:
 
     ReceiverConnection& connection() { return *m_connection; }
     OnlineEditorTab* onlineEditor() { return m_online; }
+    MonitoringTab* monitoring() { return m_monitoring; }
+    RemoteControlStrip* remoteControl() { return m_strip; }
     TForm2* progressWindow() { return m_progress; }
 
     // Where the monitoring tab, the offline editor tab and the remote control
@@ -77,9 +83,15 @@ private:
     void setCaption(const QString& number, const QString& description);
     void setOnlineState(bool online);
     void placeIn(QWidget* host, QWidget* content);
+    void connectMonitoringAndRemoteControl();
+    // The display reported a used transmitter: a position of the table is
+    // recorded as an entry.
+    void recordEntry(std::uint16_t position, const QString& relay);
 
     ReceiverConnection* m_connection;
     OnlineEditorTab* m_online;
+    MonitoringTab* m_monitoring;
+    RemoteControlStrip* m_strip;
     TForm2* m_progress;
     bool m_anglik = false;
     QString m_number;

@@ -5,6 +5,7 @@
 #include "receiver/history_model.h"
 #include "receiver/history_range_dialog.h"
 #include "receiver/history_rows.h"
+#include "receiver/receiver_number_prompt.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 
@@ -54,7 +55,7 @@ constexpr std::array<int, kHistoryColumns> kColumnWidths{30, 125, 90, 200, 70};
 
 MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     : QWidget(parent), m_store(std::move(store)), m_model(new HistoryModel(this)) {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QStringLiteral("MonitoringTab"));
     Label17 = named<QLabel>(this, "Label17");
     DateTimePicker1 = named<QDateEdit>(this, "DateTimePicker1", today());
     DateTimePicker1->setCalendarPopup(true);
@@ -108,6 +109,16 @@ MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
             &MonitoringTab::ListView2ColumnClick);
     connect(btnEksportDnia, &QPushButton::clicked, this, &MonitoringTab::exportDay);
     connect(btnEksportOkresu, &QPushButton::clicked, this, &MonitoringTab::exportRange);
+
+    TForm4 = new ReceiverNumberPrompt("TForm4", this);
+    connect(this, &MonitoringTab::numberWanted, TForm4, [this] {
+        TForm4->show();
+        TForm4->raise();
+        TForm4->activateWindow();
+    });
+    // A number that is not eight digits asks again.
+    connect(TForm4, &ReceiverNumberPrompt::numberGiven, this,
+            [this](const QString& number) { load_history(number, pickedDate()); });
     setEnglishEdition(false);
 }
 
@@ -122,6 +133,7 @@ void MonitoringTab::setEnglishEdition(bool anglik) {
     btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
     btnEksportOkresu->setText(btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
     m_model->setEnglishEdition(anglik);
+    TForm4->setEnglishEdition(anglik);
     // The designed widths, widened where a caption would not fit.
     for (int c = 0; c < kHistoryColumns; ++c)
         ListView2->setColumnWidth(c, std::max(kColumnWidths[static_cast<std::size_t>(c)],
@@ -208,8 +220,11 @@ void MonitoringTab::recordAddition(std::int32_t position, std::int32_t serial) {
            false);
 }
 
-void MonitoringTab::recordEntry(std::uint16_t position, const QString& name, const QString& gate) {
-    record(HistoryEntry{position, name.toStdString(), gate.toStdString()}, true);
+void MonitoringTab::recordEntry(std::uint16_t position, const QString& name, const QString& relay,
+                                const QString& gateOfRelay1, const QString& gateOfRelay2) {
+    record(entryEvent(position, name.toStdString(), relay.toStdString(),
+                      gateOfRelay1.toStdString(), gateOfRelay2.toStdString()),
+           true);
 }
 
 void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {

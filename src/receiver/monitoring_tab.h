@@ -22,6 +22,7 @@ class QTableView;
 namespace torvalink::receiver {
 
 class HistoryModel;
+class ReceiverNumberPrompt;
 
 class MonitoringTab : public QWidget {
     Q_OBJECT
@@ -55,7 +56,10 @@ public:
     void showReceiverInfo(const ReceiverInfo& info);
     void recordDeactivation(const TransmitterDeactivated& reply);
     void recordAddition(std::int32_t position, std::int32_t serial);
-    void recordEntry(std::uint16_t position, const QString& name, const QString& gate);
+    // A transmitter of the table opened an entry; the relay named by the
+    // display decides which relay's gate number is recorded.
+    void recordEntry(std::uint16_t position, const QString& name, const QString& relay,
+                     const QString& gateOfRelay1, const QString& gateOfRelay2);
 
     QLabel* Label17;
     QDateEdit* DateTimePicker1;
@@ -63,9 +67,10 @@ public:
     QPushButton* btnEksportDnia;
     QPushButton* btnEksportOkresu;
     QLabel* lblHistoriaStatus;
+    ReceiverNumberPrompt* TForm4; // asks for the number when none is known
 
 signals:
-    // A receiver number is needed to show the picked day.
+    // A receiver number is needed to show the picked day (TForm4 is shown).
     void numberWanted();
 
 private:

@@ -1,6 +1,5 @@
 #include "receiver/remote_control_strip.h"
 
-#include "receiver/bt_text.h"
 #include "ui/named_widget.h"
 
 #include <QFrame>
@@ -13,8 +12,8 @@ namespace torvalink::receiver {
 
 using ui::named;
 
-RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QGroupBox(parent) {
-    setObjectName(QStringLiteral("GroupBox2"));
+RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("remoteControl"));
 
     Panel4 = named<QFrame>(this, "Panel4");
     Panel4->setFrameShape(QFrame::StyledPanel);
@@ -49,6 +48,7 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QGroupBox(parent) {
     }
 
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel4, 1);
     layout->addWidget(Button6);
     layout->addWidget(Button7);
@@ -60,12 +60,10 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QGroupBox(parent) {
 
     connect(Button6, &QPushButton::clicked, this, [this] { press(Button6); });
     connect(Button7, &QPushButton::clicked, this, [this] { press(Button7); });
-    setEnglishEdition(false);
 }
 
 void RemoteControlStrip::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
-    setTitle(btText(anglik, "Zdalne sterowanie", "Remote control"));
 }
 
 void RemoteControlStrip::setConnected(bool connected) {

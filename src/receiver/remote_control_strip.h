@@ -1,6 +1,7 @@
 #pragma once
 
-// The remote control strip: the receiver's display mirrored in large red
+// The remote control strip (inside the window's "Zdalne sterowanie" group):
+// the receiver's display mirrored in large red
 // letters on a dark panel (long texts scroll in from the right), and its two
 // push buttons A and B. A display that reports a used transmitter is passed on
 // as entryDisplayed, for the history.
@@ -8,7 +9,7 @@
 #include "receiver/display_panel.h"
 #include "receiver/receiver_replies.h"
 
-#include <QGroupBox>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ class QTimer;
 
 namespace torvalink::receiver {
 
-class RemoteControlStrip : public QGroupBox {
+class RemoteControlStrip : public QWidget {
     Q_OBJECT
 
 public:

@@ -6,11 +6,14 @@
 #include "background_simulator.h"
 #include "offline/offline_file.h"
 #include "receiver/download_progress.h"
+#include "receiver/history_model.h"
 #include "receiver/link_timing.h"
 #include "receiver/management_window.h"
+#include "receiver/monitoring_tab.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
+#include "receiver/remote_control_strip.h"
 #include "receiver/transmitter_list_model.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
@@ -22,6 +25,7 @@
 #include <QSettings>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -371,6 +375,49 @@ TEST_F(ManagementWindowTest, EnglishEditionTexts) {
     EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Blocked"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));
     EXPECT_EQ(window->progressWindow()->Label1->text(), QStringLiteral("Downloading data..."));
+}
+
+TEST_F(ManagementWindowTest, EntryEventsFromTheReceiverLandInTheListAndTodaysFile) {
+    startSimulator();
+    connectAndLoad();
+    MonitoringTab* monitoring = window->monitoring();
+    HistoryModel* history = monitoring->model();
+    const std::string name = simState().table.at(12).name;
+    const QString gate1 = panel()->SpinEdit3->text();
+
+    simulator->call([](sim::SimulatedReceiver& r) { r.pressTransmitter(999, sim::Relay::One); });
+    simulator->call([](sim::SimulatedReceiver& r) { r.pressTransmitter(12, sim::Relay::One); });
+    ASSERT_TRUE(waitFor([&] { return history->rowCount() == 1; }));
+    EXPECT_EQ(window->remoteControl()->displayText().trimmed(), QStringLiteral("012, kanał: 1"));
+    simulator->call([](sim::SimulatedReceiver& r) { r.deactivate(-4); });
+    ASSERT_TRUE(waitFor([&] { return history->rowCount() == 2; }));
+
+    const HistoryEvent& entry = history->events()[0];
+    EXPECT_EQ(entry.lp, 1);
+    EXPECT_EQ(entry.poz, 12); // position 999 is not in the table: not recorded
+    EXPECT_EQ(entry.opis, name);
+    EXPECT_EQ(entry.wjazd, gate1.toStdString());
+    EXPECT_EQ(history->events()[1].opis, "Pilot niekatywny - -4");
+    const HistoryStore::Day file =
+        monitoring->store().load(monitoring->receiverNumber().toStdString(), monitoring->store().now());
+    EXPECT_EQ(file.events, history->events());
+}
+
+TEST_F(ManagementWindowTest, ButtonsAAndBWalkTheReceiversMenu) {
+    startSimulator();
+    connectAndLoad();
+    RemoteControlStrip* strip = window->remoteControl();
+    QTest::mouseClick(strip->Button7, Qt::LeftButton);
+    EXPECT_FALSE(strip->Button7->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return strip->displayText().contains(QStringLiteral("1.Kanal 1 to wjazd nr:")); }));
+    EXPECT_TRUE(waitFor([&] { return strip->Button7->isEnabled(); }));
+    QTest::mouseClick(strip->Button6, Qt::LeftButton); // into the item's prompt
+    ASSERT_TRUE(waitFor([&] { return strip->Button6->isEnabled(); }));
+    QTest::mouseClick(strip->Button6, Qt::LeftButton); // and confirm it
+    EXPECT_TRUE(waitFor([&] { return strip->displayText().trimmed() == QStringLiteral("Gotowe"); }));
+
+    window->connection().close();
+    EXPECT_EQ(strip->displayText(), QString());
 }
 
 } // namespace

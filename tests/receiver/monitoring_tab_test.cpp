@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 
 #include <filesystem>
@@ -43,6 +42,11 @@ protected:
         return texts;
     }
 
+    // A transmitter opens an entry on relay 1, whose gate is `gate`.
+    void entry(std::uint16_t position, const QString& name, const QString& gate) {
+        tab->recordEntry(position, name, QStringLiteral("1"), gate, QStringLiteral("99"));
+    }
+
     fs::path dayFile(const CivilTime& day) const { return tab->store().dayFile("01234567", day); }
 
     fs::path folder;
@@ -53,21 +57,24 @@ protected:
 TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
     connectReceiver();
     EXPECT_EQ(tab->receiverNumber(), QStringLiteral("01234567"));
-    tab->recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
+    entry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
     tab->recordDeactivation(TransmitterDeactivated{77});
     tab->recordAddition(40, 123456);
+    tab->recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("1+2"), QStringLiteral("3"),
+                     QStringLiteral("4"));
 
-    EXPECT_EQ(column(0), Texts({"1", "2", "3"}));
+    EXPECT_EQ(column(0), Texts({"1", "2", "3", "4"}));
     EXPECT_EQ(column(1).front(), "09:30, 15-12-2026");
-    EXPECT_EQ(column(3), Texts({"Kowalski", "Pilot niekatywny - 77", "Dodano pilota - 123456"}));
-    EXPECT_EQ(column(4), Texts({"3", "zdalny", "---"}));
-    EXPECT_EQ(tab->store().load("01234567", now).events.size(), 3u);
+    EXPECT_EQ(column(3), Texts({"Kowalski", "Pilot niekatywny - 77", "Dodano pilota - 123456",
+                                "Kowalski"}));
+    EXPECT_EQ(column(4), Texts({"3", "zdalny", "---", "4"}));
+    EXPECT_EQ(tab->store().load("01234567", now).events.size(), 4u);
 }
 
 TEST_F(MonitoringTabTest, FirstEventOfANewDayReplacesThePreviousDay) {
     connectReceiver();
-    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("1"));
-    tab->recordEntry(2, QStringLiteral("b"), QStringLiteral("1"));
+    entry(1, QStringLiteral("a"), QStringLiteral("1"));
+    entry(2, QStringLiteral("b"), QStringLiteral("1"));
     now = {2026, 12, 16, 0, 5};
     tab->recordAddition(3, 99); // an addition does not switch the day by itself
 
@@ -78,41 +85,46 @@ TEST_F(MonitoringTabTest, FirstEventOfANewDayReplacesThePreviousDay) {
 
 TEST_F(MonitoringTabTest, BrowsingAnotherDayKeepsItWhileAdditionsGoToToday) {
     connectReceiver();
-    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("1"));
+    entry(1, QStringLiteral("a"), QStringLiteral("1"));
     tab->load_history(QStringLiteral("01234567"), QDate(2026, 12, 14));
     EXPECT_EQ(tab->model()->rowCount(), 0);
     tab->recordAddition(5, 500);
     EXPECT_EQ(tab->model()->rowCount(), 0);
     EXPECT_EQ(tab->store().load("01234567", now).events.back().lp, 2);
 
-    tab->recordEntry(1, QStringLiteral("a"), QStringLiteral("2")); // entries bring today back
+    entry(1, QStringLiteral("a"), QStringLiteral("2")); // entries bring today back
     EXPECT_EQ(tab->pickedDate(), QDate(2026, 12, 15));
     EXPECT_EQ(column(0), Texts({"1", "2", "3"}));
 }
 
 TEST_F(MonitoringTabTest, PickingADayWithoutANumberAsksForOne) {
-    QSignalSpy wanted(tab.get(), &MonitoringTab::numberWanted);
-    tab->DateTimePicker1->setDate(QDate(2026, 12, 1));
-    emit tab->DateTimePicker1->editingFinished();
-    EXPECT_EQ(wanted.count(), 1);
-    tab->load_history(QStringLiteral("1234567"), tab->pickedDate());
-    EXPECT_EQ(wanted.count(), 2);
-
     fs::create_directories(dayFile({2026, 12, 1}).parent_path());
     std::ofstream(dayFile({2026, 12, 1}), std::ios::binary)
         << "<history><log data=\"08:00, 01-12-2026\"><poz>3</poz><opis>x</opis><wjazd>1</wjazd>"
            "<lp>5</lp></log><log data=\"08:10, 01-12-2026\"><poz>4</poz><opis>y</opis><wjazd>1</wjazd>"
            "<lp>6</lp></log><log data=\"08:20, 01-12-2026\"><poz>5</poz><opis>z</opis><wjazd>1</wjazd>"
            "<lp>7</lp></log></history>";
-    tab->load_history(QStringLiteral("01234567"), tab->pickedDate());
+    QWidget* prompt = tab->findChild<QWidget*>(QStringLiteral("TForm4"));
+    ASSERT_NE(prompt, nullptr);
+    auto answer = [&](const char* number) {
+        find<QLineEdit>(prompt, "Edit1")->setText(QString::fromLatin1(number));
+        find<QPushButton>(prompt, "Button2")->click();
+    };
+
+    tab->DateTimePicker1->setDate(QDate(2026, 12, 1));
+    emit tab->DateTimePicker1->editingFinished();
+    EXPECT_TRUE(prompt->isVisible());
+    answer("1234567");
+    EXPECT_TRUE(prompt->isVisible()); // seven digits: asked again
+    answer("01234567");
+    EXPECT_FALSE(prompt->isVisible());
     EXPECT_EQ(column(0), Texts({"5", "6", "7"}));
-    EXPECT_EQ(wanted.count(), 2);
 }
 
 TEST_F(MonitoringTabTest, HeaderClicksSortNumbersByValueAndFlipTheOrder) {
     connectReceiver();
     for (int i = 0; i < 10; ++i)
-        tab->recordEntry(static_cast<std::uint16_t>(10 - i), QStringLiteral("t"), QStringLiteral("1"));
+        entry(static_cast<std::uint16_t>(10 - i), QStringLiteral("t"), QStringLiteral("1"));
     QHeaderView* header = tab->ListView2->horizontalHeader();
     header->sectionClicked(0);
     const Texts lps = column(0);
@@ -122,14 +134,14 @@ TEST_F(MonitoringTabTest, HeaderClicksSortNumbersByValueAndFlipTheOrder) {
     header->sectionClicked(2);
     const Texts positions = column(2);
     EXPECT_EQ(Texts(positions.begin(), positions.begin() + 3), Texts({"1", "2", "3"}));
-    tab->recordEntry(0, QStringLiteral("t"), QStringLiteral("1")); // sorted in as it arrives
+    entry(0, QStringLiteral("t"), QStringLiteral("1")); // sorted in as it arrives
     EXPECT_EQ(column(2).front(), "0");
 }
 
 TEST_F(MonitoringTabTest, DamagedFileIsMovedAsideAndReported) {
     connectReceiver();
     std::ofstream(dayFile(now), std::ios::binary) << "<history><log data=";
-    tab->recordEntry(7, QStringLiteral("Nowak"), QStringLiteral("1"));
+    entry(7, QStringLiteral("Nowak"), QStringLiteral("1"));
 
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("15-12-2026.xml.broken-20261215-093000")));
@@ -140,9 +152,9 @@ TEST_F(MonitoringTabTest, DamagedFileIsMovedAsideAndReported) {
 
 TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
     connectReceiver();
-    tab->recordEntry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
+    entry(12, QStringLiteral("Kowalski"), QStringLiteral("3"));
     now.day = 16;
-    tab->recordEntry(13, QStringLiteral("Nowak"), QStringLiteral("4"));
+    entry(13, QStringLiteral("Nowak"), QStringLiteral("4"));
 
     const QString dayCsv = home() + QStringLiteral("/dzien.csv");
     responder.fileNames.push_back(dayCsv);

@@ -5,7 +5,9 @@
 #include "background_simulator.h"
 #include "save_png.h"
 #include "receiver/download_progress.h"
+#include "receiver/history_model.h"
 #include "receiver/management_window.h"
+#include "receiver/monitoring_tab.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_number_prompt.h"
@@ -60,6 +62,13 @@ int main(int argc, char* argv[]) {
          ok;
     window.onlineEditor()->settingsPanel()->Button2->click();
     ok = savePng(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
+    // A few transmitters at the gate, for the monitoring tab and the display.
+    for (const std::uint16_t position : {3, 27, 12})
+        (*simulator)->call([position](sim::SimulatedReceiver& r) { r.pressTransmitter(position, sim::Relay::One); });
+    ok = torvalink::ui::processEventsUntil(
+             [&] { return window.monitoring()->model()->rowCount() >= 3; }, 5000) &&
+         ok;
+    torvalink::ui::processEventsFor(1500); // the display scrolls in
     for (int tab = 1; tab < window.PageControl1->count(); ++tab) {
         window.PageControl1->setCurrentIndex(tab);
         ok = savePng(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
