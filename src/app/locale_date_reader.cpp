@@ -23,4 +23,10 @@ DateReader localeDateReader() {
     };
 }
 
+QString localeDateText(const QDateTime& moment) {
+    const QLocale locale;
+    return locale.toString(moment, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+                                       locale.timeFormat(QLocale::LongFormat));
+}
+
 } // namespace torvalink::app

@@ -5,8 +5,15 @@
 
 #include "database/sort_and_filter.h"
 
+#include <QDateTime>
+#include <QString>
+
 namespace torvalink::app {
 
 DateReader localeDateReader();
+
+// A moment as the program writes it into the database (the user's short date
+// and long time format), the form localeDateReader reads back.
+QString localeDateText(const QDateTime& moment);
 
 } // namespace torvalink::app

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace torvalink::programmer {
@@ -111,7 +112,9 @@ void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool
     panel.edtPozycja_NrManagera->setVisible(withPosition);
     if (withPosition) {
         panel.lblPozycja->setText(texts.value(QStringLiteral("Lpoz"), panel.lblPozycja->text()));
-        panel.edtPozycja_NrManagera->setMaximum(999);
+        // A position above 999 is only ever put there by the program (auto-increment,
+        // read-back); it stays until the user changes it.
+        panel.edtPozycja_NrManagera->setMaximum(std::max(999, panel.edtPozycja_NrManagera->value()));
     }
     panel.chbAutoInc->setVisible(withPosition);
     panel.btnHistoria->setEnabled(remote);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -106,18 +107,32 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     p.pnlKomunikat = named<QLabel>(p.panel4, "pnlKomunikat", QString());
     p.pnlKomunikat->setAlignment(Qt::AlignCenter);
     p.pnlKomunikat->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    p.pnlKomunikat->setWordWrap(true);
+    QSizePolicy keepPlace = p.pnlKomunikat->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true); // the buttons do not jump when it shows
+    p.pnlKomunikat->setSizePolicy(keepPlace);
     p.pnlKomunikat->hide();
     layout->addWidget(p.pnlKomunikat);
 
-    p.Panel7 = named<QWidget>(p.panel4, "Panel7");
-    auto* wait = new QHBoxLayout(p.Panel7);
+    // The wait panel floats over the view, centred when shown.
+    auto* waitFrame = named<QFrame>(p.panel4, "Panel7");
+    waitFrame->setFrameShape(QFrame::Box);
+    waitFrame->setAutoFillBackground(true);
+    p.Panel7 = waitFrame;
+    auto* wait = new QVBoxLayout(p.Panel7);
+    wait->setContentsMargins(24, 16, 24, 16);
     p.Label5 = named<QLabel>(p.Panel7, "Label5", QString());
+    p.Label5->setAlignment(Qt::AlignCenter);
+    QFont bold = p.Label5->font();
+    bold.setBold(true);
+    p.Label5->setFont(bold);
     p.ProgressBar = named<QProgressBar>(p.Panel7, "ProgressBar");
-    p.ProgressBar->setRange(0, 0); // marquee
+    p.ProgressBar->setRange(0, 100);
+    p.ProgressBar->setTextVisible(false);
+    p.ProgressBar->setMinimumWidth(320);
     wait->addWidget(p.Label5);
-    wait->addWidget(p.ProgressBar, 1);
+    wait->addWidget(p.ProgressBar);
     p.Panel7->hide();
-    layout->addWidget(p.Panel7);
 
     layout->addStretch(1);
     p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria", QStringLiteral("Historia pilotów tego obiektu"));

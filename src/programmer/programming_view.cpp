@@ -1,11 +1,18 @@
 #include "programmer/programming_view.h"
 
+#include "app/locale_date_reader.h"
 #include "app/main_window.h"
 #include "app/settings_store.h"
 #include "database/receiver_database.h"
+#include "programmer/programmer_link.h"
 #include "programmer/programming_layout.h"
+#include "programmer/record_building.h"
+#include "programmer/transmitter_identification.h"
+#include "ui/beep.h"
 #include "ui/color_button.h"
+#include "ui/message_box.h"
 #include "ui/named_widget.h"
+#include "ui/wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -32,15 +40,6 @@ constexpr int kMarqueeMs = 100;
 constexpr int kDescriptionDelayMs = 50;
 constexpr int kMessageClearMs = 3500;
 
-void setButtonColour(ui::TColorButton* button, const QColor& colour) {
-    button->setColor(colour);
-    button->setHoverColor(colour);
-}
-
-QColor neutralColour(const ui::TColorButton* button) {
-    return button->palette().color(QPalette::Button);
-}
-
 } // namespace
 
 ProgrammingView::ProgrammingView(app::Tfrm_main& main, QWidget* parent)
@@ -54,7 +53,7 @@ ProgrammingView::ProgrammingView(app::Tfrm_main& main, QWidget* parent)
     Timer5->setInterval(kDescriptionDelayMs);
     Timer6 = named<QTimer>(m_panel.panel4, "Timer6");
     Timer6->setSingleShot(true);
-    Timer6->setInterval(kMessageClearMs);
+    Timer6->setInterval(ui::scaledInterval(kMessageClearMs));
     connect(Timer4, &QTimer::timeout, this, &ProgrammingView::Timer4Timer);
     connect(Timer5, &QTimer::timeout, this, &ProgrammingView::Timer5Timer);
     connect(Timer6, &QTimer::timeout, this, &ProgrammingView::Timer6Timer);
@@ -148,7 +147,7 @@ void ProgrammingView::Timer4Timer() {
 
 void ProgrammingView::Timer6Timer() {
     for (ui::TColorButton* b : {m_panel.btnProgramuj, m_panel.btnOdczytaj})
-        setButtonColour(b, neutralColour(b));
+        setNeutral(b);
     m_panel.pnlKomunikat->hide();
 }
 
@@ -174,7 +173,13 @@ void ProgrammingView::followProgrammer(bool present) {
     if (present)
         return;
     for (ui::TColorButton* b : {m_panel.btnProgramuj, m_panel.btnOdczytaj})
-        setButtonColour(b, neutralColour(b));
+        setNeutral(b);
+}
+
+void ProgrammingView::setNeutral(ui::TColorButton* button) {
+    const QColor neutral = button->palette().color(QPalette::Button);
+    button->setColor(neutral);
+    button->setHoverColor(neutral);
 }
 
 void ProgrammingView::showReceiverItem(const QString& numer) {
@@ -222,10 +227,6 @@ ProgrammingForm ProgrammingView::form() const {
         f.selectors[i] = std::max(0, m_panel.cb[i]->currentIndex());
     return f;
 }
-
-void ProgrammingView::btnProgramujClick() {}
-
-void ProgrammingView::btnOdczytajClick() {}
 
 void ProgrammingView::ComboBox_AutoWidth(QComboBox* combo) {
     const QFontMetrics metrics(combo->view()->font());

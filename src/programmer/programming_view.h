@@ -10,13 +10,19 @@
 #include "programmer/programming_record.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QTimer;
 
+namespace torvalink {
+struct Todbiornik;
+}
 namespace torvalink::app {
 class Tfrm_main;
 }
@@ -71,6 +77,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What ended an operation, shown in pnlKomunikat.
+    struct Outcome {
+        bool ok = false;
+        QString message;
+    };
+
+    // The status read: the failure to report, if any (no answer, not ready).
+    std::optional<Outcome> statusFailure();
+    Outcome programTransmitter();
+    Outcome readTransmitterBack();
+    // Refusals that need no programmer: a kind or a receiver missing.
+    QString formRefusal() const;
+    // Whether the transmitter in the programmer is the one read back; fills in
+    // its counter. Nullopt: the read request was not answered.
+    std::optional<bool> checkSameTransmitter();
+    void recordInDatabase(const ProgrammingForm& form, const ProgrammingRecord& record);
+    void applyReadBack(const ProgrammingRecordBytes& echo, Outcome& outcome);
+
+    void beginOperation(const char* textKey, bool wholeWindow);
+    void endOperation(bool wholeWindow);
+    void showOutcome(ui::TColorButton* button, const Outcome& outcome);
+    std::vector<const Todbiornik*> presentReceivers() const;
+    static void setNeutral(ui::TColorButton* button);
+
     void comRodzajPilotaChange();
     void comNrOdbiornikaCloseUp();
     void chbAutoIncClick();
@@ -85,6 +115,8 @@ private:
     QTimer* Timer4 = nullptr; // 100 ms: the wait panel's marquee
     QTimer* Timer5 = nullptr; // 50 ms one-shot: description of the chosen receiver
     QTimer* Timer6 = nullptr; // 3500 ms one-shot: colours and message clear
+    bool m_busy = false;
+    QPointer<QWidget> m_focusBefore;
     bool m_odczytano_pil = false;
     Todczyt_odb m_odczyt_odb;
 };

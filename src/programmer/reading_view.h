@@ -6,10 +6,16 @@
 
 #include "programmer/reading_panel.h"
 #include "programmer/received_code.h"
+#include "programmer/transmitter_identification.h"
 
 #include <QObject>
+#include <QString>
+
+#include <initializer_list>
+#include <vector>
 
 class QGroupBox;
+class QLabel;
 
 namespace torvalink::app {
 class Tfrm_main;
@@ -32,8 +38,22 @@ public:
     // A received code from the programmer.
     void ReceiveUsb(const ReceivedCodeBytes& code);
 
+    // The first present receiver whose number reads as the same integer:
+    // its number text and description.
+    bool RadioliniaJuzJest(const QString& Numer, QString& N_R, QString& O_R) const;
+
 private:
+    struct Value {
+        const char* label;
+        QString text;
+    };
+
     void clearPanels();
+    std::vector<std::int32_t> receiverNumbers() const;
+    QLabel* label(QGroupBox* box, const char* name) const;
+    void showPanel(QGroupBox* box, std::initializer_list<Value> values);
+    void showMakerKey(const MakerKeyTransmitter& t);
+    void showRemote(const RemoteTransmitter& t);
 
     app::Tfrm_main& m_main;
     ReadingPanel m_panel;

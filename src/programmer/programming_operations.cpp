@@ -1,0 +1,310 @@
+// The programming view's two operations with the programmer: programming a
+// transmitter and reading its record back.
+
+#include "app/locale_date_reader.h"
+#include "app/main_window.h"
+#include "database/receiver_database.h"
+#include "programmer/programmer_link.h"
+#include "programmer/programming_view.h"
+#include "programmer/record_building.h"
+#include "programmer/transmitter_identification.h"
+#include "ui/beep.h"
+#include "ui/color_button.h"
+#include "ui/message_box.h"
+#include "ui/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <limits>
+
+namespace torvalink::programmer {
+
+namespace {
+
+constexpr int kModeSettleMs = 50;
+constexpr int kAfterTransactionMs = 1000;
+constexpr int kMaxShownPosition = 999; // positions above come only from the programmer
+constexpr std::uint32_t kRandomSerialLimit = 1u << 28;
+
+void pause(int ms) { ui::processEventsFor(ui::scaledInterval(ms)); }
+
+} // namespace
+
+std::vector<const Todbiornik*> ProgrammingView::presentReceivers() const {
+    std::vector<const Todbiornik*> present;
+    if (const ReceiverDatabase* db = m_main.database())
+        for (const Todbiornik& r : db->baza())
+            if (r.jest)
+                present.push_back(&r);
+    return present;
+}
+
+QString ProgrammingView::formRefusal() const {
+    if (!m_main.cipher())
+        return m_main.say(QStringLiteral("Brak ustawień instalacji: nie ma kluczy do zaprogramowania pilota."),
+                          QStringLiteral("The installation settings are missing: there are no keys to "
+                                         "program a transmitter with."));
+    const ProgrammingForm f = form();
+    if (f.kindIndex < kKindIndexLocal || f.kindIndex > kKindIndexWithPosition)
+        return m_main.say(QStringLiteral("Wybierz rodzaj pilota."),
+                          QStringLiteral("Choose the kind of transmitter."));
+    if (f.kindIndex != kKindIndexLocal && receiverNumberValue(f.receiverNumber) < 0)
+        return m_main.say(QStringLiteral("Wybierz obiekt, dla którego programujesz pilota."),
+                          QStringLiteral("Choose the receiver this transmitter is for."));
+    return {};
+}
+
+void ProgrammingView::btnProgramujClick() {
+    if (m_busy)
+        return;
+    Timer6->stop();
+    Timer6Timer();
+    if (const QString refusal = formRefusal(); !refusal.isEmpty()) {
+        // Nothing is sent: the record would be built from a form that is not complete.
+        showOutcome(m_panel.btnProgramuj, {false, refusal});
+        Timer6->start();
+        return;
+    }
+    m_main.link()->WyslijTrybProgramatora(kModeProgramming);
+    pause(kModeSettleMs);
+    beginOperation("Ltrwazapis", true);
+    const Outcome outcome = programTransmitter();
+    showOutcome(m_panel.btnProgramuj, outcome);
+    endOperation(true);
+}
+
+std::optional<ProgrammingView::Outcome> ProgrammingView::statusFailure() {
+    ProgrammerLink* link = m_main.link();
+    const bool ready = link->R_EEPROM();
+    if (link->statusReadPending())
+        return Outcome{false, m_main.text("Kprog5")};
+    if (!ready)
+        return Outcome{false, m_main.text("Kprog3")};
+    return std::nullopt;
+}
+
+ProgrammingView::Outcome ProgrammingView::programTransmitter() {
+    ProgrammerLink* link = m_main.link();
+    if (auto failure = statusFailure())
+        return *failure;
+
+    std::optional<Todczyt_odb> reuse;
+    if (m_odczytano_pil && m_odczyt_odb.numer_odbiornika != 0) {
+        const std::optional<bool> same = checkSameTransmitter();
+        if (!same)
+            return {false, m_main.text("Kprog5")}; // unanswered: nothing is written
+        if (*same)
+            reuse = m_odczyt_odb;
+        pause(kAfterTransactionMs);
+    }
+
+    const ProgrammingForm f = form();
+    RecordRequest request;
+    request.kindIndex = f.kindIndex;
+    request.layout = m_panel.layout;
+    request.selectors = f.selectors;
+    request.serialSource = f.kindIndex == kKindIndexWithPosition
+                               ? QRandomGenerator::global()->bounded(kRandomSerialLimit)
+                               : static_cast<std::uint32_t>(m_main.serials().PobierzSerialPilota());
+    request.receiverNumber = receiverNumberValue(f.receiverNumber);
+    request.position = f.position;
+    request.reuse = reuse;
+    const auto record = buildProgrammingRecord(request, *m_main.cipher());
+    if (!record)
+        return {false, QString::fromStdString(record.error())};
+    const ProgrammingRecordBytes bytes = record->toBytes();
+    if (!link->writeRecord(bytes) || link->recordEcho() != bytes)
+        return {false, m_main.text("Kprog5")};
+
+    QSpinBox* position = m_panel.edtPozycja_NrManagera;
+    if (f.kindIndex == kKindIndexWithPosition && m_panel.chbAutoInc->isChecked() &&
+        f.position < 1000) {
+        position->setMaximum(std::max(position->maximum(), f.position + 1));
+        position->setValue(f.position + 1);
+    }
+    pause(kAfterTransactionMs);
+    m_odczytano_pil = false;
+    if (f.kindIndex != kKindIndexLocal)
+        recordInDatabase(f, *record);
+    return {true, {}};
+}
+
+std::optional<bool> ProgrammingView::checkSameTransmitter() {
+    ProgrammerLink* link = m_main.link();
+    if (!link->readRecord())
+        return std::nullopt;
+    const auto echo = ProgrammingRecord::fromBytes(link->recordEcho());
+    if (!echo || !m_odczyt_odb.isSameTransmitter(*echo))
+        return false;
+    m_odczyt_odb.licznik = echo->counter;
+    return true;
+}
+
+void ProgrammingView::recordInDatabase(const ProgrammingForm& f, const ProgrammingRecord& record) {
+    ReceiverDatabase* db = m_main.database();
+    if (!db)
+        return;
+    const Todbiornik* receiver = nullptr;
+    for (const Todbiornik* r : presentReceivers())
+        if (r->numer == f.receiverNumber) {
+            receiver = r;
+            break;
+        }
+    if (!receiver)
+        return;
+    TransmitterEntry entry;
+    entry.kr = std::to_string(f.kindIndex);
+    for (std::size_t i = 0; i < entry.cb.size(); ++i)
+        entry.cb[i] = std::to_string(f.selectors[i]);
+    entry.nrp = std::to_string(f.position);
+    entry.kb.assign(1, '0'); // wireless
+    entry.data = app::localeDateText(QDateTime::currentDateTime()).toStdString();
+    entry.serial = std::to_string(record.serialByte5 + 256u * record.serialByte4 +
+                                  65536u * record.serialByte3);
+    const std::string zakodowany = receiver->zakodowany; // the reload replaces baza
+    if (const Status saved = db->addTransmitterEntry(zakodowany, entry); !saved)
+        ui::showError(&m_main, ui::BoxFamily::Main,
+                      m_main.say(QStringLiteral("Pilot został zaprogramowany, ale nie można go "
+                                                "zapisać w bazie danych:\n%1"),
+                                 QStringLiteral("The transmitter was programmed but cannot be "
+                                                "recorded in the database:\n%1"))
+                          .arg(QString::fromStdString(saved.error())));
+}
+
+void ProgrammingView::btnOdczytajClick() {
+    if (m_busy)
+        return;
+    if (!m_main.cipher()) {
+        showOutcome(m_panel.btnOdczytaj, {false, formRefusal()});
+        Timer6->start();
+        return;
+    }
+    m_main.link()->WyslijTrybProgramatora(kModeProgramming);
+    pause(kModeSettleMs);
+    Timer6->stop();
+    Timer6Timer();
+    beginOperation("Ltrwaodczyt", false);
+    Outcome outcome = readTransmitterBack();
+    if (!outcome.ok) {
+        m_odczytano_pil = false;
+        if (outcome.message.isEmpty())
+            outcome.message = m_main.text("Kprog5");
+    }
+    showOutcome(m_panel.btnOdczytaj, outcome);
+    endOperation(false);
+    comRodzajPilotaChange();
+}
+
+ProgrammingView::Outcome ProgrammingView::readTransmitterBack() {
+    ProgrammerLink* link = m_main.link();
+    if (auto failure = statusFailure())
+        return *failure;
+    // Gone since the status read: nothing was read, so nothing succeeded.
+    if (!link->present())
+        return {false, m_main.text("Kprog5")};
+    if (m_panel.comNrOdbiornika->count() > 0)
+        m_panel.comNrOdbiornika->setCurrentIndex(0);
+    m_odczyt_odb.numer_odbiornika = 0;
+    if (!link->readRecord())
+        return {false, m_main.text("Kprog5")};
+    Outcome outcome{true, {}};
+    applyReadBack(link->recordEcho(), outcome);
+    pause(kAfterTransactionMs);
+    return outcome;
+}
+
+void ProgrammingView::applyReadBack(const ProgrammingRecordBytes& echo, Outcome& outcome) {
+    m_panel.pnlKomunikat->clear();
+    const std::vector<const Todbiornik*> receivers = presentReceivers();
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(receivers.size());
+    for (const Todbiornik* r : receivers)
+        numbers.push_back(receiverNumberValue(r->numer));
+    const ReadBackFill fill = readBackFill(echo, m_panel.layout, numbers, *m_main.cipher());
+    if (fill.unknownReceiver) {
+        outcome = {false, m_main.text("Knieznanynrodb")};
+        return;
+    }
+    if (fill.identity) {
+        m_odczytano_pil = true;
+        m_odczyt_odb = *fill.identity;
+        const Todbiornik* r = receivers[*fill.receiverIndex];
+        QComboBox* list = m_panel.comNrOdbiornika;
+        const int item = list->findText(QString::fromStdString(r->numer) + QStringLiteral(" : ") +
+                                        QString::fromStdString(r->opis));
+        list->setCurrentIndex(item >= 0 ? item : 0);
+        comNrOdbiornikaCloseUp();
+    }
+    QSpinBox* position = m_panel.edtPozycja_NrManagera;
+    if (fill.position) {
+        // A manager number or a position above 999 is shown as it is.
+        const int shown = static_cast<int>(std::min<std::int64_t>(
+            *fill.position, std::numeric_limits<int>::max()));
+        position->setMaximum(std::max(kMaxShownPosition, shown));
+        position->setValue(shown);
+    }
+    if (fill.kindIndex)
+        m_panel.comRodzajPilota->setCurrentIndex(*fill.kindIndex == kKindIndexNone ? -1
+                                                                                   : *fill.kindIndex);
+    if (fill.selectors)
+        for (std::size_t i = 0; i < m_panel.cb.size(); ++i)
+            m_panel.cb[i]->setCurrentIndex((*fill.selectors)[i]);
+}
+
+void ProgrammingView::beginOperation(const char* textKey, bool wholeWindow) {
+    m_busy = true;
+    m_focusBefore = QApplication::focusWidget();
+    m_panel.Label5->setText(m_main.text(textKey));
+    m_panel.Panel7->adjustSize();
+    const QSize area = m_panel.panel4->size();
+    m_panel.Panel7->move((area.width() - m_panel.Panel7->width()) / 2,
+                         (area.height() - m_panel.Panel7->height()) / 2);
+    m_panel.Panel7->raise();
+    m_panel.Panel7->show();
+    m_panel.ProgressBar->setValue(0);
+    Timer4->start();
+    if (wholeWindow)
+        m_main.setEnabled(false);
+    else
+        m_panel.panel4->setEnabled(false);
+    m_main.setViewButtonsEnabled(false);
+    if (wholeWindow)
+        setNeutral(m_panel.btnProgramuj);
+}
+
+void ProgrammingView::endOperation(bool wholeWindow) {
+    m_panel.Panel7->hide();
+    Timer4->stop();
+    if (wholeWindow)
+        m_main.setEnabled(true);
+    else
+        m_panel.panel4->setEnabled(true);
+    m_main.setViewButtonsEnabled(true);
+    if (m_focusBefore)
+        m_focusBefore->setFocus();
+    Timer6->start();
+    m_busy = false;
+}
+
+void ProgrammingView::showOutcome(ui::TColorButton* button, const Outcome& outcome) {
+    const QColor colour = outcome.ok ? QColor(Qt::green) : QColor(Qt::red);
+    button->setColor(colour);
+    button->setHoverColor(colour);
+    if (outcome.ok) {
+        ui::beep(ui::Beep::Plain);
+        return;
+    }
+    ui::beep(ui::Beep::Error);
+    m_panel.pnlKomunikat->setText(outcome.message);
+    m_panel.pnlKomunikat->show();
+}
+
+} // namespace torvalink::programmer
