@@ -59,9 +59,10 @@ void ProgrammerLink::watchDevices() {
 }
 
 void ProgrammerLink::setPresent(bool present) {
-    if (m_present == present)
-        return;
     m_present = present;
+    if (m_reportedPresent == present)
+        return;
+    m_reportedPresent = present;
     emit presenceChanged(present);
 }
 
@@ -107,15 +108,12 @@ bool ProgrammerLink::HIDEnumerate() {
 }
 
 void ProgrammerLink::HIDDeviceChange() {
-    const bool wasPresent = m_present;
     m_device.reset();
     ++m_generation;
+    // Gone and found again at once reads as no change: only the outcome is reported.
     m_present = false;
     HIDEnumerate();
-    // Gone and found again at once reads as no change.
-    const bool now = m_present;
-    m_present = wasPresent;
-    setPresent(now);
+    setPresent(m_present);
 }
 
 bool ProgrammerLink::SendBufferToUsb(std::span<const std::uint8_t> buffer) {

@@ -99,6 +99,7 @@ private:
     ProgrammerReplyState m_replies;
     OutputReport m_out{};
     bool m_present = false;
+    bool m_reportedPresent = false; // what presenceChanged said last
     bool m_timedOut = false;
     bool m_statusPending = false;
     int m_ticks = 0;
