@@ -1,6 +1,7 @@
 // Bytes from a receiver: the frame collector, the dispatcher with every reply
 // decoder, and the display text decoding of what it dispatches.
 
+#include "receiver/display_panel.h"
 #include "receiver/display_text.h"
 #include "receiver/frame_collector.h"
 
@@ -24,6 +25,9 @@ struct Handler : ReplyHandler {
     void onDisplayText(const DisplayText& r) override {
         const std::string text = decode_display(r.bytes, english);
         sink += text.size() + relay_of_display(text).size();
+        DisplayScroller scroller;
+        scroller.show(readDisplay(r.bytes, english).text);
+        sink += scroller.tick().size() + scroller.tick().size();
     }
     void onServiceCode(const ServiceCode& r) override { sink += r.value; }
     void onTransmitterDeactivated(const TransmitterDeactivated& r) override {

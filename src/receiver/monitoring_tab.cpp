@@ -5,6 +5,7 @@
 #include "receiver/history_model.h"
 #include "receiver/history_range_dialog.h"
 #include "receiver/history_rows.h"
+#include "receiver/online_table.h"
 #include "receiver/receiver_number_prompt.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
@@ -205,7 +206,7 @@ void MonitoringTab::ListView2ColumnClick(int column) {
 }
 
 void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
-    setReceiverNumber(QString::asprintf("%09u", info.settings.number).right(8));
+    setReceiverNumber(QString::fromStdString(numberFields(info.settings.number).joined()));
     DateTimePicker1->setDate(today());
     DateTimePicker1CloseUp();
 }

@@ -56,7 +56,6 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
     Timer3 = named<QTimer>(this, "Timer3");
     Timer3->setInterval(100);
     connect(Timer3, &QTimer::timeout, this, &RemoteControlStrip::Timer3Timer);
-    Timer3->start();
 
     connect(Button6, &QPushButton::clicked, this, [this] { press(Button6); });
     connect(Button7, &QPushButton::clicked, this, [this] { press(Button7); });
@@ -96,6 +95,17 @@ void RemoteControlStrip::press(QPushButton* button) {
         emit buttonAPressed();
     else
         emit buttonBPressed();
+}
+
+// Nobody sees a hidden display: it does not wake the program ten times a second.
+void RemoteControlStrip::showEvent(QShowEvent* event) {
+    Timer3->start();
+    QWidget::showEvent(event);
+}
+
+void RemoteControlStrip::hideEvent(QHideEvent* event) {
+    Timer3->stop();
+    QWidget::hideEvent(event);
 }
 
 void RemoteControlStrip::Timer3Timer() {

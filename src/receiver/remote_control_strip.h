@@ -52,6 +52,10 @@ signals:
     // the relay its sign names ("1", "2", "1+2" or "brak").
     void entryDisplayed(std::uint16_t position, const QString& relay);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void press(QPushButton* button);
     void Timer3Timer();

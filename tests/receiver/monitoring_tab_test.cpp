@@ -71,6 +71,19 @@ TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
     EXPECT_EQ(tab->store().load("01234567", now).events.size(), 4u);
 }
 
+TEST_F(MonitoringTabTest, EnglishEditionTexts) {
+    tab->setEnglishEdition(true);
+    connectReceiver();
+    tab->recordDeactivation(TransmitterDeactivated{5});
+    tab->recordAddition(2, 77);
+    EXPECT_EQ(tab->Label17->text(), QStringLiteral("Date:"));
+    EXPECT_EQ(tab->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Transmitter No."));
+    EXPECT_EQ(column(3), Texts({"Transmiter disabled - 5", "Transmitter added - 77"}));
+    EXPECT_EQ(column(4), Texts({"auto", "---"}));
+    QWidget* prompt = tab->findChild<QWidget*>(QStringLiteral("TForm4"));
+    EXPECT_EQ(find<QLabel>(prompt, "Label1")->text(), QStringLiteral("Receiver number:"));
+}
+
 TEST_F(MonitoringTabTest, FirstEventOfANewDayReplacesThePreviousDay) {
     connectReceiver();
     entry(1, QStringLiteral("a"), QStringLiteral("1"));

@@ -13,6 +13,11 @@ namespace {
 
 class RemoteControlStripTest : public test::GuiTest {
 protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        strip.show();
+    }
+
     QString shownAfterTick() {
         QSignalSpy tick(strip.Timer3, &QTimer::timeout);
         EXPECT_TRUE(tick.wait(1000));
