@@ -241,13 +241,11 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
     }
     const QDate day = dateOf(appended->day);
     const bool showsReceiver = m_shownNumber == number;
-    if (showsReceiver && (m_shownDay != day || !appended->brokenMovedTo.empty())) {
-        // A new day (or a fresh file after a damaged one) replaces the list.
-        if (appended->newFile) {
-            DateTimePicker1->setDate(day);
-            DateTimePicker1CloseUp();
-        }
-    } else if (showsReceiver) {
+    if (showsReceiver && appended->newFile) {
+        // A new day, or a fresh file after a damaged or removed one: the list shows it alone.
+        DateTimePicker1->setDate(day);
+        DateTimePicker1CloseUp();
+    } else if (showsReceiver && m_shownDay == day) {
         const int row = m_model->appendEvent(appended->event);
         if (m_sorted)
             m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
