@@ -2,6 +2,7 @@
 #include "database/database_fixtures.h"
 #include "database/receiver_database.h"
 #include "programmer/cipher_buffers.h"
+#include "programmer/record_building.h"
 #include "programmer/virtual_transmitter.h"
 #include "tools/cli_database_fixture.h"
 #include "tools/cli_run.h"
@@ -176,6 +177,59 @@ TEST_F(ProgrammerCommands, RecordDecodeNamesFieldsKeyAndChecksumsButNoKeyBytes) 
     EXPECT_TRUE(contains(b.out, "slots: - 3 2 1 2 6 4 8\n")) << b.out;
     EXPECT_TRUE(contains(b.out, "checksums: BAD (XOR")) << b.out;
     EXPECT_TRUE(contains(b.out, "(sum")) << b.out;
+}
+
+TEST_F(ProgrammerCommands, RecordBuildWritesWhatTheProgrammingViewWrites) {
+    const auto built = [&](Args extra) {
+        Args args{"record", "build", "--settings", settings.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCli(args);
+    };
+    RecordRequest q;
+    q.kindIndex = kKindIndexWithPosition;
+    q.layout = ButtonLayout::TwoButton;
+    q.selectors = {7, 5, 3, 1, 2, 4, 6, 8};
+    q.serialSource = 0x0ABCDEF;
+    q.receiverNumber = 12345678;
+    q.position = 1000;
+    q.reuse = Todczyt_odb{12345678, 0x56, 0x34, 0x12, 0, 77};
+    CipherBuffers buffers(keys);
+    const CliRun r = built({"--kind", "2", "--layout", "two", "--entries", "7,5,3,1,2,4,6,8",
+                            "--serial", std::to_string(0x0ABCDEF), "--receiver", "12345678",
+                            "--position", "1000", "--reuse", std::to_string(0x123456) + ":77"});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_EQ(r.out, hex(buildProgrammingRecord(q, buffers)->toBytes()) + "\n");
+
+    // A local transmitter needs no receiver; it decodes as what it is.
+    const CliRun local = built({"--kind", "0", "--layout", "four", "--entries", "0,0,0,0,0,0,0,0",
+                                "--serial", "0"});
+    ASSERT_EQ(local.code, kExitOk) << local.err;
+    const CliRun decoded = runCli({"record", "decode", "--settings", settings.string(),
+                                   local.out.substr(0, 54)});
+    EXPECT_TRUE(contains(decoded.out, "key: maker key\n")) << decoded.out;
+    EXPECT_TRUE(contains(decoded.out, "slots: - - - - - - - -\n")) << decoded.out;
+
+    const std::vector<std::pair<Args, std::string>> refused = {
+        {{"--kind", "1", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"},
+         "receiver"},
+        {{"--kind", "2", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5",
+          "--receiver", "12345678", "--position", "2048"},
+         "2047"},
+        {{"--kind", "3", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"}, "--kind"},
+        {{"--kind", "0", "--layout", "six", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"}, "--layout"},
+        {{"--kind", "0", "--layout", "four", "--entries", "1,2,3", "--serial", "5"}, "eight"},
+        {{"--kind", "0", "--layout", "four", "--entries", "1,2,3,4,0,0,0,100", "--serial", "5"}, "99"},
+        {{"--kind", "0", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0"}, "--serial"},
+        {{"--kind", "1", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5",
+          "--receiver", "1234"},
+         "eight digits"},
+    };
+    for (const auto& [args, why] : refused) {
+        const CliRun bad = built(args);
+        EXPECT_EQ(bad.code, kExitUsage) << why;
+        EXPECT_TRUE(bad.out.empty()) << why;
+        EXPECT_TRUE(contains(bad.err, why)) << bad.err;
+    }
 }
 
 TEST_F(ProgrammerCommands, RecordDecodeRefusesWrongLengths) {

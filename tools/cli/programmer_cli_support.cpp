@@ -2,6 +2,8 @@
 
 #include "common/hex.h"
 
+#include <charconv>
+
 namespace torvalink::cli {
 
 Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
@@ -18,6 +20,15 @@ Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigit
             return makeError(what + " is not a hexadecimal number");
         value = value << 4 | static_cast<std::uint64_t>(digit);
     }
+    return value;
+}
+
+Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max, const std::string& what) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || last != end || value > max)
+        return makeError(what + " must be a decimal number from 0 to " + std::to_string(max));
     return value;
 }
 

@@ -20,6 +20,9 @@ namespace torvalink::cli {
 Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
                                      const std::string& what);
 
+// A decimal number from 0 to max.
+Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max, const std::string& what);
+
 // Exactly `count` bytes written as hex pairs; spaces between them are allowed.
 Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size_t count,
                                                 const std::string& what);
