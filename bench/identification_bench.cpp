@@ -1,0 +1,137 @@
+// Identifying a received code in the reading view against the generated
+// database (10,000 receivers, every tenth deleted): from the programmer's
+// report to the filled panel. The remote transmitter belongs to the last
+// receiver of the list, so every key before it is tried.
+//
+// Target: <= 10 ms per code.
+
+#include "app/main_window.h"
+#include "app/program_start.h"
+#include "app/windows.h"
+#include "common/atomic_file.h"
+#include "database/receiver_database.h"
+#include "programmer/programmer_link.h"
+#include "programmer/record_building.h"
+#include "programmer/transmitter_identification.h"
+#include "programmer/virtual_transmitter.h"
+#include "programmer/test_keys.h"
+#include "support/generated_database.h"
+#include "ui/beep.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using torvalink::app::windows;
+namespace programmer = torvalink::programmer;
+
+class NoBoxes : public torvalink::ui::DialogResponder {
+public:
+    bool answerBox(const torvalink::ui::BoxRequest& request) override {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
+        std::abort();
+    }
+    QString answerFile(const torvalink::ui::FileRequest&) override { return {}; }
+};
+
+// Two presses of one transmitter: different enough to count as two codes.
+std::array<std::vector<std::uint8_t>, 2> reportsOf(programmer::VirtualTransmitter transmitter) {
+    std::array<std::vector<std::uint8_t>, 2> reports;
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        reports[i] = programmer::makeInputReport(programmer::ReplyCode::ReceivedCode,
+                                                 transmitter.press(i == 0 ? 2 : 4));
+    return reports;
+}
+
+// `label`: the value that must be filled after each code (none: no check).
+void identify(benchmark::State& state, const std::array<std::vector<std::uint8_t>, 2>& reports,
+              const char* label) {
+    programmer::ProgrammerLink* link = windows().frm_main->link();
+    auto* shown = label ? windows().frm_main->findChild<QLabel*>(QLatin1String(label)) : nullptr;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        link->ReceiveUsb(0, reports[i++ % 2]);
+        if (shown && shown->text().isEmpty()) {
+            std::fprintf(stderr, "%s stayed empty\n", label);
+            std::abort(); // the benchmark would measure the wrong thing
+        }
+    }
+}
+
+void BM_IdentifyRemoteOfLastReceiver(benchmark::State& state) {
+    const auto& baza = windows().frm_main->database()->baza();
+    std::int32_t last = -1;
+    for (const auto& r : baza)
+        if (r.jest)
+            last = programmer::receiverNumberValue(r.numer);
+    programmer::RecordRequest q;
+    q.kindIndex = programmer::kKindIndexWithPosition;
+    q.layout = programmer::ButtonLayout::FourButton;
+    q.selectors = {4, 3, 2, 1, 2, 4, 6, 8};
+    q.receiverNumber = last;
+    q.position = 77;
+    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    const auto record = programmer::buildProgrammingRecord(q, buffers);
+    identify(state, reportsOf(programmer::VirtualTransmitter(*record)),
+             "Label7PilotAutomatycznyWartosc");
+}
+BENCHMARK(BM_IdentifyRemoteOfLastReceiver)->Unit(benchmark::kMillisecond);
+
+void BM_IdentifyUnknown(benchmark::State& state) {
+    programmer::RecordRequest q;
+    q.kindIndex = programmer::kKindIndexFirstFree;
+    q.layout = programmer::ButtonLayout::FourButton;
+    q.receiverNumber = 99999999; // not in the database
+    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    const auto record = programmer::buildProgrammingRecord(q, buffers);
+    // Not checked: a code passes the 12-bit validity test of a wrong key once in
+    // 4,096 tries, so among 9,000 receivers a stranger usually meets one early.
+    identify(state, reportsOf(programmer::VirtualTransmitter(*record)), nullptr);
+}
+BENCHMARK(BM_IdentifyUnknown)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
+    QApplication app(argc, argv);
+    NoBoxes noBoxes;
+    torvalink::ui::setDialogResponder(&noBoxes);
+    torvalink::ui::setBeepListener([](torvalink::ui::Beep) {});
+
+    torvalink::app::AppContext context =
+        torvalink::app::loadAppContext(QApplication::applicationDirPath());
+    context.installation = torvalink::bench::benchInstallationSettings();
+    // The generated files carry no key material: the programmer tests' keys.
+    const programmer::CipherKeys keys = programmer::test::testKeys();
+    context.installation->makerKey = keys.makerKey;
+    context.installation->receiverMasks = keys.receiverMasks;
+    context.installation->ownFormatKey = keys.ownFormatKey;
+    context.installation->ownFormatTagA = keys.ownFormatTagA;
+    context.installation->ownFormatTagB = keys.ownFormatTagB;
+    torvalink::app::createWindows(std::move(context));
+    torvalink::ReceiverDatabase* db = windows().frm_main->database();
+    const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();
+    if (!torvalink::writeFileAtomically(file, torvalink::bench::generatedDatabaseText()) ||
+        !db->wczytaj_dane(file))
+        return 1;
+    db->setDBfile(file);
+    windows().frm_main->resize(960, 720);
+    windows().frm_main->show();
+    QMetaObject::invokeMethod(windows().frm_main->findChild<QObject*>(QStringLiteral("btnOdczyt")),
+                              "click");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    torvalink::app::destroyWindows();
+    return 0;
+}
