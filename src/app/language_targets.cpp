@@ -106,6 +106,7 @@ const std::vector<LanguageTarget>& languageTargets() {
         {"Srognumwja", "Tfrm_log", "Label3"},
         {"Srognumwja2", "Tfrm_log", "Label12"},
         // Receiver configuration
+        {"Glt1", "TForm10", nullptr},
         {"Bzamknij", "TForm10", "Button2"},
         {"Glt2", "TForm10", "Label1"},
         {"Glt3", "TForm10", "Label12"},

@@ -33,6 +33,8 @@ void chooseProgrammerTransport(AppContext& context, bool simulate) {
     simulator->setStrict(true);
     context.hidTransport = simulator;
     g_simulatorWindow = std::make_unique<programmer::ProgrammerSimulatorWindow>(simulator);
+    if (context.installation)
+        g_simulatorWindow->setConfigurationKeys(context.installation->configurationKeys);
 }
 
 void showProgrammerSimulator() {

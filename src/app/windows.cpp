@@ -4,7 +4,11 @@
 #include "app/add_receiver_dialog.h"
 #include "app/db_location_dialog.h"
 #include "app/login_dialog.h"
+#include "app/management_placeholder.h"
+#include "app/receiver_list_view.h"
 #include "app/settings_dialog.h"
+#include "programmer/add_transmitter_dialog.h"
+#include "programmer/receiver_config_dialog.h"
 
 namespace torvalink::app {
 
@@ -15,7 +19,8 @@ Windows g_windows;
 QList<QWidget*> Windows::all() const {
     QList<QWidget*> list;
     for (QWidget* w : std::initializer_list<QWidget*>{frm_main, frm_dbloc, frm_haslo, frm_ust,
-                                                                frm_about, frm_add, frm_about2})
+                                                                frm_about, frm_add, frm_about2, Form10,
+                                                                Form5})
         if (w)
             list.append(w);
     return list;
@@ -33,6 +38,10 @@ void createWindows(AppContext context) {
     g_windows.frm_add = new Tfrm_add(main);
     g_windows.frm_about2 = new Tfrm_about2(main);
     g_windows.frm_add->setReceiverList(main->listView());
+    g_windows.Form10 = new programmer::TForm10(*main);
+    main->listView()->openConfiguration = [] { g_windows.Form10->open(); };
+    g_windows.Form10->openReceiverManagement = [main] { showManagementPlaceholder(*main); };
+    g_windows.Form5 = new programmer::TForm5(*main);
     QObject::connect(main, &Tfrm_main::englishEditionChanged, main, [](bool anglik) {
         g_windows.frm_haslo->setEnglishEdition(anglik);
         g_windows.frm_ust->setEnglishEdition(anglik);

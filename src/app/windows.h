@@ -11,6 +11,11 @@
 
 class QWidget;
 
+namespace torvalink::programmer {
+class TForm5;
+class TForm10;
+}
+
 namespace torvalink::app {
 
 class Tfrm_about;
@@ -28,6 +33,8 @@ struct Windows {
     Tfrm_about* frm_about = nullptr;
     Tfrm_add* frm_add = nullptr;
     Tfrm_about2* frm_about2 = nullptr;
+    programmer::TForm10* Form10 = nullptr;
+    programmer::TForm5* Form5 = nullptr; // opened by the offline editor with its table
 
     // In creation order; the language file is applied to these.
     QList<QWidget*> all() const;

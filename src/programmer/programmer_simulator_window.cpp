@@ -1,5 +1,6 @@
 #include "programmer/programmer_simulator_window.h"
 
+#include "programmer/configuration_frame.h"
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
@@ -68,6 +69,10 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
     layout->addLayout(buttons);
     lblZdarzenie = named<QLabel>(this, "lblZdarzenie");
     layout->addWidget(lblZdarzenie);
+    lblRamka = named<QLabel>(this, "lblRamka");
+    lblRamka->setWordWrap(true);
+    lblRamka->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblRamka);
     layout->addStretch(1);
 
     connect(chbPodlaczony, &QCheckBox::toggled, this,
@@ -86,7 +91,7 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
 
     m_simulator->setChangeListener([this] { refresh(); });
     setEnglish(false);
-    resize(340, 360);
+    resize(340, 420);
 }
 
 ProgrammerSimulatorWindow::~ProgrammerSimulatorWindow() {
@@ -140,6 +145,52 @@ void ProgrammerSimulatorWindow::refresh() {
                           .arg(r.counter)
                           .arg(entries));
     lblZdarzenie->setText(m_lastPress);
+    lblRamka->setText(configFrameText());
+}
+
+void ProgrammerSimulatorWindow::setConfigurationKeys(const std::array<Key64, 2>& keys) {
+    m_configKeys = keys;
+    refresh();
+}
+
+QString ProgrammerSimulatorWindow::configFrameText() const {
+    const auto frame = m_simulator->lastConfigFrame();
+    if (!frame)
+        return say("Ramka konfiguracji: jeszcze żadnej", "Configuration frame: none yet");
+    QString hex;
+    for (const std::uint8_t b : *frame)
+        hex += QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    const auto decoded = m_configKeys ? decodeConfigFrame(*frame, *m_configKeys) : std::nullopt;
+    if (!decoded)
+        return say("Ramka konfiguracji: %1\n(żaden klucz konfiguracji do niej nie pasuje)",
+                   "Configuration frame: %1\n(no configuration key matches it)")
+            .arg(hex.trimmed());
+    QString content;
+    switch (decoded->step) {
+    case 1:
+        content = say("kanał 1: wjazd %1, kanał 2: wjazd %2", "relay 1: entry %1, relay 2: entry %2")
+                      .arg(decoded->entry1())
+                      .arg(decoded->entry2());
+        if (decoded->page == ConfigPage::First)
+            content = QStringLiteral("PIN %1, ").arg(decoded->pin(), 6, 10, QLatin1Char('0')) +
+                      content;
+        break;
+    case 2:
+        content = say("nowy numer obiektu %1", "new receiver number %1")
+                      .arg(decoded->receiver(), 8, 10, QLatin1Char('0'));
+        break;
+    default:
+        content = say("tryb kanału 1: %1, tryb kanału 2: %2", "relay 1 mode: %1, relay 2 mode: %2")
+                      .arg(decoded->mode1())
+                      .arg(decoded->mode2());
+        break;
+    }
+    const char* model = decoded->page == ConfigPage::First ? "TORVALINK" : "ZENTARO";
+    return say("Ostatnia ramka konfiguracji (%1), krok %2/3:\n%3",
+               "Last configuration frame (%1), step %2/3:\n%3")
+        .arg(QLatin1String(model))
+        .arg(decoded->step)
+        .arg(content);
 }
 
 void ProgrammerSimulatorWindow::press(char letter) {

@@ -9,7 +9,9 @@
 #include "programmer/simulated_programmer.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -27,14 +29,18 @@ public:
 
     // English texts instead of Polish ones.
     void setEnglish(bool english);
+    // The keys with which the last configuration frame is read back.
+    void setConfigurationKeys(const std::array<Key64, 2>& keys);
 
 private:
     void refresh();
     void press(char letter);
     QString say(const char* polish, const char* english) const;
+    QString configFrameText() const;
 
     std::shared_ptr<SimulatedProgrammer> m_simulator;
     bool m_english = false;
+    std::optional<std::array<Key64, 2>> m_configKeys;
     QString m_lastPress;
     QCheckBox* chbPodlaczony = nullptr;
     QRadioButton* rbBrak = nullptr;
@@ -44,6 +50,7 @@ private:
     QLabel* lblPilot = nullptr;
     QLabel* lblZdarzenie = nullptr;
     QLabel* lblPrzyciski = nullptr;
+    QLabel* lblRamka = nullptr; // the last configuration frame, decoded
 };
 
 } // namespace torvalink::programmer

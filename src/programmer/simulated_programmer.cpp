@@ -39,6 +39,7 @@ struct SimulatedProgrammer::State {
     VirtualTransmitter transmitter;
     std::vector<Connection*> connections;
     std::vector<OutputReport> written;
+    std::optional<std::array<std::uint8_t, kConfigFrameSize>> configFrame;
     ReplyFilter filter;
     std::function<void()> listener;
 
@@ -152,7 +153,12 @@ void SimulatedProgrammer::State::answer(std::span<const std::uint8_t> report) {
         return;
     }
     case Command::SendConfigFrame:
+        if (payload.size() != kConfigFrameSize)
+            return;
+        configFrame.emplace();
+        std::copy(payload.begin(), payload.end(), configFrame->begin());
         send(makeInputReport(ReplyCode::ConfigAck, {}));
+        changed();
         return;
     }
 }
@@ -242,6 +248,11 @@ void SimulatedProgrammer::injectReport(const std::vector<std::uint8_t>& report) 
 
 void SimulatedProgrammer::setReplyFilter(ReplyFilter filter) {
     m_state->filter = std::move(filter);
+}
+
+std::optional<std::array<std::uint8_t, kConfigFrameSize>>
+SimulatedProgrammer::lastConfigFrame() const {
+    return m_state->configFrame;
 }
 
 const std::vector<OutputReport>& SimulatedProgrammer::writtenReports() const {

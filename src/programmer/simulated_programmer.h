@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace torvalink::programmer {
@@ -70,6 +71,9 @@ public:
     // false to drop it.
     using ReplyFilter = std::function<bool(std::vector<std::uint8_t>& reply)>;
     void setReplyFilter(ReplyFilter filter);
+
+    // The payload of the last configuration frame the programmer was given.
+    std::optional<std::array<std::uint8_t, kConfigFrameSize>> lastConfigFrame() const;
 
     // Every output report written, in order.
     const std::vector<OutputReport>& writtenReports() const;

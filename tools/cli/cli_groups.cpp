@@ -26,6 +26,7 @@ extern const CommandGroup kCodeGroup;
 extern const CommandGroup kRecordGroup;
 extern const CommandGroup kFrameGroup;
 extern const CommandGroup kTvlGroup;
+extern const CommandGroup kConfigGroup;
 #ifdef TORVALINK_CLI_RECEIVER
 extern const CommandGroup kReceiverGroup;
 #endif
@@ -38,6 +39,7 @@ const CommandGroup* const kGroups[] = {
     &kRecordGroup,
     &kFrameGroup,
     &kTvlGroup,
+    &kConfigGroup,
 #ifdef TORVALINK_CLI_RECEIVER
     &kReceiverGroup,
 #endif

@@ -3,6 +3,7 @@
 // program's own frame collector and prints every reply it dispatches.
 
 #include "cli.h"
+#include "hex_output.h"
 #include "receiver/display_text.h"
 #include "receiver/frame_collector.h"
 #include "receiver/receiver_commands.h"
@@ -165,14 +166,6 @@ const std::map<std::string, Encoder, std::less<>>& encoders() {
          [](ArgReader& in) { return encode(WriteServiceCode{in.number("CODE", 0xFFFFFF)}); }},
     };
     return table;
-}
-
-void printHex(std::ostream& out, std::span<const std::uint8_t> bytes) {
-    char text[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(text, sizeof text, "%02X", bytes[i]);
-        out << (i ? " " : "") << text;
-    }
 }
 
 int runEncode(const Args& args, Streams io) {

@@ -10,6 +10,8 @@
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/windows.h"
+#include "programmer/add_transmitter_dialog.h"
+#include "programmer/receiver_config_dialog.h"
 #include "ui/wait.h"
 
 #include <QAbstractButton>
@@ -87,6 +89,22 @@ int main(int argc, char* argv[]) {
         }
         dialog->hide();
     }
+    // Every page of the receiver configuration dialog.
+    torvalink::programmer::TForm10* config = windows().Form10;
+    config->prepare();
+    config->show();
+    auto* pages = config->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        torvalink::ui::processEventsFor(100);
+        ok &= save(config, folder + QStringLiteral("/TForm10-%1").arg(page + 1) + suffix);
+    }
+    config->hide();
+    windows().Form5->numer_odbiornika = QStringLiteral("12345678");
+    windows().Form5->show();
+    torvalink::ui::processEventsFor(200);
+    ok &= save(windows().Form5, folder + QStringLiteral("/TForm5") + suffix);
+    windows().Form5->hide();
     QDialog* about = english ? static_cast<QDialog*>(windows().frm_about2)
                              : static_cast<QDialog*>(windows().frm_about);
     about->show();

@@ -1,0 +1,301 @@
+#include "programmer/add_transmitter_dialog.h"
+
+#include "app/main_window.h"
+#include "programmer/programmer_link.h"
+#include "programmer/transmitter_identification.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace torvalink::programmer {
+
+using offline::HeardKind;
+using ui::named;
+
+namespace {
+
+constexpr int kModeRequests = 4; // SetMode 254, sent without waiting for echoes
+constexpr int kNameLength = 22;
+
+} // namespace
+
+TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
+    setObjectName(QStringLiteral("TForm5"));
+    setModal(true);
+    if (const auto& installation = m_main.context().installation)
+        m_cipher.emplace(cipherKeysFrom(*installation));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const auto row = [&](int r, QLabel* label, QWidget* value) {
+        grid->addWidget(label, r, 0);
+        grid->addWidget(value, r, 1);
+    };
+    Label2 = named<QLabel>(this, "Label2");
+    Label8 = named<QLabel>(this, "Label8");
+    Label6 = named<QLabel>(this, "Label6");
+    Label10 = named<QLabel>(this, "Label10");
+    Label4 = named<QLabel>(this, "Label4");
+    Label11 = named<QLabel>(this, "Label11");
+    Label5 = named<QLabel>(this, "Label5");
+    Label12 = named<QLabel>(this, "Label12");
+    for (QLabel* value : {Label8, Label10, Label11, Label12}) {
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    row(0, Label2, Label8);
+    row(1, Label6, Label10);
+    row(2, Label4, Label11);
+    row(3, Label5, Label12);
+
+    Label1 = named<QLabel>(this, "Label1");
+    Edit1 = named<QLineEdit>(this, "Edit1");
+    Edit1->setMaxLength(4);
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), Edit1));
+    Edit1->setMaximumWidth(70);
+    row(4, Label1, Edit1);
+    Label7 = named<QLabel>(this, "Label7");
+    auto* relays = new QWidget(this);
+    auto* relayLayout = new QHBoxLayout(relays);
+    relayLayout->setContentsMargins(0, 0, 0, 0);
+    RadioButton1 = named<QRadioButton>(relays, "RadioButton1", QStringLiteral("1"));
+    RadioButton2 = named<QRadioButton>(relays, "RadioButton2", QStringLiteral("2"));
+    relayLayout->addWidget(RadioButton1);
+    relayLayout->addWidget(RadioButton2);
+    relayLayout->addStretch(1);
+    RadioButton1->setChecked(true);
+    row(5, Label7, relays);
+    Label3 = named<QLabel>(this, "Label3");
+    Edit2 = named<QLineEdit>(this, "Edit2");
+    Edit2->setMaxLength(kNameLength);
+    row(6, Label3, Edit2);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = named<QPushButton>(this, "Button1");
+    Button3 = named<QPushButton>(this, "Button3");
+    Button2 = named<QPushButton>(this, "Button2");
+    Button3->setDefault(true);
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    resize(400, 300);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
+
+    CurrentDevice = new ProgrammerLink(m_main.context().hidTransport,
+                                       ProgrammerLink::Owner::AddTransmitter, this);
+    CurrentDevice->setObjectName(QStringLiteral("CurrentDevice"));
+    connect(CurrentDevice, &ProgrammerLink::codeReceived, this, &TForm5::ReceiveUsb);
+}
+
+TForm5::~TForm5() { CurrentDevice->release(); }
+
+bool TForm5::JestProgramator() const { return CurrentDevice->present(); }
+
+QString TForm5::say(const char* polish, const char* english) const {
+    return m_main.say(QString::fromUtf8(polish), QString::fromUtf8(english));
+}
+
+bool TForm5::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {
+    // The dialog holds its own opening of the programmer only while it is open.
+    CurrentDevice->start();
+    if (!JestProgramator()) {
+        CurrentDevice->release();
+        ui::showWarning(parentWidget(), ui::BoxFamily::Bt,
+                        say("Nie wykryto programatora TorvaLink!",
+                            "Please connect TorvaLink programmer to PC"));
+        return false;
+    }
+    m_table = &table;
+    numer_odbiornika = numer;
+    m_changed = false;
+    exec();
+    m_table = nullptr;
+    CurrentDevice->release();
+    return m_changed;
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm5::FormShow() {
+    m_listening = false;
+    m_heard.reset();
+    for (QLabel* value : {Label8, Label10, Label11, Label12})
+        value->setText(QStringLiteral("-"));
+    setWindowTitle(say("Dodaj pilota - obiekt nr ", "Add transmitter - receiver ") +
+                   numer_odbiornika);
+    Label2->setText(say("Typ pilota:", "Transmitter type:"));
+    Label6->setText(say("Numer seryjny:", "Serial number:"));
+    Label4->setText(say("Kod klawisza:", "Keycode:"));
+    Label5->setText(say("Licznik:", "Counter:"));
+    Label1->setText(say("Pozycja w obiekcie:", "Transmitter number:"));
+    Label7->setText(say("Kanał:", "Relay:"));
+    Label3->setText(say("Opis:", "Info:"));
+    Button1->setText(say("Nasłuchuj", "Listen"));
+    Button3->setText(say("Dodaj", "Add"));
+    Button2->setText(say("Zamknij", "Close"));
+    Button1->setEnabled(true);
+    Button3->setEnabled(false); // nothing heard yet
+}
+
+void TForm5::setListening(bool listening) {
+    m_listening = listening;
+    Button1->setEnabled(!listening);
+    Button2->setText(listening ? say("Anuluj", "Cancel") : say("Zamknij", "Close"));
+}
+
+void TForm5::Button1Click() {
+    for (QLabel* value : {Label8, Label10, Label11, Label12})
+        value->clear();
+    m_heard.reset();
+    if (JestProgramator()) {
+        OutputReport report{};
+        const std::uint8_t mode[] = {kModeListening};
+        fillOutputReport(report, Command::SetMode, mode);
+        for (int i = 0; i < kModeRequests; ++i)
+            CurrentDevice->SendBufferToUsb(report);
+    }
+    Button3->setEnabled(false);
+    setListening(true);
+}
+
+void TForm5::Button2Click() {
+    if (!m_listening) {
+        reject();
+        return;
+    }
+    Button3->setEnabled(false);
+    setListening(false);
+}
+
+void TForm5::warnSeveralButtons() {
+    ui::showWarning(this, ui::BoxFamily::Bt,
+                    say("Przytrzymano kilka przycisków pilota naraz (kod klawisza %1).\n"
+                        "Naciśnij jeden przycisk: ten, który ma sterować kanałem.",
+                        "Several buttons of the transmitter were held at once (keycode %1).\n"
+                        "Press one button: the one that is to drive the relay.")
+                        .arg(QString::fromStdString(Klawisze(m_heard ? static_cast<std::uint8_t>(m_heard->buttons << 4) : 0))));
+}
+
+void TForm5::ReceiveUsb(const ReceivedCodeBytes& code) {
+    if (!m_listening || !m_cipher || !offline::isNewCode(m_previous, code))
+        return;
+    m_previous = code;
+    const auto heard = offline::identifyForReceiver(
+        *m_cipher, code, receiverNumberValue(numer_odbiornika.toStdString()));
+    if (!heard)
+        return; // managers and strangers: the user presses again
+    m_heard = heard;
+    if (!heard->remote() && !heard->singleButton()) {
+        // Several buttons name no single mask bit; keep listening for one.
+        QApplication::beep();
+        warnSeveralButtons();
+        return;
+    }
+    showHeard(*heard);
+    setListening(false);
+    if (heard->kind != HeardKind::RemoteWithPosition)
+        znajdz_numer();
+    Button3->setEnabled(true);
+    Edit2->setFocus();
+    QApplication::beep();
+}
+
+void TForm5::showHeard(const offline::HeardTransmitter& heard) {
+    switch (heard.kind) {
+    case HeardKind::Local:
+    case HeardKind::OwnFormat:
+        Label8->setText(say("lokalny", "Local transmitter"));
+        break;
+    case HeardKind::RemoteFirstFree:
+        Label8->setText(say("zdalny - poz. pierwsza wolna", "Automatic transmitter general"));
+        break;
+    case HeardKind::RemoteWithPosition:
+        Label8->setText(say("zdalny", "Automatic transmitter"));
+        break;
+    }
+    Label10->setText(QString::number(heard.serial));
+    Label11->setText(heard.remote() ? say("nie dotyczy", "not concern")
+                                    : QString::fromStdString(Klawisze(static_cast<std::uint8_t>(heard.buttons << 4))));
+    Label12->setText(QString::number(heard.counter));
+    const bool carriesPosition = heard.kind == HeardKind::RemoteWithPosition;
+    Edit1->setEnabled(!carriesPosition);
+    Edit1->setText(carriesPosition ? QString::number(*heard.position) : QString());
+    RadioButton1->setEnabled(!heard.remote());
+    RadioButton2->setEnabled(!heard.remote());
+}
+
+void TForm5::znajdz_numer() {
+    if (!m_table || !m_heard)
+        return;
+    const offline::PositionProposal p = offline::znajdz_numer(*m_table, m_heard->serial);
+    switch (p.kind) {
+    case offline::PositionProposal::Kind::Listed:
+        Edit1->setText(QString::number(p.lp));
+        Edit2->setText(QString::fromStdString(p.nazwa));
+        break;
+    case offline::PositionProposal::Kind::Free:
+        Edit1->setText(QString::number(p.lp));
+        break;
+    case offline::PositionProposal::Kind::Full:
+        ui::showWarning(this, ui::BoxFamily::Main,
+                        say("Brak miejsca w pamięci pilotów", "Full memmory"));
+        break;
+    }
+}
+
+void TForm5::Button3Click() {
+    if (!m_table || !m_heard)
+        return;
+    offline::AddRequest request;
+    request.heard = *m_heard;
+    request.position = Edit1->text().toStdString();
+    request.nazwa = Edit2->text().toStdString();
+    request.relay = RadioButton2->isChecked() ? 2 : 1;
+    const offline::AddResult result = offline::dodaj(*m_table, request);
+    switch (result.outcome) {
+    case offline::AddOutcome::NoPosition:
+        ui::showWarning(this, ui::BoxFamily::Bt,
+                        say("Podaj pozycje pilota!", "Type transmitter number!"));
+        return;
+    case offline::AddOutcome::AlreadyListed:
+        ui::showWarning(this, ui::BoxFamily::Bt,
+                        say("Pilot jest już na liście!", "Transmitter already exists"));
+        return;
+    case offline::AddOutcome::SeveralButtons:
+        warnSeveralButtons();
+        return;
+    case offline::AddOutcome::Merged:
+    case offline::AddOutcome::Replaced:
+    case offline::AddOutcome::Appended:
+        break;
+    }
+    m_changed = true;
+    // Once in the table, a second "Dodaj" would only repeat it.
+    Button3->setEnabled(false);
+    emit tableChanged(result.index);
+}
+
+} // namespace torvalink::programmer

@@ -1,0 +1,92 @@
+#pragma once
+
+// TForm5 ("Dodaj pilota"): listens through its own programmer link, tells
+// which transmitter was pressed, proposes its position in the receiver's
+// offline table, and on "Dodaj" puts it there. The offline editor opens it
+// with its table and shows the table again when tableChanged() comes.
+
+#include "offline/add_transmitter.h"
+#include "programmer/cipher_buffers.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace torvalink::app {
+class Tfrm_main;
+}
+
+namespace torvalink::programmer {
+
+class ProgrammerLink;
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm5(app::Tfrm_main& main);
+    ~TForm5() override;
+
+    // Opens the dialog modally on `table` for receiver `numer` (eight digits),
+    // with its own link to the programmer for as long as it is open. Without a
+    // programmer it warns and does not open. Returns whether the table was changed.
+    bool open(std::vector<offline::Trecord_offline>& table, const QString& numer);
+
+    bool JestProgramator() const;
+    QString numer_odbiornika;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+signals:
+    // A record of the table was changed or appended (its index).
+    void tableChanged(std::size_t index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void ReceiveUsb(const ReceivedCodeBytes& code);
+    void showHeard(const offline::HeardTransmitter& heard);
+    void znajdz_numer();
+    void setListening(bool listening);
+    void warnSeveralButtons();
+    QString say(const char* polish, const char* english) const;
+
+    app::Tfrm_main& m_main;
+    ProgrammerLink* CurrentDevice = nullptr;
+    std::optional<CipherBuffers> m_cipher;
+    std::vector<offline::Trecord_offline>* m_table = nullptr;
+    std::optional<offline::HeardTransmitter> m_heard;
+    ReceivedCodeBytes m_previous{}; // never cleared: a repeat is not heard twice
+    bool m_listening = false;
+    bool m_changed = false;
+
+    QLabel* Label2 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button2 = nullptr;
+};
+
+} // namespace torvalink::programmer

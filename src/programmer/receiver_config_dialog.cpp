@@ -1,0 +1,342 @@
+#include "programmer/receiver_config_dialog.h"
+
+#include "app/main_window.h"
+#include "app/settings_store.h"
+#include "database/receiver_database.h"
+#include "programmer/programmer_link.h"
+#include "programmer/programming_view.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace torvalink::programmer {
+
+namespace {
+
+constexpr int kFirstPage = 0;
+constexpr int kSecondPage = 1;
+
+QString stepText(int step) { return QStringLiteral("%1/%2").arg(step).arg(kConfigSteps); }
+
+} // namespace
+
+TForm10::TForm10(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
+    setObjectName(QStringLiteral("TForm10"));
+    setWindowTitle(QStringLiteral("Konfiguracja obiektu"));
+    setModal(true);
+    c = buildReceiverConfigControls(this);
+    resize(560, 440);
+
+    m_sender = new ConfigurationSender(*m_main.link(), this);
+    m_sender->setObjectName(QStringLiteral("ConfigurationSender"));
+    connect(m_sender, &ConfigurationSender::stepStarted, this,
+            [this](int step) { c.StatusPanel0->setText(stepText(step)); });
+
+    connect(c.Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
+    connect(c.Button6, &QPushButton::clicked, this, &TForm10::Button1Click);
+    connect(c.Button2, &QPushButton::clicked, this, &TForm10::reject);
+    connect(c.Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
+    connect(c.Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
+    connect(c.Button5, &QPushButton::clicked, this, &TForm10::Button5Click);
+    connect(c.Button7, &QPushButton::clicked, this, &TForm10::Button7Click);
+    connect(c.PageControl1, &QTabWidget::currentChanged, this, &TForm10::PageControl1Change);
+    connect(c.tryb12, &QSpinBox::valueChanged, this,
+            [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
+    // The send buttons follow the programmer for as long as the dialog is open.
+    connect(m_main.link(), &ProgrammerLink::presenceChanged, this, &TForm10::followProgrammer);
+}
+
+QString TForm10::say(const QString& polish, const QString& english) const {
+    return m_main.say(polish, english);
+}
+
+QString TForm10::modeText(int mode) const {
+    if (mode == 0)
+        return m_main.text("Gtryb1");
+    return m_main.text(mode == kMaxRelayMode ? "Gtryb3" : "Gtryb2");
+}
+
+void TForm10::open() {
+    prepare();
+    exec();
+}
+
+void TForm10::prepare() {
+    // As designed, opening puts the programming view's entry selectors and
+    // kind choice back to their defaults: choosing its layout again does that.
+    ProgrammingView* view = m_main.programmingView();
+    if (const ButtonLayout layout = view->panel().layout; layout != ButtonLayout::None) {
+        view->resetButtonLayout();
+        view->chooseButtonLayout(layout);
+    }
+    for (QComboBox* box : {c.ComboBox1, c.ComboBox2}) {
+        box->clear();
+        box->addItem(m_main.text("Gnieakty"));
+        for (int entry = 1; entry <= kMaxConfigEntry; ++entry)
+            box->addItem(QString::number(entry));
+    }
+    if (const ReceiverDatabase* db = m_main.database(); db && db->loaded())
+        c.pin->setText(QString::fromStdString(db->pin_dom()));
+    for (QSpinBox* mode : {c.tryb1, c.tryb12, c.tryb2})
+        mode->setValue(1);
+    c.ComboBox1->setCurrentIndex(1);
+    c.ComboBox2->setCurrentIndex(0);
+    c.PageControl1->setCurrentIndex(kFirstPage);
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm10::FormShow() {
+    c.PageControl1->setCurrentIndex(kFirstPage);
+    fillReceiverLists();
+    c.StatusPanel0->clear();
+    setModeLegends();
+    c.ProgressBar1->hide();
+    applyEnglishTexts();
+
+    auto key = app::openSettingsKey(app::kProgramKey);
+    const QString setting = QLatin1String(kBtPageSetting);
+    // Written back, so that an installer finds the switch in the settings.
+    if (!key->contains(setting))
+        key->setValue(setting, 1);
+    const bool management = key->value(setting, 1).toInt() != 0;
+    const int page = c.PageControl1->indexOf(c.TabSheet3);
+    c.PageControl1->setTabVisible(page, management);
+    c.PageControl1->setTabEnabled(page, management);
+    followProgrammer();
+}
+
+void TForm10::fillReceiverLists() {
+    QStringList items;
+    if (const ReceiverDatabase* db = m_main.database())
+        for (const Todbiornik& r : db->baza())
+            if (r.jest)
+                items << QString::fromStdString(r.numer) + QStringLiteral(" : ") +
+                             QString::fromStdString(r.opis);
+    items.sort();
+    for (QComboBox* box : {c.serial, c.serial2}) {
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(-1);
+        ProgrammingView::ComboBox_AutoWidth(box);
+    }
+}
+
+void TForm10::setModeLegends() {
+    c.lblTryb1->setText(m_main.text("Gtryb1"));
+    c.lblTryb2->setText(m_main.text("Gtryb2"));
+    c.lblTryb3->setText(m_main.text("Gtryb3"));
+    c.lblTryb12->setText(modeText(c.tryb12->value()));
+}
+
+void TForm10::applyEnglishTexts() {
+    const std::pair<QLabel*, QString> labels[] = {
+        {c.Label14, say(QStringLiteral("Zdalna zmiana ustawień obiektu"),
+                        QStringLiteral("Change the settings of the receiver remotly"))},
+        {c.Label10, say(QStringLiteral("Konfiguracja odbiornika TorvaLink_BT wymaga"),
+                        QStringLiteral("TorvaLink_BT receiver configuration require"))},
+        {c.Label11, say(QStringLiteral("modułu komunikacji Bluetooth podłączonego do komputera,"),
+                        QStringLiteral("Bluetooth communication module connected to a PC,"))},
+        {c.Label15, say(QStringLiteral("oraz znajomości PIN-u bezpieczeństwa."),
+                        QStringLiteral("and knowledge of the safety pin."))},
+        {c.Label17, say(QStringLiteral("Konfiguracja odbiornika TorvaLink_USB wymaga"),
+                        QStringLiteral("TorvaLink_USB receiver configuration require"))},
+        {c.Label18, say(QStringLiteral("przewodu USB podłączonego do komputera."),
+                        QStringLiteral("USB wire connected to a PC."))},
+    };
+    for (const auto& [label, text] : labels)
+        label->setText(text);
+    c.Button4->setText(
+        say(QStringLiteral("Konfiguracja TorvaLink_BT"), QStringLiteral("TorvaLink_BT configuration")));
+    c.Button5->setText(say(QStringLiteral("Konfiguracja TorvaLink_USB"),
+                           QStringLiteral("TorvaLink_USB configuration")));
+    c.Button7->setText(
+        say(QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"),
+            QStringLiteral("TorvaLink_USB configuration (with internal event log)")));
+    c.lblReczneMenu->setVisible(m_main.jezyk != 1);
+}
+
+void TForm10::PageControl1Change() { followProgrammer(); }
+
+void TForm10::followProgrammer() {
+    const int page = c.PageControl1->currentIndex();
+    const bool enabled = !m_sender->sending() && m_main.link()->present() &&
+                         (page == kFirstPage || page == kSecondPage);
+    c.Button1->setEnabled(enabled);
+    c.Button6->setEnabled(enabled);
+}
+
+void TForm10::refuse(const char* key) {
+    QApplication::beep();
+    ui::showWarning(this, ui::BoxFamily::Main, m_main.text(key));
+}
+
+void TForm10::Button1Click() {
+    if (m_sender->sending())
+        return;
+    const bool first = c.PageControl1->currentIndex() == kFirstPage;
+    if (first && c.pin->text().size() < static_cast<int>(kPinDigits)) {
+        refuse("Kpink");
+        return;
+    }
+    const QString item = (first ? c.serial : c.serial2)->currentText();
+    const auto receiver = parseReceiverNumber(item.left(8).toStdString());
+    if (item.size() < 8 || !receiver) {
+        refuse("Kserk");
+        return;
+    }
+    const auto& installation = m_main.context().installation;
+    if (!installation) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Brak kluczy konfiguracji: plik installation.xml nie "
+                                         "został wczytany. Nic nie zostało wysłane."),
+                          QStringLiteral("No configuration keys: installation.xml was not read. "
+                                         "Nothing was sent.")));
+        return;
+    }
+
+    ConfigurationSettings settings;
+    settings.page = first ? ConfigPage::First : ConfigPage::Second;
+    settings.pin = first ? parsePin(c.pin->text().toStdString()).value_or(0) : 0;
+    settings.entry1 = static_cast<std::uint8_t>(std::max(0, c.ComboBox1->currentIndex()));
+    settings.entry2 = static_cast<std::uint8_t>(std::max(0, c.ComboBox2->currentIndex()));
+    settings.receiver = *receiver;
+    settings.mode1 = static_cast<std::uint16_t>((first ? c.tryb1 : c.tryb12)->value());
+    settings.mode2 = static_cast<std::uint16_t>(c.tryb2->value());
+    const auto frames = configurationFrames(settings, installation->configurationKeys);
+
+    // The dialog waits with events flowing: nothing in it may start meanwhile.
+    c.PageControl1->setEnabled(false);
+    c.Button2->setEnabled(false);
+    c.ProgressBar1->show();
+    followProgrammer();
+    const ConfigurationSender::Outcome outcome = m_sender->send(frames);
+    c.ProgressBar1->hide();
+    c.PageControl1->setEnabled(true);
+    c.Button2->setEnabled(true);
+    followProgrammer();
+    m_outcome = outcome;
+    reportOutcome(outcome);
+}
+
+void TForm10::reportOutcome(const ConfigurationSender::Outcome& outcome) {
+    if (ConfigurationSender::allConfirmed(outcome)) {
+        c.StatusPanel0->setText(QStringLiteral("OK"));
+        return;
+    }
+    QStringList steps;
+    for (int step = 1; step <= kConfigSteps; ++step)
+        if (!outcome[static_cast<std::size_t>(step - 1)].confirmed())
+            steps << stepText(step);
+    const QString list = steps.join(QStringLiteral(", "));
+    c.StatusPanel0->setText(say(QStringLiteral("Niepotwierdzone: %1"),
+                                QStringLiteral("Not confirmed: %1"))
+                                .arg(list));
+    QApplication::beep();
+    ui::showWarning(
+        this, ui::BoxFamily::Main,
+        say(QStringLiteral("Programator nie potwierdził wysłania kroku %1.\nUstawienia mogły nie "
+                           "dotrzeć do obiektu: sprawdź, czy programator jest podłączony, i wyślij "
+                           "ponownie."),
+            QStringLiteral("The programmer did not confirm sending step %1.\nThe settings may not "
+                           "have reached the receiver: check that the programmer is plugged in "
+                           "and send again."))
+            .arg(list));
+}
+
+void TForm10::Button3Click() {
+    if (c.pin->text().size() < static_cast<int>(kPinDigits)) {
+        refuse("Kpink");
+        return;
+    }
+    ReceiverDatabase* db = m_main.database();
+    if (!db || !db->loaded()) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Baza obiektów nie jest wczytana: domyślny PIN nie "
+                                         "został zapisany."),
+                          QStringLiteral("The receiver database is not loaded: the default PIN "
+                                         "was not saved.")));
+        return;
+    }
+    if (const Status status = db->setDefaultPin(c.pin->text().toStdString()); !status) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Domyślny PIN nie został zapisany:\n%1"),
+                          QStringLiteral("The default PIN was not saved:\n%1"))
+                          .arg(QString::fromStdString(status.error())));
+        return;
+    }
+    ui::showInformation(this, ui::BoxFamily::Main,
+                        say(QStringLiteral("Domyślny PIN został zapisany."),
+                            QStringLiteral("The default PIN has been saved.")));
+}
+
+void TForm10::Button4Click() {
+    accept();
+    if (openReceiverManagement)
+        openReceiverManagement();
+}
+
+void TForm10::Button5Click() { startUsbProgram(QStringLiteral("TorvaLink_USB")); }
+
+void TForm10::Button7Click() { startUsbProgram(QStringLiteral("TorvaLink_USBlog")); }
+
+void TForm10::startUsbProgram(const QString& name) {
+    const QString folder = m_main.context().programFolder;
+#ifdef Q_OS_WIN
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".exe");
+#else
+    const QString file = folder + QLatin1Char('/') + name;
+#endif
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QFileInfo(file).isFile()) {
+        ui::showWarning(
+            this, ui::BoxFamily::Main,
+            say(QStringLiteral("Nie znaleziono programu:\n%1\n\nProgramy konfiguracji odbiorników "
+                               "TorvaLink_USB instaluje się w folderze programu TorvaLink."),
+                QStringLiteral("The program was not found:\n%1\n\nThe TorvaLink_USB configuration "
+                               "programs are installed in the TorvaLink program folder."))
+                .arg(shown));
+        return;
+    }
+    QStringList arguments;
+    if (m_main.jezyk == 1)
+        arguments << QStringLiteral("EN");
+    // An argument list, never a shell: the path is passed as it is.
+    if (!QProcess::startDetached(file, arguments, folder))
+        ui::showWarning(this, ui::BoxFamily::Main,
+                        say(QStringLiteral("Nie można uruchomić programu:\n%1"),
+                            QStringLiteral("The program cannot be started:\n%1"))
+                            .arg(shown));
+}
+
+void TForm10::closeEvent(QCloseEvent* event) {
+    if (m_sender->sending()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm10::reject() {
+    // A sending runs to its end: its frames are already on their way.
+    if (m_sender->sending())
+        return;
+    QDialog::reject();
+}
+
+} // namespace torvalink::programmer

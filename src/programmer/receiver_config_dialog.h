@@ -1,0 +1,74 @@
+#pragma once
+
+// TForm10 ("Konfiguracja obiektu"): changes a receiver's settings by radio
+// through the main window's programmer, keeps the default PIN, starts the
+// programs of the USB receiver model and leads to receiver management.
+
+#include "programmer/configuration_sender.h"
+#include "programmer/receiver_config_pages.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+namespace torvalink::app {
+class Tfrm_main;
+}
+
+namespace torvalink::programmer {
+
+class TForm10 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Settings value under the program key: 1 shows the receiver-management
+    // page (the default), 0 hides it.
+    static constexpr auto kBtPageSetting = "bt_page";
+
+    explicit TForm10(app::Tfrm_main& main);
+
+    // Opens the dialog modally with its fields at their defaults and the
+    // default PIN (the main window's "Konfiguracja obiektu").
+    void open();
+    // The opening sequence without showing the dialog.
+    void prepare();
+
+    // Shows the receiver management window (set by whoever owns it).
+    std::function<void()> openReceiverManagement;
+
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button7Click();
+    // Ignored while a sending runs: its frames are already on their way.
+    void reject() override;
+
+    const ReceiverConfigControls& controls() const { return c; }
+    // What the programmer acknowledged during the last sending.
+    const std::optional<ConfigurationSender::Outcome>& lastOutcome() const { return m_outcome; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void PageControl1Change();
+    void followProgrammer();
+    void setModeLegends();
+    void fillReceiverLists();
+    void applyEnglishTexts();
+    void refuse(const char* key);
+    void reportOutcome(const ConfigurationSender::Outcome& outcome);
+    void startUsbProgram(const QString& name);
+    QString say(const QString& polish, const QString& english) const;
+    QString modeText(int mode) const;
+
+    app::Tfrm_main& m_main;
+    ReceiverConfigControls c;
+    ConfigurationSender* m_sender = nullptr;
+    std::optional<ConfigurationSender::Outcome> m_outcome;
+};
+
+} // namespace torvalink::programmer

@@ -1,0 +1,283 @@
+#include "app/program_start.h"
+#include "app/settings_store.h"
+#include "app/windows.h"
+#include "database/receiver_database.h"
+#include "programmer/programmer_link.h"
+#include "programmer/programmer_simulator_window.h"
+#include "programmer/receiver_config_dialog.h"
+#include "programmer/simulated_programmer.h"
+#include "support/gui_fixture.h"
+#include "ui/wait.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <map>
+
+namespace torvalink::test {
+namespace {
+
+using app::windows;
+using programmer::ConfigFrame;
+using programmer::TForm10;
+
+class ReceiverConfigDialogTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        sim = std::make_shared<programmer::SimulatedProgrammer>(
+            programmer::factoryTransmitterRecord({}, 0x0A1B2C3));
+        sim->setStrict(true);
+        startWithSimulator();
+        for (const auto& [numer, opis] : {std::pair{"12345678", "Brama wjazdowa"},
+                                          std::pair{"00000042", "Garaż"}})
+            ASSERT_TRUE(windows().frm_main->database()->dodaj_wpis(numer, opis));
+    }
+    void TearDown() override {
+        app::destroyWindows();
+        GuiTest::TearDown();
+    }
+    void startWithSimulator() {
+        auto context = app::loadAppContext(programFolder());
+        ASSERT_TRUE(context.installation);
+        keys = context.installation->configurationKeys;
+        context.hidTransport = sim;
+        ASSERT_TRUE(app::startProgram(std::move(context)));
+        ASSERT_TRUE(ui::processEventsUntil([] { return windows().frm_main->link()->present(); },
+                                           3000));
+    }
+
+    // Opens the dialog from the receiver list and runs `steps` inside it.
+    void withDialog(const std::function<void(TForm10&)>& steps) {
+        bool ran = false;
+        whenModalOpens([&](QWidget* dialog) {
+            auto* form = qobject_cast<TForm10*>(dialog);
+            ASSERT_NE(form, nullptr);
+            steps(*form);
+            ran = true;
+            if (form->isVisible())
+                form->reject();
+        });
+        find<QPushButton>(windows().frm_main->findChild<QWidget*>(QStringLiteral("Panel1")),
+                          "Button2")
+            ->click();
+        EXPECT_TRUE(ran);
+    }
+
+    static void chooseReceiver(QComboBox* box, const QString& numer) {
+        if (numer.isEmpty())
+            return;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).startsWith(numer))
+                box->setCurrentIndex(i);
+    }
+
+    // The payloads of the configuration frames the programmer was given.
+    std::vector<ConfigFrame> sentFrames() const {
+        std::vector<ConfigFrame> frames;
+        for (const auto& report : sim->writtenReports())
+            if (report[1] == static_cast<std::uint8_t>(programmer::Command::SendConfigFrame)) {
+                ConfigFrame f{};
+                std::copy_n(report.begin() + 3, f.size(), f.begin());
+                frames.push_back(f);
+            }
+        return frames;
+    }
+
+    std::shared_ptr<programmer::SimulatedProgrammer> sim;
+    std::array<Key64, 2> keys{};
+};
+
+TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgementsAllow) {
+    ui::setIntervalScale(0.1); // steps of 200 ms: room for three round trips each
+    // The programmer acknowledges the first two frames of every step only.
+    std::map<int, int> acknowledged;
+    sim->setReplyFilter([this, &acknowledged](std::vector<std::uint8_t>& reply) {
+        if (reply[0] != static_cast<std::uint8_t>(programmer::ReplyCode::ConfigAck))
+            return true;
+        const int step = sim->writtenReports().back()[3 + 7];
+        return acknowledged[step]++ < 2;
+    });
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        EXPECT_EQ(c.pin->text().toStdString(), windows().frm_main->database()->pin_dom());
+        c.pin->setText(QStringLiteral("001234"));
+        chooseReceiver(c.serial, QStringLiteral("12345678"));
+        c.ComboBox1->setCurrentIndex(5);
+        c.tryb1->setValue(999);
+        c.tryb2->setValue(0);
+        ASSERT_TRUE(c.Button1->isEnabled());
+        c.Button1->click();
+        EXPECT_EQ(c.StatusPanel0->text(), QStringLiteral("OK"));
+        EXPECT_FALSE(c.ProgressBar1->isVisible());
+        EXPECT_TRUE(c.Button1->isEnabled());
+    });
+    programmer::ConfigurationSettings expected;
+    expected.pin = 1234;
+    expected.entry1 = 5;
+    expected.entry2 = 0;
+    expected.receiver = 12345678;
+    expected.mode1 = 999;
+    expected.mode2 = 0;
+    const auto frames = programmer::configurationFrames(expected, keys);
+    const std::vector<ConfigFrame> want = {frames[0], frames[0], frames[0], frames[1], frames[1],
+                                           frames[1], frames[2], frames[2], frames[2]};
+    EXPECT_EQ(sentFrames(), want);
+    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+
+    // The simulator window reads the last frame back.
+    programmer::ProgrammerSimulatorWindow window(sim);
+    window.setConfigurationKeys(keys);
+    const QString shown = find<QLabel>(&window, "lblRamka")->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("3/3")) && shown.contains(QStringLiteral("999")))
+        << shown.toStdString();
+}
+
+TEST_F(ReceiverConfigDialogTest, ProgrammerUnpluggedBeforeStepTwoLeavesStepsTwoAndThreeUnconfirmed) {
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        auto* sender = form.findChild<programmer::ConfigurationSender*>(
+            QStringLiteral("ConfigurationSender"));
+        ASSERT_NE(sender, nullptr);
+        QObject::connect(sender, &programmer::ConfigurationSender::stepStarted, sender,
+                         [this](int step) {
+                             if (step == 2)
+                                 sim->setPlugged(false);
+                         });
+        c.PageControl1->setCurrentWidget(c.TabSheet2);
+        chooseReceiver(c.serial2, QStringLiteral("00000042"));
+        c.Button6->click();
+        ASSERT_TRUE(form.lastOutcome());
+        const auto& outcome = *form.lastOutcome();
+        EXPECT_TRUE(outcome[0].confirmed());
+        EXPECT_EQ(outcome[1].framesSent, 0);
+        EXPECT_EQ(outcome[2].framesSent, 0);
+        EXPECT_TRUE(c.StatusPanel0->text().contains(QStringLiteral("2/3, 3/3")))
+            << c.StatusPanel0->text().toStdString();
+        EXPECT_FALSE(c.StatusPanel0->text().contains(QStringLiteral("1/3")));
+        // The send buttons follow the programmer while the dialog stays open.
+        EXPECT_FALSE(c.Button6->isEnabled());
+        sim->setPlugged(true);
+        EXPECT_TRUE(ui::processEventsUntil([&] { return c.Button6->isEnabled(); }, 3000));
+    });
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Warning);
+    EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("2/3, 3/3")));
+    const auto frames = sentFrames();
+    ASSERT_FALSE(frames.empty());
+    for (const ConfigFrame& f : frames)
+        EXPECT_EQ(f[7], 1) << "only step 1 reached the programmer";
+}
+
+TEST_F(ReceiverConfigDialogTest, PinAndReceiverChecksRefuseAndSendNothing) {
+    struct Case {
+        const char* what;
+        bool secondPage;
+        const char* pin;
+        const char* receiver; // empty: none chosen
+        const char* key;
+    };
+    const Case cases[] = {
+        {"short PIN", false, "12345", "12345678", "Kpink"},
+        {"no receiver", false, "123456", "", "Kserk"},
+        {"second page, no receiver", true, "", "", "Kserk"},
+    };
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.what);
+            responder.boxes.clear();
+            c.PageControl1->setCurrentIndex(test.secondPage ? 1 : 0);
+            c.pin->setText(QString::fromLatin1(test.pin));
+            QComboBox* list = test.secondPage ? c.serial2 : c.serial;
+            list->setCurrentIndex(-1);
+            chooseReceiver(list, QString::fromLatin1(test.receiver));
+            (test.secondPage ? c.Button6 : c.Button1)->click();
+            ASSERT_EQ(responder.boxes.size(), 1);
+            EXPECT_EQ(responder.boxes[0].text, windows().frm_main->text(test.key));
+            EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Warning);
+        }
+    });
+    EXPECT_TRUE(sentFrames().empty());
+}
+
+TEST_F(ReceiverConfigDialogTest, DefaultPinIsSavedAndSurvivesARestart) {
+    const std::string before = windows().frm_main->database()->pin_dom();
+    withDialog([&](TForm10& form) {
+        form.controls().pin->setText(QStringLiteral("0432"));
+        form.controls().Button3->click(); // too short: refused
+        form.controls().pin->setText(QStringLiteral("004321"));
+        form.controls().Button3->click();
+    });
+    ASSERT_EQ(responder.boxes.size(), 2);
+    EXPECT_EQ(responder.boxes[0].text, windows().frm_main->text("Kpink"));
+    EXPECT_EQ(responder.boxes[1].icon, ui::BoxIcon::Information);
+    ASSERT_NE(before, "004321");
+
+    app::destroyWindows();
+    startWithSimulator();
+    EXPECT_EQ(windows().frm_main->database()->pin_dom(), "004321");
+    withDialog([&](TForm10& form) {
+        EXPECT_EQ(form.controls().pin->text(), QStringLiteral("004321"));
+    });
+}
+
+TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManagementWindow) {
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        EXPECT_TRUE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
+        c.PageControl1->setCurrentWidget(c.TabSheet3);
+        EXPECT_FALSE(c.Button1->isEnabled());
+        c.Button4->click();
+        EXPECT_FALSE(form.isVisible());
+    });
+    auto* management =
+        windows().frm_main->findChild<QDialog*>(QStringLiteral("ManagementPlaceholder"));
+    ASSERT_NE(management, nullptr);
+    EXPECT_TRUE(management->isVisible());
+    EXPECT_FALSE(management->isModal());
+    management->close();
+
+    app::openSettingsKey(app::kProgramKey)->setValue(QLatin1String(TForm10::kBtPageSetting), 0);
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        EXPECT_FALSE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
+    });
+}
+
+#ifndef Q_OS_WIN
+TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysWhichIsMissing) {
+    const QString log = programFolder() + QStringLiteral("/started.txt");
+    QFile script(programFolder() + QStringLiteral("/TorvaLink_USBlog"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"started $*\" > \"$(dirname \"$0\")/started.txt\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    windows().frm_main->jezyk = 1; // the English interface passes "EN"
+    withDialog([&](TForm10& form) {
+        form.controls().Button5->click();
+        form.controls().Button7->click();
+    });
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes[0].text.contains(programFolder() + QStringLiteral("/TorvaLink_USB\n")))
+        << responder.boxes[0].text.toStdString();
+    const auto started = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(ui::processEventsUntil([&] { return started() == "started EN\n"; }, 5000))
+        << started().toStdString();
+}
+#endif
+
+} // namespace
+} // namespace torvalink::test
