@@ -4,11 +4,11 @@
 #include "app/add_receiver_dialog.h"
 #include "app/db_location_dialog.h"
 #include "app/login_dialog.h"
-#include "app/management_placeholder.h"
 #include "app/receiver_list_view.h"
 #include "app/settings_dialog.h"
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/receiver_config_dialog.h"
+#include "receiver/management_window.h"
 
 namespace torvalink::app {
 
@@ -40,12 +40,18 @@ void createWindows(AppContext context) {
     g_windows.frm_add->setReceiverList(main->listView());
     g_windows.Form10 = new programmer::TForm10(*main);
     main->listView()->openConfiguration = [] { g_windows.Form10->open(); };
-    g_windows.Form10->openReceiverManagement = [main] { showManagementPlaceholder(*main); };
     g_windows.Form5 = new programmer::TForm5(*main);
+    g_windows.Form1 = new receiver::TForm1(main);
+    g_windows.Form10->openReceiverManagement = [] {
+        g_windows.Form1->show();
+        g_windows.Form1->raise();
+        g_windows.Form1->activateWindow();
+    };
     QObject::connect(main, &Tfrm_main::englishEditionChanged, main, [](bool anglik) {
         g_windows.frm_haslo->setEnglishEdition(anglik);
         g_windows.frm_ust->setEnglishEdition(anglik);
         g_windows.frm_add->setEnglishEdition(anglik);
+        g_windows.Form1->setEnglishEdition(anglik);
     });
 }
 

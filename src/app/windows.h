@@ -15,6 +15,9 @@ namespace torvalink::programmer {
 class TForm5;
 class TForm10;
 }
+namespace torvalink::receiver {
+class TForm1;
+}
 
 namespace torvalink::app {
 
@@ -35,6 +38,7 @@ struct Windows {
     Tfrm_about2* frm_about2 = nullptr;
     programmer::TForm10* Form10 = nullptr;
     programmer::TForm5* Form5 = nullptr; // opened by the offline editor with its table
+    receiver::TForm1* Form1 = nullptr;    // receiver management, a window of its own
 
     // In creation order; the language file is applied to these.
     QList<QWidget*> all() const;

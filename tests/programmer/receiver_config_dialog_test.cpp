@@ -239,10 +239,10 @@ TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManag
         c.Button4->click();
         EXPECT_FALSE(form.isVisible());
     });
-    auto* management =
-        windows().frm_main->findChild<QDialog*>(QStringLiteral("ManagementPlaceholder"));
+    QWidget* management = windows().frm_main->findChild<QWidget*>(QStringLiteral("TForm1"));
     ASSERT_NE(management, nullptr);
     EXPECT_TRUE(management->isVisible());
+    EXPECT_TRUE(management->isWindow());
     EXPECT_FALSE(management->isModal());
     management->close();
 

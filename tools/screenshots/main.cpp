@@ -100,6 +100,8 @@ int main(int argc, char* argv[]) {
         ok &= save(config, folder + QStringLiteral("/TForm10-%1").arg(page + 1) + suffix);
     }
     config->hide();
+    // Receiver management's dialogs speak English in the English edition.
+    windows().frm_main->anglik = english;
     windows().Form5->numer_odbiornika = QStringLiteral("12345678");
     windows().Form5->show();
     torvalink::ui::processEventsFor(200);
