@@ -35,6 +35,10 @@ receiver::ReceiverSettings transferSettings(const SettingsForm& form) {
     return s;
 }
 
+receiver::ReceiverSettings transferSettings(const OfflineSettings& settings) {
+    return transferSettings(settingsForm(settings));
+}
+
 TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
                           const std::optional<SettingsToSend>& settings) {
     TransferPlan plan;
@@ -54,8 +58,9 @@ TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
     if (settings) {
         plan.steps.push_back({receiver::TransferSettings{settings->settings}, std::nullopt,
                               plan.progressMaximum});
-        plan.steps.push_back({receiver::WriteServiceCode{settings->serviceCode}, std::nullopt,
-                              plan.progressMaximum});
+        if (settings->serviceCode)
+            plan.steps.push_back({receiver::WriteServiceCode{*settings->serviceCode}, std::nullopt,
+                                  plan.progressMaximum});
     }
     return plan;
 }

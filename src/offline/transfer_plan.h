@@ -33,7 +33,9 @@ struct TransferPlan {
 // Settings to send; none when the installer leaves the receiver's settings.
 struct SettingsToSend {
     receiver::ReceiverSettings settings;
-    std::uint32_t serviceCode = 0; // the receiver's own code goes back unchanged
+    // The receiver's own code goes back unchanged; nothing is sent when it
+    // has not been read, so an unknown code never overwrites it.
+    std::optional<std::uint32_t> serviceCode;
 };
 
 TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
@@ -42,6 +44,9 @@ TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
 // The receiver's settings frame from the new settings as the editor holds
 // them; the receiver number must be eight digits.
 receiver::ReceiverSettings transferSettings(const SettingsForm& form);
+
+// The same from a file's settings.
+receiver::ReceiverSettings transferSettings(const OfflineSettings& settings);
 
 // Parses the digits of a number field; empty or not a number gives 0.
 std::uint32_t fieldNumber(std::string_view text);

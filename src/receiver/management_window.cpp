@@ -1,5 +1,7 @@
 #include "receiver/management_window.h"
 
+#include "offline/offline_editor_tab.h"
+
 #include "receiver/bt_text.h"
 #include "receiver/download_progress.h"
 #include "common/civil_time.h"
@@ -109,6 +111,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &TForm1::setCaption);
     connectMonitoringAndRemoteControl();
 
+    m_offline = new offline::OfflineEditorTab(*m_connection, *m_online);
+    setOfflineTab(m_offline);
+    // After a transfer the receiver is read again; its table is what to look at.
+    connect(m_offline, &offline::OfflineEditorTab::transferFinished, this,
+            [this] { PageControl1->setCurrentIndex(0); });
+
     resize(900, 640);
     setEnglishEdition(false);
     reset_offline();
@@ -126,6 +134,7 @@ void TForm1::setEnglishEdition(bool anglik) {
     Button8->setToolTip(btText(anglik, "Odśwież listę portów", "Refresh the port list"));
     Button14->setText(btText(anglik, "Rozłącz i połącz ponownie", "Reconnect"));
     m_online->setEnglishEdition(anglik);
+    m_offline->setEnglishEdition(anglik);
     m_progress->setEnglishEdition(anglik);
     m_monitoring->setEnglishEdition(anglik);
     m_strip->setEnglishEdition(anglik);

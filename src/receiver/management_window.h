@@ -18,6 +18,10 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
+namespace torvalink::offline {
+class OfflineEditorTab;
+}
+
 namespace torvalink::receiver {
 
 class MonitoringTab;
@@ -40,6 +44,7 @@ public:
     OnlineEditorTab* onlineEditor() { return m_online; }
     MonitoringTab* monitoring() { return m_monitoring; }
     RemoteControlStrip* remoteControl() { return m_strip; }
+    offline::OfflineEditorTab* offlineEditor() { return m_offline; }
     TForm2* progressWindow() { return m_progress; }
 
     // Where the monitoring tab, the offline editor tab and the remote control
@@ -92,6 +97,7 @@ private:
     OnlineEditorTab* m_online;
     MonitoringTab* m_monitoring;
     RemoteControlStrip* m_strip;
+    offline::OfflineEditorTab* m_offline;
     TForm2* m_progress;
     bool m_anglik = false;
     QString m_number;

@@ -1,6 +1,6 @@
 #include "receiver/online_editor_tab.h"
 
-#include "app/settings_store.h"
+#include "offline/offline_file_dialogs.h"
 #include "offline/online_save.h"
 #include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
@@ -219,29 +219,15 @@ void OnlineEditorTab::commitName() {
 }
 
 void OnlineEditorTab::Button18Click() {
-    auto key = app::openSettingsKey(app::kBtKey);
-    const QString lastPath = key->value(QStringLiteral("last_path")).toString();
     if (!m_connection.isOpen()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
                         btText(m_anglik, "Aktualna konfiguracja jest dostępna po połączeniu z obiektem!",
                                "Not connected!"));
         return;
     }
-    const offline::OfflineSettings settings = m_panel->padForFile();
-    const QString proposed = QDir(lastPath).filePath(
-        QString::fromStdString(offline::proposedFileName(settings.obiekt, settings.opis)));
-    QString path = ui::chooseSaveFile(this, btText(m_anglik, "Zapisz na dysk", "Save"), proposed,
-                                      QStringLiteral("torvalink (*.tvl)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".tvl");
-    key->setValue(QStringLiteral("last_path"),
-                  QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/')));
-    const auto saved = offline::saveOfflineFile(
-        ui::toPath(path), offline::onlineConfiguration(m_table.records(), settings), offline::SaveKind::Online);
-    if (!saved)
-        ui::showError(this, ui::BoxFamily::Bt, QString::fromStdString(saved.error()));
+    offline::saveConfigurationAs(this, m_anglik,
+                                 offline::onlineConfiguration(m_table.records(), m_panel->padForFile()),
+                                 offline::SaveKind::Online);
 }
 
 bool OnlineEditorTab::eventFilter(QObject* watched, QEvent* event) {

@@ -166,6 +166,8 @@ TEST(TransferPlan, DeletionsFirstThenWritesThenSettings) {
     EXPECT_TRUE(write.remote);
 
     EXPECT_EQ(planTransfer(c.entries, std::nullopt).steps.size(), 5u);
+    EXPECT_EQ(planTransfer(c.entries, SettingsToSend{}).steps.size(), 6u)
+        << "a service code never read is not sent";
     EXPECT_TRUE(planTransfer({}, std::nullopt).steps.empty());
 }
 
@@ -190,7 +192,7 @@ TEST(TransferPlan, ResultRowsSayWhatWasDoneAndWhatNot) {
     const std::vector<Trecord_offline> online = {rec(1, 10), rec(2, 20, "B"), rec(3, 30, "C")};
     Comparison c = compareWithReceiver(offline, online);
     leaveUnchanged(c.entries[2], true);
-    const TransferPlan plan = planTransfer(c.entries, SettingsToSend{});
+    const TransferPlan plan = planTransfer(c.entries, SettingsToSend{{}, 0});
     // del1 del2 write1 write4 settings code
     const StepOutcome outcomes[] = {StepOutcome::Confirmed, StepOutcome::Confirmed,
                                     StepOutcome::Confirmed, StepOutcome::LinkLost,

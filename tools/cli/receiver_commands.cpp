@@ -3,6 +3,8 @@
 // for the table and prints the settings and the table as tab-separated text.
 
 #include "cli.h"
+#include "receiver_cli_support.h"
+#include "receiver_transfer.h"
 #include "offline/online_save.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/table_download.h"
@@ -26,7 +28,10 @@ int runReceiver(const Args& args, Streams io);
 } // namespace
 
 extern const CommandGroup kReceiverGroup;
-const CommandGroup kReceiverGroup{"receiver", "  receiver download PORT [FILE.tvl]\n", &runReceiver};
+const CommandGroup kReceiverGroup{"receiver",
+                                  "  receiver download PORT [FILE.tvl]\n"
+                                  "  receiver transfer PORT FILE.tvl [--skip-settings] [--yes]\n",
+                                  &runReceiver};
 
 namespace {
 
@@ -63,17 +68,19 @@ void printDownload(const TableDownload& download, std::ostream& out) {
     }
 }
 
-int download(const std::string& port, const std::string& file, Streams io) {
-    // The connection runs on Qt's event loop; a plain command line has none yet.
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "torvalink-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    ReceiverConnection connection;
-    TableDownload table(connection);
+} // namespace
+
+std::unique_ptr<QCoreApplication> ensureCoreApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "torvalink-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool openAndDownload(const std::string& port, Streams io, ReceiverConnection& connection,
+                     TableDownload& table) {
     QString openError;
     QObject::connect(&connection, &ReceiverConnection::openFailed,
                      [&openError](const QString& reason) { openError = reason; });
@@ -88,7 +95,7 @@ int download(const std::string& port, const std::string& file, Streams io) {
         // The component's reason names the port already.
         io.err << "torvalink-cli: "
                << (openError.isEmpty() ? port + ": cannot open" : openError.toStdString()) << "\n";
-        return kExitFailure;
+        return false;
     }
     QEventLoop loop;
     QObject::connect(&table, &TableDownload::finished, &loop, &QEventLoop::quit);
@@ -97,13 +104,25 @@ int download(const std::string& port, const std::string& file, Streams io) {
         loop.exec();
     if (lastShown >= 0)
         io.err << "\n";
-    connection.close();
     if (!table.error().isEmpty() || !table.info) {
         io.err << "torvalink-cli: " << port << ": "
                << (table.error().isEmpty() ? std::string("no receiver information") : table.error().toStdString())
                << "\n";
-        return kExitFailure;
+        connection.close();
+        return false;
     }
+    return true;
+}
+
+namespace {
+
+int download(const std::string& port, const std::string& file, Streams io) {
+    const auto app = ensureCoreApplication();
+    ReceiverConnection connection;
+    TableDownload table(connection);
+    if (!openAndDownload(port, io, connection, table))
+        return kExitFailure;
+    connection.close();
     printDownload(table, io.out);
     if (file.empty())
         return kExitOk;
@@ -128,6 +147,8 @@ int download(const std::string& port, const std::string& file, Streams io) {
 int runReceiver(const Args& args, Streams io) {
     if ((args.size() == 2 || args.size() == 3) && args[0] == "download")
         return download(args[1], args.size() == 3 ? args[2] : std::string(), io);
+    if (!args.empty() && args[0] == "transfer")
+        return transferToReceiver(Args(args.begin() + 1, args.end()), io);
     return usageError(kReceiverGroup, io, args.empty() ? "give a command" : "unknown command or arguments");
 }
 

@@ -35,7 +35,8 @@ const char* const kUsage =
     "  --silent              send the table, then answer nothing\n"
     "  --garbage N           send N random bytes (never 0x0D) before every frame\n"
     "  --drop-after N        on the first connection go dead after N records\n"
-    "  --hangup              with --drop-after: close the terminal instead (the port sees EIO)\n"
+    "  --drop-after-writes N go dead when write N + 1 arrives (a transfer in mid-flight)\n"
+    "  --hangup              with --drop-after*: close the terminal instead (the port sees EIO)\n"
     "  --seed S              seed of the garbage bytes\n"
     "commands on standard input:\n"
     "  press POS [1|2|12]    a transmitter at the gate opens relay 1, 2 or both\n"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
         } else if (option == "--drop-after") {
             needValue(value, 0, 65535);
             faults.dropAfterRecords = static_cast<int>(value);
+        } else if (option == "--drop-after-writes") {
+            needValue(value, 0, 65535);
+            faults.dropAfterWrites = static_cast<int>(value);
         } else if (option == "--hangup") {
             run.hangUpWhenDropped = true;
         } else if (option == "--seed") {

@@ -115,6 +115,15 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
             send(replyFrame(WriteAgain{}));
         return;
     }
+    const bool write = !std::holds_alternative<StatusRequest>(parsed.command) &&
+                       !std::holds_alternative<KeepAlive>(parsed.command) &&
+                       !std::holds_alternative<ButtonA>(parsed.command) &&
+                       !std::holds_alternative<ButtonB>(parsed.command);
+    if (write && m_faults.dropAfterWrites && !m_dropUsed && m_writes == *m_faults.dropAfterWrites) {
+        m_dropped = m_dropUsed = true;
+        return;
+    }
+    m_writes += write ? 1 : 0;
     // A write that has to be repeated is not stored until it is accepted.
     const bool accepted = m_faults.silent || m_againLeft == 0;
     std::visit(

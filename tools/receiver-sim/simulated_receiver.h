@@ -27,6 +27,7 @@ struct Faults {
     bool silent = false;                 // answer no command (the table is still sent)
     int garbage = 0;                     // random bytes (never 0x0D) before every frame
     std::optional<int> dropAfterRecords; // first connection: go dead after n records
+    std::optional<int> dropAfterWrites;  // go dead when write n + 1 arrives (once)
     std::uint32_t seed = 1;
 };
 
@@ -51,7 +52,7 @@ public:
     // Bytes to send, in order; the caller paces them.
     std::vector<std::uint8_t> takeOutput();
 
-    // True once the link has gone dead (dropAfterRecords).
+    // True once the link has gone dead (dropAfterRecords, dropAfterWrites).
     bool linkDropped() const { return m_dropped; }
     const ReceiverState& state() const { return m_state; }
     std::size_t commandsReceived() const { return m_commands; }
@@ -72,6 +73,7 @@ private:
     int m_againLeft = 0;
     bool m_dropped = false;
     bool m_dropUsed = false;
+    int m_writes = 0; // table and settings writes handled
     int m_menuIndex = -1; // -1: idle display
     bool m_inPrompt = false;
     std::size_t m_commands = 0;

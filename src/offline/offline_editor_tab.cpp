@@ -1,0 +1,350 @@
+#include "offline/offline_editor_tab.h"
+
+#include "offline/offline_file_dialogs.h"
+#include "offline/offline_settings_panel.h"
+#include "offline/online_copy.h"
+#include "offline/summary_dialog.h"
+#include "receiver/bt_text.h"
+#include "receiver/online_editor_tab.h"
+#include "receiver/receiver_connection.h"
+#include "receiver/receiver_settings_panel.h"
+#include "receiver/transmitter_list_delegate.h"
+#include "receiver/transmitter_list_model.h"
+#include "ui/file_path.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace torvalink::offline {
+
+using receiver::btText;
+using receiver::ColumnKind;
+using receiver::TransmitterListModel;
+using ui::BoxFamily;
+using ui::named;
+
+namespace {
+
+std::vector<TransmitterListModel::Column> offlineColumns() {
+    return {
+        {ColumnKind::Position, QStringLiteral("LP"), QStringLiteral("No."), 40},
+        {ColumnKind::Serial, QStringLiteral("Nr. seryjny"), QStringLiteral("Serial No."), 75},
+        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
+        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
+        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 50},
+        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 50},
+    };
+}
+
+std::string text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+} // namespace
+
+OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
+                                   receiver::OnlineEditorTab& online, QWidget* parent)
+    : QWidget(parent), m_connection(connection), m_online(online) {
+    setObjectName(QStringLiteral("offlineEditorTab"));
+    m_model = new TransmitterListModel(offlineColumns(), this);
+    ListView3 = named<QTableView>(this, "ListView3");
+    ListView3->setModel(m_model);
+    ListView3->setItemDelegate(new receiver::TransmitterListDelegate(ListView3));
+    ListView3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView3->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView3->verticalHeader()->hide();
+    ListView3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView3->verticalHeader()->setDefaultSectionSize(receiver::TransmitterListDelegate::kRowHeight);
+    ListView3->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        ListView3->setColumnWidth(c, m_model->defaultWidth(c));
+    ListViewEditor_offline = named<QLineEdit>(ListView3->viewport(), "ListViewEditor_offline");
+    ListViewEditor_offline->setMaxLength(22);
+    ListViewEditor_offline->hide();
+    ListViewEditor_offline->installEventFilter(this);
+
+    m_panel = new OfflineSettingsPanel(this);
+    Button15 = named<QPushButton>(this, "Button15");
+    Button12 = named<QPushButton>(this, "Button12");
+    Button13 = named<QPushButton>(this, "Button13");
+    Button9 = named<QPushButton>(this, "Button9");
+    Button10 = named<QPushButton>(this, "Button10");
+    Button3 = named<QPushButton>(this, "Button3");
+    Button11 = named<QPushButton>(this, "Button11");
+    // Adding transmitters through the USB programmer comes with the add-transmitter dialog.
+    Button9->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ListView3, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(m_panel);
+    side->addStretch(1);
+    side->addWidget(Button3);
+    side->addWidget(Button11);
+    top->addLayout(side);
+    layout->addLayout(top, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Button15, Button12, Button13, Button9, Button10})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    // A window of its own: its controls carry the same design names as some of
+    // the management window's.
+    m_summaryDialog = std::make_unique<TForm7>(connection);
+    connect(m_summaryDialog.get(), &TForm7::transferFinished, this, &OfflineEditorTab::transferFinished);
+
+    connect(Button15, &QPushButton::clicked, this, &OfflineEditorTab::Button15Click);
+    connect(Button12, &QPushButton::clicked, this, &OfflineEditorTab::Button12Click);
+    connect(Button13, &QPushButton::clicked, this, &OfflineEditorTab::Button13Click);
+    connect(Button10, &QPushButton::clicked, this, &OfflineEditorTab::Button10Click);
+    connect(Button3, &QPushButton::clicked, this, [this] { compare(false); });
+    connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(ListView3, &QTableView::clicked, this, &OfflineEditorTab::ListView3Click);
+    connect(ListView3, &QTableView::doubleClicked, this, &OfflineEditorTab::ListView3DblClick);
+    connect(&connection, &receiver::ReceiverConnection::opened, this, [this] { m_serviceCodeRead = false; });
+    connect(&connection, &receiver::ReceiverConnection::serviceCode, this,
+            [this] { m_serviceCodeRead = true; });
+    setEnglishEdition(false);
+}
+
+OfflineEditorTab::~OfflineEditorTab() = default;
+
+void OfflineEditorTab::setEnglishEdition(bool anglik) {
+    m_anglik = anglik;
+    m_model->setEnglishEdition(anglik);
+    m_panel->setEnglishEdition(anglik);
+    m_summaryDialog->setEnglishEdition(anglik);
+    Button15->setText(btText(anglik, "Kopiuj z Online", "Copy 'online'"));
+    Button12->setText(btText(anglik, "Wczytaj z dysku", "Open"));
+    Button13->setText(btText(anglik, "Zapisz na dysk", "Save"));
+    Button9->setText(btText(anglik, "Dadaj pilota", "Add transmitter"));
+    Button9->setToolTip(btText(anglik, "Dodawanie pilotów programatorem USB nie jest jeszcze dostępne.",
+                               "Adding transmitters with the USB programmer is not available yet."));
+    Button10->setText(btText(anglik, "Nowy", "Clear"));
+    Button3->setText(btText(anglik, "Porównaj z online", "Compare to online"));
+    Button11->setText(btText(anglik, "Wyślij", "Send"));
+}
+
+void OfflineEditorTab::refreshRows() {
+    std::vector<receiver::TransmitterRow> rows;
+    rows.reserve(baza_pilotow_offline.size());
+    m_rowRecords.resize(baza_pilotow_offline.size());
+    for (std::size_t i = 0; i < baza_pilotow_offline.size(); ++i) {
+        const Trecord_offline& r = baza_pilotow_offline[i];
+        rows.push_back({r.lp, r.serial, QString::number(r.licznik), QString::fromStdString(r.nazwa),
+                        r.zabl, r.zdal});
+        m_rowRecords[i] = i;
+    }
+    // The list shows the table by position; records at one position keep table order.
+    std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(), [this](std::size_t a, std::size_t b) {
+        return baza_pilotow_offline[a].lp < baza_pilotow_offline[b].lp;
+    });
+    m_model->setRows(std::move(rows));
+}
+
+void OfflineEditorTab::setTable(std::vector<Trecord_offline> table) {
+    hideNameEditor();
+    baza_pilotow_offline = std::move(table);
+    refreshRows();
+}
+
+void OfflineEditorTab::offline_update(std::int32_t position, const QString& name, bool blocked) {
+    for (Trecord_offline& r : baza_pilotow_offline) {
+        if (r.lp == position) {
+            r.nazwa = name.toStdString();
+            r.zabl = blocked;
+            break;
+        }
+    }
+    refreshRows();
+}
+
+void OfflineEditorTab::offline_delete(std::int32_t position) {
+    hideNameEditor();
+    const auto it = std::find_if(baza_pilotow_offline.begin(), baza_pilotow_offline.end(),
+                                 [position](const Trecord_offline& r) { return r.lp == position; });
+    if (it != baza_pilotow_offline.end())
+        baza_pilotow_offline.erase(it);
+    refreshRows();
+}
+
+void OfflineEditorTab::ListView3Click(const QModelIndex& index) {
+    hideNameEditor();
+    if (!index.isValid() || m_model->kindOf(index.column()) != ColumnKind::Blocked)
+        return;
+    Trecord_offline& r = baza_pilotow_offline[recordOfRow(index.row())];
+    r.zabl = !r.zabl;
+    refreshRows();
+}
+
+void OfflineEditorTab::ListView3DblClick(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const ColumnKind kind = m_model->kindOf(index.column());
+    if (kind == ColumnKind::Name) {
+        openNameEditor(index.row());
+        return;
+    }
+    hideNameEditor();
+    if (kind != ColumnKind::Delete)
+        return;
+    if (!ui::askYesNo(this, BoxFamily::Bt,
+                      btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?"),
+                      ui::BoxIcon::Warning))
+        return;
+    baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
+                               static_cast<std::ptrdiff_t>(recordOfRow(index.row())));
+    refreshRows();
+}
+
+void OfflineEditorTab::openNameEditor(int row) {
+    hideNameEditor();
+    const QRect cell = ListView3->visualRect(m_model->index(row, m_model->columnOf(ColumnKind::Name)));
+    m_editedRow = row;
+    ListViewEditor_offline->setText(m_model->rowAt(row).name);
+    ListViewEditor_offline->setGeometry(cell);
+    ListViewEditor_offline->show();
+    ListViewEditor_offline->setFocus();
+}
+
+void OfflineEditorTab::hideNameEditor() {
+    commitName();
+    ListViewEditor_offline->hide();
+}
+
+void OfflineEditorTab::commitName() {
+    if (m_editedRow < 0)
+        return;
+    const int row = m_editedRow;
+    m_editedRow = -1;
+    if (row < m_model->rowCount())
+        baza_pilotow_offline[recordOfRow(row)].nazwa = ListViewEditor_offline->text().toStdString();
+    refreshRows();
+}
+
+bool OfflineEditorTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListViewEditor_offline) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Enter and Esc both end the edit and keep the text.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                hideNameEditor();
+                ListView3->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            hideNameEditor();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OfflineEditorTab::Button10Click() {
+    if (!ui::askYesNo(this, BoxFamily::Bt,
+                      btText(m_anglik,
+                             "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
+                             "Current configuration will be deleted. Continue?"),
+                      ui::BoxIcon::Warning))
+        return;
+    setTable({});
+    m_panel->clear();
+}
+
+SettingsForm OfflineEditorTab::onlineSettings() const {
+    const receiver::ReceiverSettingsPanel& p = *m_online.settingsPanel();
+    SettingsForm f;
+    f.opis = text(p.Edit1);
+    f.numer = {text(p.Edit3), text(p.Edit4), text(p.Edit5)};
+    f.mode = {p.ComboBox2->currentIndex(), p.ComboBox3->currentIndex()};
+    f.time = {p.SpinEdit1->text().toStdString(), p.SpinEdit2->text().toStdString()};
+    f.entry = {p.SpinEdit3->text().toStdString(), p.SpinEdit4->text().toStdString()};
+    f.serviceCode = text(p.Edit11);
+    return f;
+}
+
+void OfflineEditorTab::Button15Click() {
+    if (!ui::askYesNo(this, BoxFamily::Bt,
+                      btText(m_anglik,
+                             "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
+                             "Current configuration will be deleted. Continue?"),
+                      ui::BoxIcon::Warning))
+        return;
+    m_panel->showSettings(onlineSettings());
+    m_panel->setNumberEditable(false);
+    setTable(offlineCopy(m_online.onlineTable().records()));
+}
+
+void OfflineEditorTab::Button12Click() {
+    const QString file = ui::chooseOpenFile(this, btText(m_anglik, "Wczytaj z dysku", "Open"),
+                                            lastOfflineFolder(),
+                                            QStringLiteral("torvalink (*.tvl)"));
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    // The whole file is read first: a broken one changes nothing here.
+    auto loaded = loadOfflineFile(ui::toPath(file));
+    if (!loaded) {
+        ui::showWarning(this, BoxFamily::Bt,
+                        btText(m_anglik, "Nie można wczytać pliku:\n", "Cannot open the file:\n") +
+                            QString::fromStdString(loaded.error()));
+        return;
+    }
+    setTable(std::move(loaded->transmitters));
+    if (loaded->settings) {
+        m_panel->showSettings(settingsForm(*loaded->settings));
+        m_panel->setNumberEditable(false);
+    }
+}
+
+void OfflineEditorTab::Button13Click() {
+    hideNameEditor();
+    m_panel->padNumber();
+    OfflineConfiguration config;
+    config.transmitters = baza_pilotow_offline;
+    config.settings = m_panel->fileSettings();
+    saveConfigurationAs(this, m_anglik, config, SaveKind::Offline);
+}
+
+void OfflineEditorTab::compare(bool transfer) {
+    hideNameEditor();
+    if (!m_connection.isOpen()) {
+        ui::showWarning(this, BoxFamily::Bt,
+                        transfer ? btText(m_anglik, "Brak połączenia z obiektem!", "Not connected to receiver")
+                                 : btText(m_anglik, "Brak połączenia z obiektem!", "Not connected!"));
+        return;
+    }
+    if (!m_connection.onlineDataPresent()) {
+        ui::showWarning(this, BoxFamily::Bt,
+                        transfer ? btText(m_anglik, "Błąd połączenia z obiektem, połącz sie ponownie.",
+                                          "Connection problem, please reconnect.")
+                                 : btText(m_anglik, "Błąd połączenia z obiektem, poołcz sie ponownie.",
+                                          "Connection problem, please reconnect"));
+        return;
+    }
+    if (transfer && !numberFieldsComplete(m_panel->numberFields())) {
+        ui::showWarning(this, BoxFamily::Bt,
+                        btText(m_anglik, "Uzupełnij numer obiektu!", "Type receiver number."));
+        return;
+    }
+    const std::vector<Trecord_offline> online = offlineCopy(m_online.onlineTable().records());
+    baza_pilotow_zestawienie = compareWithReceiver(baza_pilotow_offline, online);
+    m_summaryDialog->setSummary(&baza_pilotow_zestawienie, onlineSettings(), m_panel->form(),
+                                m_serviceCodeRead);
+    m_summaryDialog->setTransferMode(transfer);
+    m_summaryDialog->exec();
+}
+
+} // namespace torvalink::offline

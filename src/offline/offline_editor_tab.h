@@ -1,0 +1,101 @@
+#pragma once
+
+// "Offline edytor": a receiver configuration held away from the receiver —
+// the offline table and its list, the settings panel, files, the copy from
+// the receiver, and the comparison and transfer through the summary dialog.
+
+#include "offline/comparison.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace torvalink::receiver {
+class OnlineEditorTab;
+class ReceiverConnection;
+class ReceiverNumberPrompt;
+class TransmitterListModel;
+} // namespace torvalink::receiver
+
+namespace torvalink::offline {
+
+class OfflineSettingsPanel;
+class TForm7;
+
+class OfflineEditorTab : public QWidget {
+    Q_OBJECT
+
+public:
+    OfflineEditorTab(receiver::ReceiverConnection& connection, receiver::OnlineEditorTab& online,
+                     QWidget* parent = nullptr);
+    ~OfflineEditorTab() override;
+
+    void setEnglishEdition(bool anglik);
+
+    const std::vector<Trecord_offline>& table() const { return baza_pilotow_offline; }
+    // Replaces the table and its list (a load, a copy, the add-transmitter dialog).
+    void setTable(std::vector<Trecord_offline> table);
+
+    // Sets name and blocked flag of the first record at that position.
+    void offline_update(std::int32_t position, const QString& name, bool blocked);
+    // Removes the first record at that position and its row.
+    void offline_delete(std::int32_t position);
+
+    // A file that cannot be read leaves the editor as it was.
+    void Button12Click(); // "Wczytaj z dysku"
+    void Button13Click(); // "Zapisz na dysk"
+
+    Comparison& summary() { return baza_pilotow_zestawienie; }
+    TForm7* summaryDialog() const { return m_summaryDialog.get(); }
+    OfflineSettingsPanel* settingsPanel() const { return m_panel; }
+    receiver::TransmitterListModel* model() const { return m_model; }
+
+    QTableView* ListView3;
+    QLineEdit* ListViewEditor_offline;
+    QPushButton* Button15; // "Kopiuj z Online"
+    QPushButton* Button12; // "Wczytaj z dysku"
+    QPushButton* Button13; // "Zapisz na dysk"
+    QPushButton* Button9;  // "Dadaj pilota"
+    QPushButton* Button10; // "Nowy"
+    QPushButton* Button3;  // "Porównaj z online"
+    QPushButton* Button11; // "Wyślij"
+
+signals:
+    // The transfer ended; the window goes back to its first tab.
+    void transferFinished(bool complete);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Button10Click();
+    void Button15Click();
+    void compare(bool transfer);
+    void ListView3Click(const QModelIndex& index);
+    void ListView3DblClick(const QModelIndex& index);
+    void openNameEditor(int row);
+    void hideNameEditor();
+    void commitName();
+    void refreshRows();
+    std::size_t recordOfRow(int row) const { return m_rowRecords[static_cast<std::size_t>(row)]; }
+    SettingsForm onlineSettings() const;
+
+    receiver::ReceiverConnection& m_connection;
+    receiver::OnlineEditorTab& m_online;
+    std::vector<Trecord_offline> baza_pilotow_offline;
+    Comparison baza_pilotow_zestawienie;
+    std::vector<std::size_t> m_rowRecords; // record index of each list row
+    receiver::TransmitterListModel* m_model;
+    OfflineSettingsPanel* m_panel;
+    std::unique_ptr<TForm7> m_summaryDialog;
+    int m_editedRow = -1;
+    bool m_serviceCodeRead = false; // since the port opened
+    bool m_anglik = false;
+};
+
+} // namespace torvalink::offline

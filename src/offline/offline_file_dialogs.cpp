@@ -1,0 +1,57 @@
+#include "offline/offline_file_dialogs.h"
+
+#include "app/settings_store.h"
+#include "offline/settings_fields.h"
+#include "receiver/bt_text.h"
+#include "ui/file_path.h"
+#include "ui/message_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace torvalink::offline {
+
+using receiver::btText;
+
+namespace {
+const QString kLastPath = QStringLiteral("last_path");
+} // namespace
+
+QString lastOfflineFolder() {
+    return app::openSettingsKey(app::kBtKey)->value(kLastPath).toString();
+}
+
+bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguration& config,
+                         SaveKind kind) {
+    const OfflineSettings settings = config.settings.value_or(OfflineSettings{});
+    const QString name = QString::fromStdString(proposedFileName(settings.obiekt, settings.opis));
+    const QString folder = lastOfflineFolder();
+    QString file = ui::chooseSaveFile(parent, btText(anglik, "Zapisz na dysk", "Save"),
+                                      folder.isEmpty() ? name : QDir(folder).filePath(name),
+                                      QStringLiteral("torvalink (*.tvl)"));
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty()) {
+        // The dialog asked about the name as typed, not about the one with the extension.
+        file += QStringLiteral(".tvl");
+        if (QFileInfo::exists(file) &&
+            !ui::askYesNo(parent, ui::BoxFamily::Bt,
+                          btText(anglik, "Plik %1 już istnieje. Zastąpić go?",
+                                 "%1 already exists. Replace it?")
+                              .arg(QDir::toNativeSeparators(file)),
+                          ui::BoxIcon::Warning))
+            return false;
+    }
+    app::openSettingsKey(app::kBtKey)
+        ->setValue(kLastPath,
+                   QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
+    const Status saved = saveOfflineFile(ui::toPath(file), config, kind);
+    if (!saved) {
+        ui::showError(parent, ui::BoxFamily::Bt, QString::fromStdString(saved.error()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace torvalink::offline

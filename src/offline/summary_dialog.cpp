@@ -1,0 +1,266 @@
+#include "offline/summary_dialog.h"
+
+#include "offline/offline_transfer.h"
+#include "offline/settings_group.h"
+#include "offline/summary_list_delegate.h"
+#include "offline/summary_list_model.h"
+#include "offline/transfer_result_dialog.h"
+#include "receiver/bt_text.h"
+#include "receiver/receiver_connection.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+#include "ui/wait.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace torvalink::offline {
+
+using receiver::btText;
+using ui::named;
+
+namespace {
+
+constexpr Category kListCategories[] = {kNew, kReplaced, kModified, kDeleted};
+
+QTableView* makeList(QWidget* parent, const char* name, SummaryListModel* model,
+                     SummaryListDelegate* delegate) {
+    auto* view = named<QTableView>(parent, name);
+    view->setModel(model);
+    view->setItemDelegate(delegate);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(SummaryListDelegate::kRowHeight);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < model->columnCount(); ++c)
+        view->setColumnWidth(c, model->defaultWidth(c));
+    return view;
+}
+
+} // namespace
+
+TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
+    : QDialog(parent), m_connection(connection) {
+    setObjectName(QStringLiteral("TForm7"));
+    setWindowTitle(QStringLiteral("Zestawienie"));
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = named<QTabWidget>(this, "PageControl1");
+    layout->addWidget(PageControl1, 1);
+
+    TabSheet5 = named<QWidget>(PageControl1, "TabSheet5");
+    auto* settingsLayout = new QVBoxLayout(TabSheet5);
+    CheckBox1 = named<QCheckBox>(TabSheet5, "CheckBox1");
+    settingsLayout->addWidget(CheckBox1);
+    auto* groups = new QHBoxLayout;
+    currentGroup = new SettingsGroup(
+        "Aktualne ustawienia", "Current settings",
+        {"Edit1", "Edit2", "Edit3", "Edit4", "ComboBox1", "ComboBox2", "SpinEdit1", "SpinEdit2",
+         "SpinEdit3", "SpinEdit4", "Edit11"},
+        TabSheet5);
+    newGroup = new SettingsGroup("Nowe ustawienia", "New settings",
+                                 {"Edit5", "Edit6", "Edit7", "Edit8", "ComboBox3", "ComboBox4",
+                                  "SpinEdit5", "SpinEdit6", "SpinEdit7", "SpinEdit8", "Edit9"},
+                                 TabSheet5);
+    for (SettingsGroup* group : {currentGroup, newGroup}) {
+        group->setEnabled(false);
+        groups->addWidget(group);
+    }
+    settingsLayout->addLayout(groups, 1);
+    PageControl1->addTab(TabSheet5, QString());
+
+    m_delegate = new SummaryListDelegate(this);
+    static const char* const kTabNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    static const char* const kListNames[] = {"ListView1", "ListView2", "ListView3", "ListView4"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_models[i] = new SummaryListModel(kListCategories[i],
+                                           SummaryListModel::columnsFor(kListCategories[i]), this);
+        tabs[i] = named<QWidget>(PageControl1, kTabNames[i]);
+        auto* tabLayout = new QVBoxLayout(tabs[i]);
+        lists[i] = makeList(tabs[i], kListNames[i], m_models[i], m_delegate);
+        tabLayout->addWidget(lists[i]);
+        PageControl1->addTab(tabs[i], QString());
+        connect(lists[i], &QTableView::clicked, this,
+                [this, i](const QModelIndex& index) { listClicked(i, index); });
+    }
+
+    auto* bottom = new QHBoxLayout;
+    ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->hide();
+    Button5 = named<QPushButton>(this, "Button5");
+    Button5->setDefault(true);
+    Button6 = named<QPushButton>(this, "Button6");
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addStretch(0);
+    bottom->addWidget(Button5);
+    bottom->addWidget(Button6);
+    layout->addLayout(bottom);
+    connect(Button5, &QPushButton::clicked, this, &TForm7::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(739, 417);
+    setEnglishEdition(false);
+    setTransferMode(false);
+}
+
+void TForm7::setEnglishEdition(bool anglik) {
+    m_anglik = anglik;
+    PageControl1->setTabText(0, btText(anglik, "Ustawienia", "Settings"));
+    CheckBox1->setText(btText(anglik, "Pomiń zmianę ustawień", "Leave current settings"));
+    Button5->setText(btText(anglik, "Kontynuuj", "Continue"));
+    Button6->setText(btText(anglik, "Anuluj", "Cancel"));
+    currentGroup->setEnglishEdition(anglik);
+    newGroup->setEnglishEdition(anglik);
+    for (SummaryListModel* model : m_models)
+        model->setEnglishEdition(anglik);
+    updateTabCaptions();
+}
+
+void TForm7::setTransferMode(bool transfer) {
+    m_transfer = transfer;
+    Button5->setVisible(transfer);
+    Button6->setVisible(transfer);
+    CheckBox1->setVisible(transfer);
+    m_delegate->setTransferMode(transfer);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int column = m_models[i]->leaveColumn();
+        lists[i]->setColumnHidden(column, !transfer);
+        if (transfer)
+            lists[i]->setColumnWidth(column, m_models[i]->defaultWidth(column));
+    }
+}
+
+void TForm7::setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
+                        bool serviceCodeRead) {
+    m_summary = summary;
+    m_serviceCodeRead = serviceCodeRead;
+    m_current = current;
+    m_next = next;
+    for (SummaryListModel* model : m_models)
+        model->setSummary(nullptr);
+    updateTabCaptions();
+    currentGroup->showSettings(current);
+    newGroup->showSettings(next);
+    newGroup->highlight(compareSettings(current, next));
+}
+
+void TForm7::updateTabCaptions() {
+    const Comparison empty;
+    const Comparison& c = m_summary ? *m_summary : empty;
+    const int counts[] = {c.nowe, c.zastapione, c.zmodyfikowane, c.usuniete};
+    static const char* const kCaptions[][2] = {
+        {"Nowe piloty [", "New transmitter ["},
+        {"Piloty które zostaną zastąpione [", "Replaced transmitters ["},
+        {"Piloty które zostaną zmodyfikowane [", "Modified transmitters ["},
+        {"Piloty które zostaną usunięte [", "Deleted transmitters ["},
+    };
+    for (int i = 0; i < 4; ++i)
+        PageControl1->setTabText(i + 1, btText(m_anglik, kCaptions[i][0], kCaptions[i][1]) +
+                                            QString::number(counts[i]) + QLatin1Char(']'));
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm7::FormShow() {
+    int first = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_models[i]->setSummary(m_summary);
+        if (first == 0 && m_models[i]->rowCount() > 0)
+            first = static_cast<int>(i) + 1;
+    }
+    if (compareSettings(m_current, m_next).anyBesidesServiceCode())
+        first = 0;
+    PageControl1->setCurrentIndex(first);
+}
+
+void TForm7::listClicked(std::size_t list, const QModelIndex& index) {
+    if (!m_transfer || !index.isValid() || (m_run && m_run->running()))
+        return;
+    if (index.column() == m_models[list]->leaveColumn())
+        m_models[list]->toggleLeave(index.row());
+}
+
+void TForm7::Button5Click() {
+    // The two warnings are Polish in both editions.
+    if (!ui::askYesNo(this, ui::BoxFamily::Bt,
+                      QString::fromUtf8("Uwaga! Aktualna konfiguracja obiektu zostanie\n\r"
+                                        "zastąpiona konfiguracją widoczną na zakładce "
+                                        "'Edytor Offline'!"),
+                      ui::BoxIcon::Warning) ||
+        !ui::askYesNo(this, ui::BoxFamily::Bt,
+                      QString::fromUtf8("Uwaga! Proces programowania nie może zostać cofnięty.\n\r"
+                                        "Ponadto usunięte piloty zdalne zostaną trwale "
+                                        "zablokowane dla tego obiektu!"),
+                      ui::BoxIcon::Warning))
+        return;
+    std::optional<SettingsToSend> settings;
+    if (!CheckBox1->isChecked())
+        settings = SettingsToSend{transferSettings(m_next),
+                                  m_serviceCodeRead
+                                      ? std::optional(fieldNumber(m_current.serviceCode))
+                                      : std::nullopt};
+    const Comparison empty;
+    TransferPlan plan = planTransfer(m_summary ? m_summary->entries : empty.entries, settings);
+
+    Button5->setEnabled(false);
+    Button6->setEnabled(false);
+    ProgressBar1->setRange(0, std::max(1, plan.progressMaximum));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    m_run = new OfflineTransfer(m_connection, std::move(plan), this);
+    connect(m_run, &OfflineTransfer::progress, ProgressBar1, &QProgressBar::setValue);
+    connect(m_run, &OfflineTransfer::finished, this, &TForm7::transferDone);
+    m_run->start();
+}
+
+void TForm7::transferDone(bool complete) {
+    const Comparison empty;
+    m_results = transferResults(m_summary ? m_summary->entries : empty.entries, m_run->plan(),
+                                m_run->outcomes());
+    const bool linkLost = std::any_of(m_run->outcomes().begin(), m_run->outcomes().end(),
+                                      [](StepOutcome o) { return o == StepOutcome::LinkLost; });
+    m_run->deleteLater();
+    // Let the receiver take the last command in before the link is dropped.
+    ui::processEventsFor(ui::scaledInterval(1500));
+    hide();
+    Button5->setEnabled(true);
+    Button6->setEnabled(true);
+    ProgressBar1->hide();
+
+    QString heading;
+    if (complete) {
+        heading = btText(m_anglik, "Zakończono programowanie.", "Complited");
+        ui::showInformation(nullptr, ui::BoxFamily::Main, heading);
+    } else {
+        heading = btText(m_anglik,
+                         linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
+                                  : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
+                         linkLost ? "The link to the receiver was lost. The transfer stopped."
+                                  : "The receiver did not confirm a command. The transfer stopped.") +
+                  QLatin1Char('\n') +
+                  btText(m_anglik,
+                         "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
+                         "The offline configuration is unchanged and can be sent again.");
+        ui::showWarning(nullptr, ui::BoxFamily::Bt, heading);
+    }
+    TransferResultDialog results(heading, m_results, m_anglik, parentWidget());
+    results.exec();
+
+    m_connection.reconnect();
+    emit transferFinished(complete);
+    accept();
+}
+
+} // namespace torvalink::offline

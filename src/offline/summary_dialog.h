@@ -1,0 +1,90 @@
+#pragma once
+
+// TForm7, "Zestawienie": the result of a comparison (settings before and
+// after, one list per kind of change) and, opened from "Wyślij", the
+// transfer that writes the offline configuration into the receiver.
+
+#include "offline/comparison.h"
+#include "offline/transfer_report.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+
+class QCheckBox;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace torvalink::receiver {
+class ReceiverConnection;
+}
+
+namespace torvalink::offline {
+
+class OfflineTransfer;
+class SettingsGroup;
+class SummaryListDelegate;
+class SummaryListModel;
+
+class TForm7 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm7(receiver::ReceiverConnection& connection, QWidget* parent = nullptr);
+
+    void setEnglishEdition(bool anglik);
+    // Viewing mode hides the transfer controls and the "Nie zmieniaj" columns.
+    void setTransferMode(bool transfer);
+    bool transferMode() const { return m_transfer; }
+
+    // The summary stays owned by the caller and must outlive the showing;
+    // `current` is the receiver's settings, `next` the offline ones.
+    // `serviceCodeRead`: the current service code came from the receiver.
+    void setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
+                    bool serviceCodeRead);
+
+    // The last transfer's result rows (empty before the first).
+    const std::vector<TransferResultRow>& lastResults() const { return m_results; }
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet5;
+    std::array<QWidget*, 4> tabs;         // TabSheet1..TabSheet4
+    std::array<QTableView*, 4> lists;     // ListView1..ListView4
+    QCheckBox* CheckBox1;                 // "Pomiń zmianę ustawień"
+    SettingsGroup* currentGroup;
+    SettingsGroup* newGroup;
+    QPushButton* Button5;                 // "Kontynuuj"
+    QPushButton* Button6;                 // "Anuluj"
+    QProgressBar* ProgressBar1;
+
+signals:
+    // The transfer ended (the dialog has closed and the reconnect started).
+    void transferFinished(bool complete);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void Button5Click();
+    void listClicked(std::size_t list, const QModelIndex& index);
+    void transferDone(bool complete);
+    void updateTabCaptions();
+
+    receiver::ReceiverConnection& m_connection;
+    std::array<SummaryListModel*, 4> m_models;
+    SummaryListDelegate* m_delegate;
+    Comparison* m_summary = nullptr;
+    SettingsForm m_current;
+    SettingsForm m_next;
+    bool m_serviceCodeRead = false;
+    QPointer<OfflineTransfer> m_run;
+    std::vector<TransferResultRow> m_results;
+    bool m_transfer = false;
+    bool m_anglik = false;
+};
+
+} // namespace torvalink::offline

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the last transfer did, one line per command and per entry left
+// unchanged; the installer can keep the list as a text file.
+
+#include "offline/transfer_report.h"
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace torvalink::offline {
+
+// One line of the list: position, serial, name and what happened, tab-separated.
+QString resultLine(const TransferResultRow& row, bool anglik);
+
+class TransferResultDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TransferResultDialog(const QString& heading, const std::vector<TransferResultRow>& rows,
+                         bool anglik, QWidget* parent = nullptr);
+
+    QString text() const;
+
+    QLabel* heading;
+    QListWidget* resultList;
+    QPushButton* saveButton;
+    QPushButton* okButton;
+
+private:
+    void save();
+
+    bool m_anglik;
+};
+
+} // namespace torvalink::offline

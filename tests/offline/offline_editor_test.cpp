@@ -1,0 +1,298 @@
+// The offline editor tab and the summary dialog in the management window,
+// against the receiver simulator: copy, edit, files, comparison, transfer.
+// Link intervals run five times faster than in the program.
+
+#include "background_simulator.h"
+#include "offline/offline_editor_tab.h"
+#include "offline/offline_settings_panel.h"
+#include "offline/summary_dialog.h"
+#include "offline/transfer_result_dialog.h"
+#include "receiver/link_timing.h"
+#include "receiver/management_window.h"
+#include "receiver/online_editor_tab.h"
+#include "receiver/receiver_connection.h"
+#include "receiver/receiver_settings_panel.h"
+#include "receiver/transmitter_list_model.h"
+#include "support/gui_fixture.h"
+#include "ui/wait.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace torvalink::offline {
+namespace {
+
+using receiver::ColumnKind;
+using receiver::sim::BackgroundSimulator;
+using receiver::sim::ReceiverState;
+
+class OfflineEditorTest : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        receiver::setLinkTimeScale(0.2);
+        ui::setIntervalScale(0.01);
+        window = std::make_unique<receiver::TForm1>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->PageControl1->setCurrentIndex(2);
+    }
+    void TearDown() override {
+        window.reset();
+        simulator.reset();
+        receiver::setLinkTimeScale(1.0);
+        ui::setIntervalScale(1.0);
+        GuiTest::TearDown();
+    }
+
+    void connectTo(ReceiverState state, receiver::sim::Faults faults = {}) {
+        receiver::sim::RunOptions options;
+        options.connectDelay = std::chrono::milliseconds(20);
+        options.bitRate = 0;
+        auto started = BackgroundSimulator::start(std::move(state), faults, options);
+        ASSERT_TRUE(started) << started.error();
+        simulator = std::move(*started);
+        const std::size_t rows = simState().table.size();
+        ASSERT_TRUE(window->connection().open(QString::fromStdString(simulator->path())));
+        ASSERT_TRUE(ui::processEventsUntil(
+            [&] {
+                return window->connection().tableLoaded() &&
+                       window->onlineEditor()->onlineTable().size() == rows;
+            },
+            10000));
+        // The service code answers the status request a little later.
+        const QString code = QString::number(simState().serviceCode);
+        ASSERT_TRUE(ui::processEventsUntil(
+            [&] { return window->onlineEditor()->settingsPanel()->Edit11->text() == code; }, 5000));
+    }
+
+    ReceiverState simState() {
+        return simulator->call([](receiver::sim::SimulatedReceiver& r) { return r.state(); });
+    }
+
+    OfflineEditorTab* tab() { return window->offlineEditor(); }
+    receiver::TransmitterListModel* model() { return tab()->model(); }
+
+    QPoint cellCentre(int row, ColumnKind kind) {
+        const QModelIndex index = model()->index(row, model()->columnOf(kind));
+        tab()->ListView3->scrollTo(index);
+        return tab()->ListView3->visualRect(index).center();
+    }
+    void doubleClick(int row, ColumnKind kind) {
+        const QPoint at = cellCentre(row, kind);
+        QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Runs `action` on the summary dialog once it is open, and accepts the
+    // result list of a transfer when that opens; returns the list's lines.
+    QStringList showSummary(QPushButton* button, std::function<void(TForm7*)> action) {
+        auto results = std::make_shared<QStringList>();
+        whenModalOpens([action](QWidget* modal) { action(qobject_cast<TForm7*>(modal)); });
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, results] {
+            auto* dialog = qobject_cast<TransferResultDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (int i = 0; i < dialog->resultList->count(); ++i)
+                *results << dialog->resultList->item(i)->text();
+            dialog->accept();
+        });
+        poll->start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        poll->deleteLater();
+        return *results;
+    }
+
+    std::unique_ptr<BackgroundSimulator> simulator;
+    std::unique_ptr<receiver::TForm1> window;
+};
+
+TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
+    const ReceiverState before = receiver::sim::generateReceiver(6);
+    connectTo(before);
+
+    responder.answers = {true};
+    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    ASSERT_EQ(model()->rowCount(), 6);
+    EXPECT_FALSE(tab()->settingsPanel()->Edit7->isEnabled());
+    EXPECT_EQ(tab()->table()[2].licznik, before.table.at(3).counter);
+
+    // Rename row 0 in the name editor (Enter commits), block row 1, delete row 2.
+    doubleClick(0, ColumnKind::Name);
+    ASSERT_TRUE(tab()->ListViewEditor_offline->isVisible());
+    EXPECT_EQ(tab()->ListViewEditor_offline->maxLength(), 22);
+    tab()->ListViewEditor_offline->setText(QString::fromUtf8("Bożena"));
+    QTest::keyClick(tab()->ListViewEditor_offline, Qt::Key_Return);
+    EXPECT_FALSE(tab()->ListViewEditor_offline->isVisible());
+    EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
+    const bool wasBlocked = tab()->table()[1].zabl;
+    QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, cellCentre(1, ColumnKind::Blocked));
+    EXPECT_NE(tab()->table()[1].zabl, wasBlocked);
+    responder.answers = {true};
+    doubleClick(2, ColumnKind::Delete);
+    ASSERT_EQ(tab()->table().size(), 5u);
+    EXPECT_EQ(model()->rowAt(2).position, 4);
+
+    // Save, clear, open again: the same table; last_path remembers the folder.
+    const QString file = home() + QStringLiteral("/edited");
+    responder.fileNames = {file};
+    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(file + QStringLiteral(".tvl")));
+    EXPECT_EQ(responder.files.last().proposed, QStringLiteral("01234567-Osiedle Słoneczne"));
+    responder.answers = {true};
+    QTest::mouseClick(tab()->Button10, Qt::LeftButton);
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_TRUE(tab()->settingsPanel()->Edit7->isEnabled());
+    responder.fileNames = {file + QStringLiteral(".tvl")};
+    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+    ASSERT_EQ(model()->rowCount(), 5);
+    EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
+    EXPECT_EQ(tab()->settingsPanel()->Edit8->text(), QStringLiteral("234"));
+    EXPECT_TRUE(responder.files.last().proposed.startsWith(home()));
+
+    // Send, leaving the rename of position 1 out.
+    const QStringList results = showSummary(tab()->Button11, [&](TForm7* dialog) {
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->Button5->isVisible());
+        EXPECT_EQ(dialog->PageControl1->tabText(3), QString::fromUtf8("Piloty które zostaną zmodyfikowane [2]"));
+        EXPECT_EQ(dialog->PageControl1->tabText(4), QString::fromUtf8("Piloty które zostaną usunięte [1]"));
+        EXPECT_EQ(dialog->PageControl1->currentIndex(), 3);
+        QTableView* modified = dialog->lists[2];
+        const QModelIndex leave = modified->model()->index(0, 5);
+        QTest::mouseClick(modified->viewport(), Qt::LeftButton, {}, modified->visualRect(leave).center());
+        EXPECT_EQ(leave.data().toString(), QStringLiteral("True"));
+        responder.answers = {true, true};
+        QTest::mouseClick(dialog->Button5, Qt::LeftButton);
+    });
+    ASSERT_EQ(results.size(), 5) << results.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(results[0].startsWith(QStringLiteral("3\t"))) << results[0].toStdString();
+    EXPECT_TRUE(results[0].endsWith(QString::fromUtf8("Usunięty")));
+    EXPECT_EQ(results[3], QStringLiteral("Kod serwisowy wysłany"));
+    EXPECT_TRUE(results[4].endsWith(QString::fromUtf8("Pominięty (Nie zmieniaj)")));
+    EXPECT_TRUE(responder.texts().contains(QString::fromUtf8("Zakończono programowanie.")));
+
+    const ReceiverState after = simState();
+    EXPECT_EQ(after.table.count(3), 0u);
+    EXPECT_EQ(after.table.at(1).name, before.table.at(1).name) << "left unchanged";
+    EXPECT_NE(after.table.at(2).blocked, before.table.at(2).blocked);
+    EXPECT_EQ(after.serviceCode, before.serviceCode);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    // The window reconnects and reads the receiver again.
+    EXPECT_TRUE(ui::processEventsUntil(
+        [&] { return window->connection().tableLoaded() && window->onlineEditor()->onlineTable().size() == 5; },
+        10000));
+}
+
+TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
+    OfflineConfiguration config;
+    config.transmitters = {{.serial = 11, .lp = 2, .nazwa = "B"}, {.serial = 10, .lp = 1, .nazwa = "A"},
+                           {.serial = 12, .lp = 1, .nazwa = "A2"}};
+    tab()->setTable(config.transmitters);
+    ASSERT_EQ(model()->rowAt(0).name, QStringLiteral("A"));
+    ASSERT_EQ(model()->rowAt(1).name, QStringLiteral("A2"));
+
+    const QString broken = home() + QStringLiteral("/broken.tvl");
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<history><pil poz='1'><ser>1</ser><licznik>0</licznik><maska>0</maska></pil>\n"
+              "<pil poz='x'><ser>2</ser></pil></history>");
+    out.close();
+    responder.fileNames = {broken};
+    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("broken.tvl:2"))) << responder.boxes[0].text.toStdString();
+    EXPECT_EQ(tab()->table().size(), 3u);
+
+    // The second record at position 1 is the one its row shows.
+    responder.answers = {true};
+    doubleClick(1, ColumnKind::Delete);
+    ASSERT_EQ(tab()->table().size(), 2u);
+    EXPECT_EQ(tab()->table()[1].nazwa, "A");
+
+    // Number fields 1, 2 and nothing are saved padded; replacing asks first.
+    auto* panel = tab()->settingsPanel();
+    panel->Edit7->setText(QStringLiteral("1"));
+    panel->Edit8->setText(QStringLiteral("2"));
+    panel->Edit9->clear();
+    const QString file = home() + QStringLiteral("/padded");
+    responder.fileNames = {file};
+    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
+    EXPECT_EQ(panel->Edit7->text() + panel->Edit8->text() + panel->Edit9->text(), QStringLiteral("01002000"));
+    auto loaded = loadOfflineFile((file + QStringLiteral(".tvl")).toStdString());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->settings->obiekt, "01002000");
+    const auto settings = std::make_unique<QSettings>(configFolder() + QStringLiteral("/TorvaLink_BT.ini"),
+                                                      QSettings::IniFormat);
+
+    tab()->setTable({});
+    const int boxes = static_cast<int>(responder.boxes.size());
+    responder.fileNames = {file};
+    responder.answers = {false};
+    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), boxes + 1);
+    EXPECT_TRUE(responder.boxes.last().question);
+    ASSERT_TRUE(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString()));
+    EXPECT_EQ(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString())->transmitters.size(), 2u)
+        << "answered No: the old file stays";
+}
+
+TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
+    window->setEnglishEdition(true);
+    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Not connected to receiver"));
+
+    connectTo(receiver::sim::generateReceiver(4));
+    responder.answers = {true};
+    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    tab()->settingsPanel()->Edit7->setEnabled(true);
+    tab()->settingsPanel()->Edit7->setText(QStringLiteral("1"));
+    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    EXPECT_EQ(responder.boxes.last().text, QStringLiteral("Type receiver number."));
+    tab()->settingsPanel()->Edit7->setText(QStringLiteral("01"));
+
+    // Viewing mode: English captions, no transfer controls.
+    showSummary(tab()->Button3, [&](TForm7* dialog) {
+        EXPECT_FALSE(dialog->Button5->isVisible());
+        EXPECT_TRUE(dialog->lists[0]->isColumnHidden(4));
+        EXPECT_EQ(dialog->PageControl1->tabText(1), QStringLiteral("New transmitter [0]"));
+        EXPECT_EQ(dialog->PageControl1->currentIndex(), 0);
+        dialog->reject();
+    });
+
+    // Every position renamed; the port closes after the second write.
+    std::vector<Trecord_offline> table = tab()->table();
+    for (Trecord_offline& r : table)
+        r.nazwa += "*";
+    tab()->setTable(table);
+    int writes = 0;
+    QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
+        if (++writes == 2)
+            QTimer::singleShot(0, window.get(), [&] { window->connection().close(); });
+    });
+    const QStringList results = showSummary(tab()->Button11, [&](TForm7* dialog) {
+        responder.answers = {true, true};
+        QTest::mouseClick(dialog->Button5, Qt::LeftButton);
+    });
+    ASSERT_EQ(results.size(), 6);
+    EXPECT_TRUE(results[1].endsWith(QStringLiteral("Written")));
+    EXPECT_TRUE(results[2].endsWith(QStringLiteral("Link lost")));
+    EXPECT_EQ(results[4], QStringLiteral("Not sent"));
+    EXPECT_TRUE(responder.boxes.last().text.startsWith(QStringLiteral("The link to the receiver was lost.")));
+    EXPECT_EQ(tab()->table()[3].nazwa, table[3].nazwa) << "the offline configuration stays";
+}
+
+} // namespace
+} // namespace torvalink::offline
