@@ -63,6 +63,7 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
     nameEditor->setMaxLength(22);
     nameEditor->hide();
     nameEditor->installEventFilter(this);
+    ListView1->installEventFilter(this);
 
     Button18 = named<QPushButton>(this, "Button18");
     m_panel = new ReceiverSettingsPanel(connection, this);
@@ -157,6 +158,27 @@ void OnlineEditorTab::ListView1Click(const QModelIndex& index) {
     send_transmitter_edit(row.position, row.name, row.blocked);
 }
 
+bool OnlineEditorTab::ListView1KeyPress(int key) {
+    const QModelIndex current = ListView1->currentIndex();
+    if (!current.isValid())
+        return false;
+    // The keyboard reaches what the mouse does: F2 renames, Space blocks, Delete deletes.
+    const auto at = [&](ColumnKind kind) { return m_model->index(current.row(), m_model->columnOf(kind)); };
+    switch (key) {
+    case Qt::Key_F2:
+        ListView1DblClick(at(ColumnKind::Name));
+        return true;
+    case Qt::Key_Space:
+        ListView1Click(at(ColumnKind::Blocked));
+        return true;
+    case Qt::Key_Delete:
+        ListView1DblClick(at(ColumnKind::Delete));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void OnlineEditorTab::ListView1DblClick(const QModelIndex& index) {
     if (!index.isValid()) {
         hideNameEditor();
@@ -231,6 +253,9 @@ void OnlineEditorTab::Button18Click() {
 }
 
 bool OnlineEditorTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1 && event->type() == QEvent::KeyPress &&
+        ListView1KeyPress(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (watched == nameEditor) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

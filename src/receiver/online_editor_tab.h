@@ -62,6 +62,7 @@ protected:
 private:
     void ListView1Click(const QModelIndex& index);
     void ListView1DblClick(const QModelIndex& index);
+    bool ListView1KeyPress(int key);
     void openNameEditor(int row);
     void hideNameEditor();
     void commitName();

@@ -215,6 +215,28 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
     EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("39"));
 }
 
+TEST_F(ManagementWindowTest, KeyboardRenamesBlocksAndDeletes) {
+    startSimulator(sim::generateReceiver(5));
+    connectAndLoad(5);
+    list()->setFocus();
+    list()->setCurrentIndex(model()->index(model()->rowOf(4), 0));
+
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&] { return simState().table.at(4).blocked; }));
+
+    QTest::keyClick(list(), Qt::Key_F2);
+    auto* editor = window->onlineEditor()->nameEditor;
+    ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
+    editor->setText(QStringLiteral("Furtka"));
+    QTest::keyClick(editor, Qt::Key_Escape); // Esc hides the editor, and the name goes as typed
+    EXPECT_TRUE(waitFor([&] { return simState().table.at(4).name == "Furtka"; }));
+
+    responder.answers = {true};
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_TRUE(waitFor([&] { return model()->rowOf(4) == -1; }));
+    EXPECT_EQ(simState().table.count(4), 0u);
+}
+
 TEST_F(ManagementWindowTest, SettingsWriteAsksOnlyWhenTheNumberChanges) {
     Faults faults;
     faults.writeAgain = 2; // every write is asked for twice more before it is taken
