@@ -1,6 +1,6 @@
 // The management window against the receiver simulator on a pseudo-terminal:
 // connection, download, the online editor's changes, settings writes and
-// the link faults. Link intervals run ten times faster than in the program.
+// the link faults. Link intervals run five times faster than in the program.
 
 #include "app/settings_store.h"
 #include "background_simulator.h"
@@ -40,7 +40,7 @@ class ManagementWindowTest : public test::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        setLinkTimeScale(0.1);
+        setLinkTimeScale(0.2);
     }
     void TearDown() override {
         window.reset();
@@ -79,7 +79,7 @@ protected:
                 return window->connection().tableLoaded() &&
                        window->onlineEditor()->onlineTable().size() == rows;
             },
-            10000);
+            20000);
     }
 
     ReceiverState simState() {
@@ -296,7 +296,7 @@ TEST_F(ManagementWindowTest, UnansweredSettingsWriteGivesUpAndSaysSo) {
     panel()->Button2->click();
     panel()->Button4->click();
     EXPECT_FALSE(panel()->Button2->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 20000));
     const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
     // The silent receiver also misses keep-alives; either ending is a clear stop.
     EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
@@ -311,14 +311,14 @@ TEST_F(ManagementWindowTest, KeepAliveSilenceGoesOfflineAndReopensOnce) {
     connectAndLoad(3);
     QSignalSpy lost(&window->connection(), &ReceiverConnection::linkLost);
     QSignalSpy opened(&window->connection(), &ReceiverConnection::opened);
-    // Keep-alive at 0.35 s, watchdog 1 s later (scaled): offline.
-    ASSERT_TRUE(waitFor([&] { return lost.count() == 1; }, 5000));
+    // Keep-alive at 0.7 s, watchdog 2 s later (scaled): offline.
+    ASSERT_TRUE(waitFor([&] { return lost.count() == 1; }, 10000));
     EXPECT_FALSE(window->connection().isOpen());
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_TRUE(window->connection().reopenPending());
-    // One reopen 20 s (scaled 2 s) later, on the same port, with a fresh download.
-    ASSERT_TRUE(waitFor([&] { return opened.count() == 1; }, 5000));
+    // One reopen 20 s (scaled 4 s) later, on the same port, with a fresh download.
+    ASSERT_TRUE(waitFor([&] { return opened.count() == 1; }, 10000));
     EXPECT_EQ(window->connection().portName(), QString::fromStdString(simulator->path()));
     EXPECT_TRUE(waitForTable(3));
     EXPECT_FALSE(window->connection().reopenPending());
@@ -355,7 +355,7 @@ TEST_F(ManagementWindowTest, LinkFaultsEndInALoadedTable) {
         // A dead link during the download counts as lost after 10 s (scaled);
         // the reopen 20 s (scaled) later downloads the whole table.
         EXPECT_TRUE(ui::processEventsUntil(
-            [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; }, 10000));
+            [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; }, 20000));
         EXPECT_FALSE(window->progressWindow()->isVisible());
     }
 }

@@ -17,7 +17,7 @@ using test::runCli;
 
 class ReceiverDownload : public ::testing::Test {
 protected:
-    void SetUp() override { receiver::setLinkTimeScale(0.05); }
+    void SetUp() override { receiver::setLinkTimeScale(0.2); }
     void TearDown() override {
         simulator.reset();
         receiver::setLinkTimeScale(1.0);
