@@ -5,13 +5,9 @@
 // Targets: rebuild <= 30 ms, add round trip <= 300 ms.
 
 #include "app/main_window.h"
-#include "app/program_start.h"
 #include "app/receiver_list_view.h"
 #include "app/windows.h"
-#include "common/atomic_file.h"
-#include "database/receiver_database.h"
-#include "support/generated_database.h"
-#include "ui/message_box.h"
+#include "support/window_bench.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,21 +16,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 using torvalink::app::windows;
-
-// A box would wait for a person: here it is a fault of the benchmark.
-class NoBoxes : public torvalink::ui::DialogResponder {
-public:
-    bool answerBox(const torvalink::ui::BoxRequest& request) override {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
-        std::abort();
-    }
-    QString answerFile(const torvalink::ui::FileRequest&) override { return {}; }
-};
 
 void setSearch(const char* text) {
     auto* search = windows().frm_main->findChild<QLineEdit*>(QStringLiteral("JvEdit_Szukaj"));
@@ -79,19 +64,10 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    NoBoxes noBoxes;
+    torvalink::bench::NoBoxes noBoxes;
     torvalink::ui::setDialogResponder(&noBoxes);
-
-    torvalink::app::AppContext context =
-        torvalink::app::loadAppContext(QApplication::applicationDirPath());
-    context.installation = torvalink::bench::benchInstallationSettings();
-    torvalink::app::createWindows(std::move(context));
-    torvalink::ReceiverDatabase* db = windows().frm_main->database();
-    const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();
-    if (!torvalink::writeFileAtomically(file, torvalink::bench::generatedDatabaseText()) ||
-        !db->wczytaj_dane(file))
+    if (!torvalink::bench::createWindowsOnGeneratedDatabase(folder, {}))
         return 1;
-    db->setDBfile(file);
     windows().frm_main->resize(960, 720);
     windows().frm_main->show();
 

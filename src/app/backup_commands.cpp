@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "database/backup_file.h"
 #include "database/receiver_database.h"
+#include "ui/file_path.h"
 #include "ui/message_box.h"
 
 #include <QDir>
@@ -16,10 +17,6 @@ namespace torvalink::app {
 namespace {
 
 const QString kFilter = QStringLiteral("TORVA backup (*.bck)");
-
-std::filesystem::path toPath(const QString& path) {
-    return {path.toStdU16String()};
-}
 
 } // namespace
 
@@ -41,7 +38,7 @@ void BackupCommands::Eksportuj1Click() {
         QDir(m_main.backupFolder).filePath(proposedFileName()), kFilter);
     if (file.isEmpty())
         return;
-    if (const Status status = exportBackup(*db, toPath(file)); !status) {
+    if (const Status status = exportBackup(*db, ui::toPath(file)); !status) {
         ui::showError(&m_main, ui::BoxFamily::Main, QString::fromStdString(status.error()));
         return;
     }
@@ -61,7 +58,7 @@ void BackupCommands::Importuj1Click() {
         m_main.backupFolder, kFilter);
     if (file.isEmpty())
         return;
-    if (const Status status = importBackup(*db, *m_main.context().installation, toPath(file));
+    if (const Status status = importBackup(*db, *m_main.context().installation, ui::toPath(file));
         !status) {
         ui::showWarning(&m_main, ui::BoxFamily::Main,
                         m_main

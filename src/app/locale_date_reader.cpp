@@ -1,15 +1,38 @@
 #include "app/locale_date_reader.h"
 
+#include "database/date_pattern.h"
+
 #include <QDateTime>
 #include <QLocale>
-#include <QString>
+#include <QRegularExpression>
 
 namespace torvalink::app {
+
+namespace {
+
+// A zone name in the text would not read back everywhere; the entry is local time.
+QString dateTimeFormat(const QLocale& locale) {
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed();
+}
+
+} // namespace
+
+QString localeDateText(const QDateTime& moment) {
+    const QLocale locale;
+    return locale.toString(moment, dateTimeFormat(locale));
+}
 
 DateReader localeDateReader() {
     const QLocale locale;
     const QString date = locale.dateFormat(QLocale::ShortFormat);
-    const QString withTime = date + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
+    const QString withTime = dateTimeFormat(locale);
+    // Numeric formats (nearly every locale's short format) are read by the
+    // core's pattern reader, many times faster than the locale's parser.
+    if (auto reader = numericDateReader(withTime.toStdString(), date.toStdString(),
+                                        locale.amText().toStdString(), locale.pmText().toStdString()))
+        return std::move(*reader);
     return [locale, date, withTime](std::string_view text) -> std::optional<DateTimeParts> {
         const QString cell = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         QDateTime moment = locale.toDateTime(cell, withTime);
@@ -21,12 +44,6 @@ DateReader localeDateReader() {
         const QTime t = moment.time();
         return DateTimeParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
     };
-}
-
-QString localeDateText(const QDateTime& moment) {
-    const QLocale locale;
-    return locale.toString(moment, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                                       locale.timeFormat(QLocale::LongFormat));
 }
 
 } // namespace torvalink::app

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads grid cells as dates in the user's short date and long time format
-// (the form in which programming dates are written), for date-column sorting.
+// Dates of programming as the database entries hold them: the user's short
+// date and long time format, without a time zone. The writer and the reader
+// (for date-column sorting) share the format, so the log sorts what was written.
 
 #include "database/sort_and_filter.h"
 
@@ -10,10 +11,9 @@
 
 namespace torvalink::app {
 
-DateReader localeDateReader();
-
-// A moment as the program writes it into the database (the user's short date
-// and long time format), the form localeDateReader reads back.
+// The text a new transmitter entry stores as its date.
 QString localeDateText(const QDateTime& moment);
+
+DateReader localeDateReader();
 
 } // namespace torvalink::app

@@ -4,9 +4,11 @@
 #include "app/add_receiver_dialog.h"
 #include "app/db_location_dialog.h"
 #include "app/login_dialog.h"
+#include "app/programming_log_window.h"
 #include "app/receiver_list_view.h"
 #include "app/settings_dialog.h"
 #include "programmer/add_transmitter_dialog.h"
+#include "programmer/programming_view.h"
 #include "programmer/receiver_config_dialog.h"
 #include "receiver/management_window.h"
 
@@ -19,7 +21,7 @@ Windows g_windows;
 QList<QWidget*> Windows::all() const {
     QList<QWidget*> list;
     for (QWidget* w : std::initializer_list<QWidget*>{frm_main, frm_dbloc, frm_haslo, frm_ust,
-                                                                frm_about, frm_add, frm_about2, Form10,
+                                                                frm_about, frm_add, frm_log, frm_about2, Form10,
                                                                 Form5})
         if (w)
             list.append(w);
@@ -36,8 +38,19 @@ void createWindows(AppContext context) {
     g_windows.frm_ust = new Tfrm_ust(*main);
     g_windows.frm_about = new Tfrm_about(main);
     g_windows.frm_add = new Tfrm_add(main);
+    g_windows.frm_log = new Tfrm_log(*main);
     g_windows.frm_about2 = new Tfrm_about2(main);
     g_windows.frm_add->setReceiverList(main->listView());
+    main->listView()->openHistory = [](const QString& numer) { g_windows.frm_log->showFor(numer); };
+    programmer::ProgrammingView* programming = main->programmingView();
+    programming->openHistory = [](const QString& numer) { g_windows.frm_log->execFor(numer); };
+    g_windows.frm_log->handBack = [programming](const programmer::LogHandBack& chosen) {
+        const programmer::Todczyt_odb identity = chosen.identity(programming->odczyt_odb());
+        if (chosen.form)
+            programming->programAgain(*chosen.form, identity);
+        else
+            programming->keepIdentity(identity);
+    };
     g_windows.Form10 = new programmer::TForm10(*main);
     main->listView()->openConfiguration = [] { g_windows.Form10->open(); };
     g_windows.Form5 = new programmer::TForm5(*main);

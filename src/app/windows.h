@@ -26,6 +26,7 @@ class Tfrm_about2;
 class Tfrm_add;
 class Tfrm_dbloc;
 class Tfrm_haslo;
+class Tfrm_log;
 class Tfrm_ust;
 
 struct Windows {
@@ -35,6 +36,7 @@ struct Windows {
     Tfrm_ust* frm_ust = nullptr;
     Tfrm_about* frm_about = nullptr;
     Tfrm_add* frm_add = nullptr;
+    Tfrm_log* frm_log = nullptr;
     Tfrm_about2* frm_about2 = nullptr;
     programmer::TForm10* Form10 = nullptr;
     programmer::TForm5* Form5 = nullptr; // opened by the offline editor with its table

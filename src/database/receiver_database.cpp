@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,13 @@ namespace torvalink {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Unique over every database object, so that a database moved over another
+// never repeats a revision a reader has seen.
+std::uint64_t nextRevision() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" ?>)";
 constexpr std::string_view kRootName = "ad";
@@ -346,6 +354,7 @@ Status ReceiverDatabase::load(std::string bytes, const std::string& sourceName) 
     if (!analysed)
         return Error{analysed.error()};
     m_doc = std::make_unique<Document>(std::move(analysed->document));
+    m_revision = nextRevision();
     adopt(std::move(analysed->derived));
     return {};
 }
@@ -441,6 +450,7 @@ Status ReceiverDatabase::commit(std::string text, bool reload) {
     if (auto status = writeDatabaseFile(m_dbFile, analysed->document.text); !status)
         return status;
     *m_doc = std::move(analysed->document);
+    m_revision = nextRevision();
     if (reload)
         adopt(std::move(analysed->derived));
     return {};

@@ -19,6 +19,7 @@
 #include "database/receiver_records.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,6 +67,9 @@ public:
     const std::string& documentText() const;
 
     bool loaded() const;
+    // Changes with every load and every saved change, so that readers may keep
+    // what they derived from the document until it changes.
+    std::uint64_t revision() const { return m_revision; }
 
     // The database file every writer saves to.
     void setDBfile(std::filesystem::path path);
@@ -136,6 +140,7 @@ private:
     std::string m_pin;
     bool m_ask = false;
     std::filesystem::path m_dbFile;
+    std::uint64_t m_revision = 0;
 };
 
 } // namespace torvalink

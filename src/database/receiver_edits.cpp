@@ -1,5 +1,6 @@
 #include "database/receiver_edits.h"
 
+#include "database/programming_log.h"
 #include "database/receiver_database.h"
 
 #include <algorithm>
@@ -62,6 +63,17 @@ EditResult deleteReceiver(ReceiverDatabase& db, const std::string& numer) {
     return {EditOutcome::Done, {}};
 }
 
+EditResult setTransmitterNote(ReceiverDatabase& db, const std::string& numer,
+                              const std::string& serial, const std::string& data,
+                              const std::string& note) {
+    const auto handle = logReceiverHandle(db.baza(), numer);
+    if (!handle)
+        return {EditOutcome::NoSuchReceiver, {}};
+    if (!findLogEntry(db.entries(*handle), serial, data))
+        return {EditOutcome::NoSuchEntry, {}};
+    return fromStatus(db.setEntryNote(*handle, serial, data, note));
+}
+
 EditResult changeProgramPassword(ReceiverDatabase& db, const std::string& oldPassword,
                                  const std::string& newPassword, const std::string& repeated) {
     if (oldPassword != db.haslo())
@@ -85,6 +97,8 @@ std::string describe(const EditResult& result) {
         return "a receiver with this number exists already";
     case EditOutcome::NoSuchReceiver:
         return "there is no receiver with this number";
+    case EditOutcome::NoSuchEntry:
+        return "the receiver has no transmitter with this serial number and date";
     case EditOutcome::WrongPassword:
         return "the old password is wrong";
     case EditOutcome::PasswordsDiffer:

@@ -17,6 +17,7 @@ enum class EditOutcome {
     NotEightDigits, // a receiver number is exactly eight decimal digits
     NumberExists,   // an active receiver has this number already
     NoSuchReceiver, // no active receiver with this number
+    NoSuchEntry,    // the receiver has no transmitter entry with this serial and date
     WrongPassword,  // the old password differs (exact comparison)
     PasswordsDiffer,
     EmptyPassword, // the scrambler needs a key of at least one character
@@ -41,6 +42,12 @@ EditResult setReceiverDescription(ReceiverDatabase& db, const std::string& numer
 // Marks every active receiver with this number deleted; its element and
 // history stay in the file.
 EditResult deleteReceiver(ReceiverDatabase& db, const std::string& numer);
+// The note of a transmitter entry in the programming log of this receiver
+// number (its element as the log finds it, active or deleted), found by serial
+// and date; saved scrambled, all or nothing.
+EditResult setTransmitterNote(ReceiverDatabase& db, const std::string& numer,
+                              const std::string& serial, const std::string& data,
+                              const std::string& note);
 // Rescrambles the whole file with the new password, all or nothing.
 EditResult changeProgramPassword(ReceiverDatabase& db, const std::string& oldPassword,
                                  const std::string& newPassword, const std::string& repeated);

@@ -218,6 +218,11 @@ void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_od
     m_odczyt_odb = identity;
 }
 
+void ProgrammingView::keepIdentity(const Todczyt_odb& identity) {
+    m_odczytano_pil = true;
+    m_odczyt_odb = identity;
+}
+
 ProgrammingForm ProgrammingView::form() const {
     ProgrammingForm f;
     f.kindIndex = m_panel.comRodzajPilota->currentIndex();

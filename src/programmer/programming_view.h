@@ -55,6 +55,9 @@ public:
     // The programming log hands an entry back: this view shows the entry's
     // form, and the next programming keeps the transmitter's serial (identity).
     void programAgain(const ProgrammingForm& form, const Todczyt_odb& identity);
+    // The log hands back only a transmitter's identity (its entry is no longer
+    // in the database): the next programming keeps its serial, the form stays.
+    void keepIdentity(const Todczyt_odb& identity);
 
     // The transmitter read back last (or handed back by the log), while valid.
     bool odczytano_pil() const { return m_odczytano_pil; }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace torvalink::ui {
 
@@ -74,6 +76,20 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& p
     if (g_responder)
         return g_responder->answerFile({true, caption, proposedPath, filter});
     return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+}
+
+bool choosePrinter(QWidget* parent, const QString& caption, QPrinter& printer) {
+    if (g_responder) {
+        const QString file = g_responder->answerPrint(caption);
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace torvalink::ui

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace torvalink::ui {
@@ -35,6 +36,11 @@ public:
     virtual ~DialogResponder() = default;
     virtual bool answerBox(const BoxRequest& request) = 0;       // true = Yes/OK
     virtual QString answerFile(const FileRequest& request) = 0; // empty = cancelled
+    // A print dialog: the PDF file to print into; empty = cancelled.
+    virtual QString answerPrint(const QString& caption) {
+        (void)caption;
+        return {};
+    }
 };
 
 // Tests install a responder; nullptr restores the real dialogs.
@@ -54,5 +60,8 @@ QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& f
                        const QString& filter);
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
                        const QString& filter);
+
+// Qt's print dialog (a printer, or a PDF file); false when the user cancelled.
+bool choosePrinter(QWidget* parent, const QString& caption, QPrinter& printer);
 
 } // namespace torvalink::ui

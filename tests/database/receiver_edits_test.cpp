@@ -97,6 +97,36 @@ TEST_F(ReceiverEditsTest, PasswordChangeThatCannotBeSavedKeepsTheOldPassword) {
     EXPECT_EQ(reloaded.baza().at(0).opis, "opis");
 }
 
+TEST_F(ReceiverEditsTest, TransmitterNoteIsSavedScrambledAllOrNothing) {
+    ASSERT_TRUE(addReceiver(db, "12345678", "Brama").ok());
+    ASSERT_TRUE(db.addTransmitterEntry(db.baza()[0].zakodowany, test::sampleEntry("4711", "stara")));
+    ASSERT_TRUE(deleteReceiver(db, "12345678").ok());
+    const std::string handle = db.baza()[0].zakodowany; // the state letter is part of it
+    const std::string data = test::sampleEntry("").data;
+
+    ASSERT_EQ(setTransmitterNote(db, "12345678", "4711", data, "Pilot pana Łukasza").outcome,
+              EditOutcome::Done)
+        << "a deleted receiver keeps its log";
+    EXPECT_EQ(fileText().find("Łukasza"), std::string::npos) << "stored scrambled";
+    ReceiverDatabase reloaded(testInstallationSettings());
+    ASSERT_TRUE(reloaded.wczytaj_dane(file));
+    EXPECT_EQ(reloaded.entries(handle).at(0).note, "Pilot pana Łukasza");
+
+    const std::string before = fileText();
+    EXPECT_EQ(setTransmitterNote(db, "12345678", "4711", "01.01.2000 00:00:00", "x").outcome,
+              EditOutcome::NoSuchEntry);
+    EXPECT_EQ(setTransmitterNote(db, "87654321", "4711", data, "x").outcome,
+              EditOutcome::NoSuchReceiver);
+    const fs::path blocked = dir / "blocked.xml";
+    fs::create_directory(blocked);
+    db.setDBfile(blocked);
+    const EditResult failed = setTransmitterNote(db, "12345678", "4711", data, "nowa");
+    EXPECT_EQ(failed.outcome, EditOutcome::Failed);
+    EXPECT_NE(failed.error.find("blocked.xml"), std::string::npos) << failed.error;
+    EXPECT_EQ(db.entries(handle).at(0).note, "Pilot pana Łukasza") << "memory unchanged";
+    EXPECT_EQ(fileText(), before);
+}
+
 TEST(BackupFile, ProposedName) {
     EXPECT_EQ(backupFileName({2015, 3, 14, 9, 5, 0}), "TORVA_03_14_2015__09_05_Velmora.bck");
     EXPECT_EQ(backupFileName({2024, 12, 1, 23, 59, 59}), "TORVA_12_01_2024__23_59_Velmora.bck");

@@ -29,6 +29,15 @@ QString ScriptedResponder::answerFile(const ui::FileRequest& request) {
     return name;
 }
 
+QString ScriptedResponder::answerPrint(const QString& caption) {
+    (void)caption;
+    if (printFiles.empty())
+        return {};
+    QString name = printFiles.front();
+    printFiles.pop_front();
+    return name;
+}
+
 QStringList ScriptedResponder::texts() const {
     QStringList list;
     for (const ui::BoxRequest& box : boxes)

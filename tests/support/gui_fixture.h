@@ -25,11 +25,13 @@ public:
     // Without a scripted answer a question is answered No and a file dialog cancelled.
     std::deque<bool> answers;
     std::deque<QString> fileNames;
+    std::deque<QString> printFiles; // PDF files the next print dialogs choose
     QList<ui::BoxRequest> boxes;
     QList<ui::FileRequest> files;
 
     bool answerBox(const ui::BoxRequest& request) override;
     QString answerFile(const ui::FileRequest& request) override;
+    QString answerPrint(const QString& caption) override;
 
     QStringList texts() const;
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+// Start of the window benchmarks: the program's windows on the offscreen
+// platform over a generated database, with message boxes refused loudly.
+
+#include "app/program_start.h"
+#include "app/windows.h"
+#include "common/atomic_file.h"
+#include "database/receiver_database.h"
+#include "support/generated_database.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace torvalink::bench {
+
+// A box would wait for a person: here it is a fault of the benchmark.
+class NoBoxes : public ui::DialogResponder {
+public:
+    bool answerBox(const ui::BoxRequest& request) override {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
+        std::abort();
+    }
+    QString answerFile(const ui::FileRequest&) override { return {}; }
+};
+
+// Creates the windows and loads a generated database saved in `folder`;
+// false when it cannot be written or loaded.
+inline bool createWindowsOnGeneratedDatabase(const QTemporaryDir& folder, const DatabaseShape& shape) {
+    app::AppContext context = app::loadAppContext(QApplication::applicationDirPath());
+    context.installation = benchInstallationSettings();
+    app::createWindows(std::move(context));
+    ReceiverDatabase* db = app::windows().frm_main->database();
+    const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();
+    if (!writeFileAtomically(file, generatedDatabaseText(shape)) || !db->wczytaj_dane(file))
+        return false;
+    db->setDBfile(file);
+    return true;
+}
+
+} // namespace torvalink::bench

@@ -1,0 +1,453 @@
+#include "app/programming_log_window.h"
+
+#include "app/dialog_heading.h"
+#include "app/locale_date_reader.h"
+#include "app/main_window.h"
+#include "app/string_grid_model.h"
+#include "common/atomic_file.h"
+#include "database/receiver_database.h"
+#include "database/receiver_edits.h"
+#include "ui/file_path.h"
+#include "ui/message_box.h"
+#include "ui/modify_control.h"
+#include "ui/named_widget.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace torvalink::app {
+
+using ui::named;
+
+namespace {
+
+constexpr int kSearchDelayMs = 300;
+constexpr int kGridRowHeight = 15;
+constexpr std::array<int, 5> kColumnWidths = {36, 129, 84, 100, 109};
+constexpr std::array<const char*, 8> kPressNames = {"A x1", "A x2", "A x3", "A x4",
+                                                    "B x1", "B x2", "B x3", "B x4"};
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLineEdit* previewField(QWidget* parent, int number) {
+    const QByteArray name = "e" + QByteArray::number(number);
+    auto* field = named<QLineEdit>(parent, name.constData());
+    field->setReadOnly(true);
+    field->setMaxLength(2);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+} // namespace
+
+Tfrm_log::Tfrm_log(Tfrm_main& main) : QDialog(&main), m_main(main) {
+    setObjectName(QStringLiteral("Tfrm_log"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    buildControls();
+    resize(1120, 600);
+}
+
+void Tfrm_log::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+
+    JvEdit_Szukaj2 = named<QLineEdit>(this, "JvEdit_Szukaj2");
+    JvEdit_Szukaj2->setMaxLength(25);
+    JvEdit_Szukaj2->setPlaceholderText(QStringLiteral(" Znajdź"));
+    JvEdit_Szukaj2->setClearButtonEnabled(true);
+    JvEdit_Szukaj2->installEventFilter(this);
+    Timer_szukaj_unit9 = named<QTimer>(this, "Timer_szukaj_unit9");
+    Timer_szukaj_unit9->setSingleShot(true);
+    layout->addWidget(JvEdit_Szukaj2);
+
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    m_model = new StringGridModel(kLogColumns, this);
+    JvStringGrid1 = named<QTableView>(this, "JvStringGrid1");
+    JvStringGrid1->setModel(m_model);
+    JvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    JvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    JvStringGrid1->verticalHeader()->setVisible(false);
+    // Fixed row height: sizing rows to their contents is quadratic.
+    JvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    JvStringGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 4);
+    JvStringGrid1->horizontalHeader()->setSectionsClickable(true);
+    JvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    JvStringGrid1->horizontalHeader()->setSortIndicatorShown(true);
+    // The note column takes what the others leave.
+    JvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
+        JvStringGrid1->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
+    JvStringGrid1->setAlternatingRowColors(true);
+    JvStringGrid1->setWordWrap(false);
+    left->addWidget(JvStringGrid1, 1);
+
+    Panel4 = named<QGroupBox>(this, "Panel4", QString());
+    auto* note = new QHBoxLayout(Panel4);
+    note->addWidget(named<QLabel>(Panel4, "Label2", QStringLiteral("Uwagi:")));
+    Edit2 = named<QLineEdit>(Panel4, "Edit2");
+    note->addWidget(Edit2, 1);
+    btnZapiszUwagi = named<QPushButton>(Panel4, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
+    btnZapiszUwagi->setDefault(true);
+    note->addWidget(btnZapiszUwagi);
+    left->addWidget(Panel4);
+    middle->addLayout(left, 1);
+
+    Panel3 = named<QGroupBox>(this, "Panel3", QString());
+    auto* preview = new QVBoxLayout(Panel3);
+    preview->addWidget(headingLabel(Panel3, "Label1", QStringLiteral("Podgląd"), 1.1));
+    preview->addSpacing(6);
+    preview->addWidget(headingLabel(Panel3, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
+    auto* presses = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray labelName = "lbl" + QByteArray(kPressNames[static_cast<std::size_t>(i)])
+                                                 .replace(' ', QByteArray());
+        auto* label = named<QLabel>(Panel3, labelName.constData(), QString());
+        m_pressLabels[static_cast<std::size_t>(i)] = label;
+        m_fields[static_cast<std::size_t>(i)] = previewField(Panel3, i + 1);
+        const int row = i % 4;
+        const int column = i < 4 ? 0 : 2;
+        presses->addWidget(label, row, column, Qt::AlignRight);
+        presses->addWidget(m_fields[static_cast<std::size_t>(i)], row, column + 1);
+    }
+    presses->setColumnMinimumWidth(2, 70);
+    preview->addLayout(presses);
+    preview->addSpacing(10);
+    preview->addWidget(
+        headingLabel(Panel3, "Label12", QStringLiteral("Pilot czteroprzyciskowy"), 1.0));
+    auto* buttons = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        const char letter = static_cast<char>('A' + i);
+        const QByteArray labelName = QByteArray("lbl") + letter;
+        buttons->addWidget(
+            named<QLabel>(Panel3, labelName.constData(), QString(QLatin1Char(letter)) + u':'), i, 0,
+            Qt::AlignRight);
+        m_fields[static_cast<std::size_t>(8 + i)] = previewField(Panel3, 9 + i);
+        buttons->addWidget(m_fields[static_cast<std::size_t>(8 + i)], i, 1);
+    }
+    buttons->setColumnStretch(2, 1);
+    preview->addLayout(buttons);
+    preview->addStretch(1);
+    middle->addWidget(Panel3);
+    layout->addLayout(middle, 1);
+
+    auto* bottom = new QHBoxLayout;
+    btnEksportCsv = named<QPushButton>(this, "btnEksportCsv", QString());
+    btnDrukuj = named<QPushButton>(this, "btnDrukuj", QString());
+    Button3 = named<QPushButton>(this, "Button3", QStringLiteral("Programowanie pilotów"));
+    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("Zamknij"));
+    for (QPushButton* b : {btnEksportCsv, btnDrukuj, Button3, Button1})
+        b->setAutoDefault(false);
+    bottom->addWidget(btnEksportCsv);
+    bottom->addWidget(btnDrukuj);
+    bottom->addStretch(1);
+    bottom->addWidget(Button3);
+    bottom->addWidget(Button1);
+    layout->addLayout(bottom);
+
+    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this, &Tfrm_log::JvEdit_Szukaj2Change);
+    connect(Timer_szukaj_unit9, &QTimer::timeout, this, &Tfrm_log::Timer_szukaj_unit9Timer);
+    connect(JvStringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { JvStringGrid1SelectCell(current.row()); });
+    connect(JvStringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Tfrm_log::JvStringGrid1CaptionClick);
+    connect(JvStringGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { JvStringGrid1DblClick(index.row()); });
+    connect(btnZapiszUwagi, &QPushButton::clicked, this, &Tfrm_log::btnZapiszUwagiClick);
+    connect(Button3, &QPushButton::clicked, this, &Tfrm_log::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnEksportCsv, &QPushButton::clicked, this, &Tfrm_log::btnEksportCsvClick);
+    connect(btnDrukuj, &QPushButton::clicked, this, &Tfrm_log::btnDrukujClick);
+}
+
+void Tfrm_log::applyLanguage() {
+    // The language file covers the design texts; these controls are our own.
+    JvEdit_Szukaj2->setPlaceholderText(m_main.say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
+    btnEksportCsv->setText(m_main.say(QStringLiteral("Eksportuj do CSV…"), QStringLiteral("Export to CSV…")));
+    btnDrukuj->setText(m_main.say(QStringLiteral("Drukuj / PDF…"), QStringLiteral("Print / PDF…")));
+    QStringList header;
+    for (const std::string& text : headerTexts())
+        header << qs(text);
+    m_model->setHeader(header);
+}
+
+std::vector<std::string> Tfrm_log::headerTexts() const {
+    std::vector<std::string> header;
+    for (const char* key : {"Slp", "Sdata", "Spoz", "Sserial", "Sbezp", "Suwagi"})
+        header.push_back(m_main.text(key).toStdString());
+    return header;
+}
+
+void Tfrm_log::showFor(const QString& numer) {
+    m_numer = numer;
+    if (isVisible())
+        FormShow(); // already open for another receiver: open afresh
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfrm_log::execFor(const QString& numer) {
+    if (numer.isEmpty())
+        return;
+    hide(); // an open, non-modal log becomes the modal one
+    m_numer = numer;
+    exec();
+}
+
+void Tfrm_log::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tfrm_log::FormShow() {
+    applyLanguage();
+    m_sort = LogSort{};
+    {
+        const QSignalBlocker block(JvEdit_Szukaj2);
+        JvEdit_Szukaj2->clear();
+    }
+    Timer_szukaj_unit9->stop();
+    // What is chosen is what the window shows: nothing until a row is picked.
+    setSelection({}, {});
+    readEntries(true); // the language may have changed the texts of the rows
+    wczytaj(m_numer);
+    JvStringGrid1->setFocus();
+}
+
+void Tfrm_log::wczytaj(const QString& numer) {
+    m_numer = numer;
+    setWindowTitle(m_main.text("Sop") + QLatin1Char(' ') + numer);
+
+    readEntries(false);
+    std::vector<GridRow> rows = m_entryRows;
+    arrangeLogRows(rows, m_sort, JvEdit_Szukaj2->text().toStdString(), localeDateReader());
+    m_model->setRows(std::move(rows));
+    JvStringGrid1->horizontalHeader()->setSortIndicator(
+        m_sort.column, m_sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+
+    // The chosen entry stays chosen wherever the new order puts it.
+    const auto& shown = m_model->rows();
+    int chosen = -1;
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        if (isEntryRow(shown[r]) && !m_selectedSerial.isEmpty() &&
+            shown[r][kLogSerialColumn] == m_selectedSerial.toStdString() &&
+            shown[r][kLogDateColumn] == m_selectedData.toStdString())
+            chosen = static_cast<int>(r);
+    if (chosen < 0 && !isEntryRow(shown.front()))
+        chosen = 0; // the one empty row of an empty list
+    selectRow(chosen);
+}
+
+void Tfrm_log::readEntries(bool always) {
+    const ReceiverDatabase* db = m_main.database();
+    const std::uint64_t revision = db ? db->revision() : 0;
+    if (!always && revision == m_entriesRevision && m_numer == m_entriesNumer)
+        return;
+    m_entries.clear();
+    if (db)
+        if (const auto handle = logReceiverHandle(db->baza(), m_numer.toStdString()))
+            m_entries = db->entries(*handle);
+    m_entryRows = logRows(m_entries, {m_main.text("Spwolna").toStdString(),
+                                      m_main.text("St").toStdString(), m_main.text("Sn").toStdString()});
+    m_entriesRevision = revision;
+    m_entriesNumer = m_numer;
+}
+
+void Tfrm_log::selectRow(int row) {
+    const QModelIndex index = m_model->index(row, 0);
+    {
+        const QSignalBlocker block(JvStringGrid1->selectionModel());
+        JvStringGrid1->selectionModel()->clearSelection();
+        JvStringGrid1->setCurrentIndex(index);
+        if (index.isValid())
+            JvStringGrid1->selectionModel()->select(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    JvStringGrid1->viewport()->update();
+    JvStringGrid1SelectCell(row);
+}
+
+void Tfrm_log::JvStringGrid1SelectCell(int row) {
+    const auto& rows = m_model->rows();
+    const GridRow* cells =
+        row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)]
+                                                                 : nullptr;
+    if (!cells || !isEntryRow(*cells)) {
+        // The empty row of an empty list disables the grid as well; no row
+        // chosen yet leaves the grid usable.
+        JvStringGrid1->setEnabled(!cells);
+        ui::ModifyControl(Panel4, false);
+        Edit2->clear();
+        setSelection({}, {});
+        showPreview(nullptr);
+        return;
+    }
+    readEntries(false);
+    const TransmitterEntry* entry =
+        findLogEntry(m_entries, (*cells)[kLogSerialColumn], (*cells)[kLogDateColumn]);
+    const LogPreview preview = entry ? logPreview(*entry) : LogPreview{};
+    showPreview(entry ? &preview : nullptr);
+    Edit2->setText(qs((*cells)[kLogNoteColumn]));
+    setSelection(qs((*cells)[kLogSerialColumn]), qs((*cells)[kLogDateColumn]));
+    ui::ModifyControl(Panel4, true);
+    JvStringGrid1->setEnabled(true);
+}
+
+void Tfrm_log::setSelection(const QString& serial, const QString& data) {
+    m_selectedSerial = serial;
+    m_selectedData = data;
+    // Programming again needs a chosen entry.
+    Button3->setEnabled(!serial.isEmpty());
+}
+
+void Tfrm_log::showPreview(const LogPreview* preview) {
+    for (std::size_t i = 0; i < m_pressLabels.size(); ++i)
+        m_pressLabels[i]->setText(QString::fromLatin1(kPressNames[i]) +
+                                  (preview ? QStringLiteral(": ") : QStringLiteral(": -")));
+    if (!preview) {
+        for (QLineEdit* field : m_fields)
+            field->clear();
+        return;
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        m_fields[i]->setText(qs(preview->twoButton[i]));
+    for (std::size_t i = 0; i < 4; ++i)
+        m_fields[8 + i]->setText(qs(preview->fourButton[i]));
+}
+
+void Tfrm_log::JvStringGrid1CaptionClick(int column) {
+    if (!m_sort.clickColumn(column))
+        return;
+    wczytaj(m_numer);
+}
+
+void Tfrm_log::JvEdit_Szukaj2Change() {
+    // Reload once typing pauses, not on every keystroke.
+    Timer_szukaj_unit9->stop();
+    Timer_szukaj_unit9->setInterval(kSearchDelayMs);
+    Timer_szukaj_unit9->start();
+}
+
+void Tfrm_log::Timer_szukaj_unit9Timer() {
+    Timer_szukaj_unit9->stop();
+    wczytaj(m_numer);
+}
+
+void Tfrm_log::btnZapiszUwagiClick() {
+    ReceiverDatabase* db = m_main.database();
+    if (db && !m_selectedSerial.isEmpty()) {
+        const EditResult result =
+            setTransmitterNote(*db, m_numer.toStdString(), m_selectedSerial.toStdString(),
+                               m_selectedData.toStdString(), Edit2->text().toStdString());
+        if (result.outcome == EditOutcome::Failed)
+            ui::showError(this, ui::BoxFamily::Main,
+                          m_main
+                              .say(QStringLiteral("Nie zapisano uwagi:\n%1"),
+                                   QStringLiteral("The note was not saved:\n%1"))
+                              .arg(qs(result.error)));
+        wczytaj(m_numer);
+    }
+    Edit2->setFocus();
+}
+
+void Tfrm_log::JvStringGrid1DblClick(int row) {
+    if (row < 0)
+        return;
+    Button3Click();
+}
+
+void Tfrm_log::Button3Click() {
+    const ReceiverDatabase* db = m_main.database();
+    if (!db || m_selectedSerial.isEmpty())
+        return; // nothing chosen since the window opened
+    readEntries(false);
+    const auto chosen = programmer::logHandBack(
+        m_numer.toStdString(), m_selectedSerial.toStdString(),
+        findLogEntry(m_entries, m_selectedSerial.toStdString(), m_selectedData.toStdString()));
+    if (!chosen)
+        return;
+    if (handBack)
+        handBack(*chosen);
+    if (isModal())
+        accept();
+    else
+        hide();
+}
+
+QString Tfrm_log::proposedExportPath(const char* extension) const {
+    QString folder = m_exportFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDate today = QDate::currentDate();
+    return QDir(folder).filePath(qs(logExportFileName(m_numer.toStdString(), today.year(),
+                                                      today.month(), today.day(), extension)));
+}
+
+void Tfrm_log::btnEksportCsvClick() {
+    const QString file =
+        ui::chooseSaveFile(this, m_main.say(QStringLiteral("Eksport do CSV"), QStringLiteral("Export to CSV")),
+                           proposedExportPath("csv"), QStringLiteral("CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    if (const Status status = writeFileAtomically(ui::toPath(file), logCsv(headerTexts(), m_model->rows()));
+        !status) {
+        ui::showError(this, ui::BoxFamily::Main, qs(status.error()));
+        return;
+    }
+    m_exportFolder = QFileInfo(file).absolutePath();
+}
+
+void Tfrm_log::btnDrukujClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(windowTitle());
+    printer.setOutputFileName(proposedExportPath("pdf"));
+    if (!ui::choosePrinter(this, m_main.say(QStringLiteral("Drukuj"), QStringLiteral("Print")), printer))
+        return;
+    const QString printed = m_main.say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
+                                .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    QTextDocument document;
+    document.setHtml(qs(logHtml(windowTitle().toStdString(), printed.toStdString(), headerTexts(),
+                                m_model->rows())));
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        ui::showError(this, ui::BoxFamily::Main,
+                      m_main.say(QStringLiteral("Nie udało się wydrukować listy."),
+                                 QStringLiteral("The list could not be printed.")));
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
+}
+
+bool Tfrm_log::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the search field searches at once instead of saving the note.
+    if (watched == JvEdit_Szukaj2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Timer_szukaj_unit9Timer();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace torvalink::app

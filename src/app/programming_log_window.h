@@ -1,0 +1,106 @@
+#pragma once
+
+// The programming log Tfrm_log: the transmitters programmed for one receiver,
+// the button assignment of the chosen one, its note, "programming again"
+// through the programming view, and the shown list as CSV or on paper / PDF.
+// Every decision is the core's (database/programming_log.h,
+// programmer/log_hand_back.h); this window reads controls and shows results.
+
+#include "database/programming_log.h"
+#include "programmer/log_hand_back.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QWidget;
+
+namespace torvalink::app {
+
+class StringGridModel;
+class Tfrm_main;
+
+class Tfrm_log : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_log(Tfrm_main& main);
+
+    // Loads the list of a receiver and makes it the window's receiver.
+    void wczytaj(const QString& numer);
+
+    // From the receiver list: shown beside the main window.
+    void showFor(const QString& numer);
+    // From the programming view: modal; nothing for an empty number.
+    void execFor(const QString& numer);
+
+    // Takes a chosen entry to the programming view ("programming again").
+    std::function<void(const programmer::LogHandBack&)> handBack;
+
+    const QString& numer() const { return m_numer; }
+
+    void JvStringGrid1SelectCell(int row);
+    void JvStringGrid1CaptionClick(int column);
+    void JvStringGrid1DblClick(int row);
+    void btnZapiszUwagiClick();
+    void Button3Click();
+    void btnEksportCsvClick();
+    void btnDrukujClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    // The receiver's entries and their rows, read again only when the
+    // database or the receiver changed (or `always`).
+    void readEntries(bool always);
+    void FormShow();
+    void applyLanguage();
+    void JvEdit_Szukaj2Change();
+    void Timer_szukaj_unit9Timer();
+    void showPreview(const LogPreview* preview);
+    void setSelection(const QString& serial, const QString& data);
+    void selectRow(int row);
+    std::vector<std::string> headerTexts() const;
+    QString proposedExportPath(const char* extension) const;
+
+    Tfrm_main& m_main;
+    StringGridModel* m_model = nullptr;
+    QString m_numer;
+    // The entry chosen last (serial, date); empty until a row is chosen.
+    QString m_selectedSerial;
+    QString m_selectedData;
+    LogSort m_sort;
+    std::vector<TransmitterEntry> m_entries;
+    std::vector<GridRow> m_entryRows;
+    std::uint64_t m_entriesRevision = 0;
+    QString m_entriesNumer;
+    QString m_exportFolder;
+
+    QTableView* JvStringGrid1 = nullptr;
+    QLineEdit* JvEdit_Szukaj2 = nullptr;
+    QTimer* Timer_szukaj_unit9 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* btnZapiszUwagi = nullptr;
+    QWidget* Panel3 = nullptr;
+    std::array<QLabel*, 8> m_pressLabels{};
+    std::array<QLineEdit*, 12> m_fields{}; // e1..e12
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* btnEksportCsv = nullptr;
+    QPushButton* btnDrukuj = nullptr;
+};
+
+} // namespace torvalink::app
