@@ -76,6 +76,7 @@ bool chooseButtonLayout(ProgrammingPanel& panel, ButtonLayout layout, const Lang
     panel.btnOdczytaj->show();
     panel.panel4->setEnabled(true);
     fillSelectors(panel, texts);
+    arrangeSelectors(panel);
     refreshButtonLayoutTexts(panel, texts, polish);
     {
         const QSignalBlocker block(panel.comRodzajPilota);

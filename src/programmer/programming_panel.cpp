@@ -1,5 +1,6 @@
 #include "programmer/programming_panel.h"
 
+#include "programmer/transmitter_pictures.h"
 #include "ui/color_button.h"
 #include "ui/named_widget.h"
 
@@ -69,24 +70,22 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     form->setColumnMinimumWidth(1, 260);
     layout->addLayout(form);
 
-    auto* entries = named<QGroupBox>(p.panel4, "grpWjazdy", QString());
-    auto* grid = new QGridLayout(entries);
+    p.grpWjazdy = named<QGroupBox>(p.panel4, "grpWjazdy", QString());
+    new QGridLayout(p.grpWjazdy);
+    p.torvaimg = named<QLabel>(p.grpWjazdy, "torvaimg", QString());
+    p.bsp = named<QLabel>(p.grpWjazdy, "bsp", QString());
     static const char* const kLabelNames[8] = {"lblcb1", "lblcb2", "lblcb3", "lblcb4",
                                                "lblcb5", "lblcb6", "lblcb7", "lblcb8"};
     static const char* const kComboNames[8] = {"cb1", "cb2", "cb3", "cb4",
                                                "cb5", "cb6", "cb7", "cb8"};
-    for (int i = 0; i < 8; ++i) {
-        p.cbLabels[i] = named<QLabel>(entries, kLabelNames[i], QString());
-        p.cb[i] = named<QComboBox>(entries, kComboNames[i]);
+    for (std::size_t i = 0; i < p.cb.size(); ++i) {
+        p.cbLabels[i] = named<QLabel>(p.grpWjazdy, kLabelNames[i], QString());
+        p.cb[i] = named<QComboBox>(p.grpWjazdy, kComboNames[i]);
         p.cb[i]->setMaxVisibleItems(20);
         p.cb[i]->setMinimumWidth(110);
-        // Two rows of four: cb4..cb1 above, cb5..cb8 below.
-        const int row = i < 4 ? 0 : 2;
-        const int column = i < 4 ? 3 - i : i - 4;
-        grid->addWidget(p.cbLabels[i], row, column);
-        grid->addWidget(p.cb[i], row + 1, column);
     }
-    layout->addWidget(entries);
+    arrangeSelectors(p);
+    layout->addWidget(p.grpWjazdy);
 
     auto* actions = new QHBoxLayout;
     p.btnProgramuj = named<ui::TColorButton>(p.panel4, "btnProgramuj");
@@ -138,6 +137,41 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria", QStringLiteral("Historia pilotów tego obiektu"));
     layout->addWidget(p.btnHistoria, 0, Qt::AlignRight);
     return p;
+}
+
+void arrangeSelectors(ProgrammingPanel& p) {
+    auto* grid = static_cast<QGridLayout*>(p.grpWjazdy->layout());
+    while (QLayoutItem* item = grid->takeAt(0))
+        delete item;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnStretch(c, 0);
+    const bool four = p.layout == ButtonLayout::FourButton;
+    const qreal ratio = p.grpWjazdy->devicePixelRatioF();
+    p.torvaimg->setVisible(!four);
+    p.bsp->setVisible(four);
+    if (four) {
+        // The picture at the left, A..D (cb4..cb1) in one column beside it.
+        p.bsp->setPixmap(transmitterPicture(ButtonLayout::FourButton, 150, ratio));
+        grid->addWidget(p.bsp, 0, 0, 5, 1, Qt::AlignCenter);
+        for (int row = 0; row < 4; ++row) {
+            const std::size_t i = static_cast<std::size_t>(3 - row);
+            grid->addWidget(p.cbLabels[i], row, 1, Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(p.cb[i], row, 2);
+        }
+        for (std::size_t i = 4; i < p.cb.size(); ++i)
+            grid->addWidget(p.cb[i], static_cast<int>(i) - 4, 3); // hidden, still part of the form
+        grid->setColumnStretch(4, 1);
+        return;
+    }
+    // The picture above two rows of four: A x1..x4 (cb4..cb1), B x1..x4 (cb5..cb8).
+    p.torvaimg->setPixmap(transmitterPicture(ButtonLayout::TwoButton, 110, ratio));
+    grid->addWidget(p.torvaimg, 0, 0, 1, 4, Qt::AlignCenter);
+    for (std::size_t i = 0; i < p.cb.size(); ++i) {
+        const int row = i < 4 ? 1 : 3;
+        const int column = i < 4 ? 3 - static_cast<int>(i) : static_cast<int>(i) - 4;
+        grid->addWidget(p.cbLabels[i], row, column);
+        grid->addWidget(p.cb[i], row + 1, column);
+    }
 }
 
 } // namespace torvalink::programmer

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,6 +39,9 @@ struct ProgrammingPanel {
     QLabel* lblPozycja = nullptr;
     QSpinBox* edtPozycja_NrManagera = nullptr;
     QCheckBox* chbAutoInc = nullptr;
+    QGroupBox* grpWjazdy = nullptr;
+    QLabel* torvaimg = nullptr; // picture of the two-button transmitter
+    QLabel* bsp = nullptr;      // picture of the four-button transmitter
     std::array<QLabel*, 8> cbLabels{};
     std::array<QComboBox*, 8> cb{}; // cb1..cb8
     ui::TColorButton* btnProgramuj = nullptr;
@@ -50,5 +54,9 @@ struct ProgrammingPanel {
 };
 
 ProgrammingPanel buildProgrammingPanel(QWidget* parent);
+
+// Places the pictures and the entry selectors for the panel's layout: two rows
+// of four under the two-button picture, one column beside the four-button one.
+void arrangeSelectors(ProgrammingPanel& panel);
 
 } // namespace torvalink::programmer

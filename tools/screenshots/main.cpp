@@ -10,8 +10,15 @@
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/windows.h"
+#include "database/receiver_database.h"
 #include "programmer/add_transmitter_dialog.h"
+#include "programmer/programming_view.h"
+#include "programmer/reading_view.h"
 #include "programmer/receiver_config_dialog.h"
+#include "programmer/record_building.h"
+#include "programmer/simulated_programmer.h"
+#include "programmer/transmitter_identification.h"
+#include "programmer/virtual_transmitter.h"
 #include "ui/wait.h"
 
 #include <QAbstractButton>
@@ -21,6 +28,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,6 +36,48 @@ namespace {
 bool save(QWidget* widget, const QString& path) {
     const bool ok = widget->grab().save(path);
     std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
+    return ok;
+}
+
+// The programming view in both layouts with a receiver chosen, its failure
+// state (no programmer answers), and the reading view with a remote
+// transmitter of that receiver identified.
+bool saveTransmitterViews(torvalink::app::Tfrm_main& main, const QString& folder,
+                          const QString& suffix) {
+    namespace programmer = torvalink::programmer;
+    torvalink::ReceiverDatabase* db = main.database();
+    if (!db || !main.cipher())
+        return false;
+    const std::string numer = "12345678";
+    if (std::none_of(db->baza().begin(), db->baza().end(),
+                     [&](const torvalink::Todbiornik& r) { return r.numer == numer; }) &&
+        !db->dodaj_wpis(numer, "ul. Lipowa 5, brama wjazdowa"))
+        return false;
+    main.wczytaj_tabelke();
+    main.programmingView()->chooseReceiver(QString::fromStdString(numer));
+    bool ok = true;
+    for (const char* layout : {"btnBezPrzewodowe", "SpeedButton1"}) {
+        main.findChild<QAbstractButton*>(QLatin1String(layout))->click();
+        main.programmingView()->chooseReceiver(QString::fromStdString(numer));
+        torvalink::ui::processEventsFor(200);
+        ok &= save(&main, folder + QStringLiteral("/programming-") + QLatin1String(layout) + suffix);
+    }
+    main.programmingView()->btnProgramujClick();
+    ok &= save(&main, folder + QStringLiteral("/programming-failed") + suffix);
+
+    programmer::RecordRequest request;
+    request.kindIndex = programmer::kKindIndexWithPosition;
+    request.layout = programmer::ButtonLayout::FourButton;
+    request.selectors = {4, 3, 2, 1, 2, 4, 6, 8};
+    request.serialSource = 0x5A5A5A;
+    request.receiverNumber = programmer::receiverNumberValue(numer);
+    request.position = 12;
+    programmer::CipherBuffers buffers(*main.cipher());
+    programmer::VirtualTransmitter transmitter(*programmer::buildProgrammingRecord(request, buffers));
+    main.findChild<QAbstractButton*>(QStringLiteral("btnOdczyt"))->click();
+    main.readingView()->ReceiveUsb(transmitter.press(programmer::buttonValueForLetter('B')));
+    torvalink::ui::processEventsFor(200);
+    ok &= save(&main, folder + QStringLiteral("/reading-remote") + suffix);
     return ok;
 }
 
@@ -68,7 +118,7 @@ int main(int argc, char* argv[]) {
     loginPoll->start();
     if (!torvalink::app::startProgram(std::move(context)))
         return 1;
-    QWidget* main = windows().frm_main;
+    torvalink::app::Tfrm_main* main = windows().frm_main;
     main->resize(960, 720);
     const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png");
     for (const char* view : {"btnodbiorniki", "btnProgramowanie", "btnOdczyt"}) {
@@ -76,6 +126,7 @@ int main(int argc, char* argv[]) {
         torvalink::ui::processEventsFor(200);
         ok &= save(main, folder + QLatin1Char('/') + QLatin1String(view) + suffix);
     }
+    ok &= saveTransmitterViews(*windows().frm_main, folder, suffix);
     for (QDialog* dialog :
          {static_cast<QDialog*>(windows().frm_add), static_cast<QDialog*>(windows().frm_ust)}) {
         dialog->show();
