@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
+#include "programmer/programmer_simulator_window.h"
 #include "programmer/programming_view.h"
 #include "programmer/reading_view.h"
 #include "programmer/record_building.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -327,6 +329,41 @@ TEST_F(ProgrammingViewTest, LogHandBackAndKeyboard) {
     // A different transmitter sits in the programmer: the read-back check reads, then it writes.
     EXPECT_EQ(recordWrites(), writes + 2);
     EXPECT_EQ(sim->transmitter().record().position(), 42);
+}
+
+TEST_F(ProgrammingViewTest, DemonstrationThroughTheSimulatorWindow) {
+    // The hardware-free demonstration of the README, step by step.
+    programmer::ProgrammerSimulatorWindow window(sim);
+    find<QRadioButton>(&window, "rbBrak")->click();
+    find<QPushButton>(main, "btnOdczyt")->click();
+    find<QPushButton>(&window, "btnA")->click();
+    ASSERT_TRUE(ui::processEventsUntil([&] { return !value("Label1PilotLokalnyWartosc").isEmpty(); }, 3000));
+
+    find<QRadioButton>(&window, "rbGotowy")->click();
+    find<QPushButton>(main, "btnProgramowanie")->click();
+    choose(2, kFirst, 3);
+    ASSERT_TRUE(ui::processEventsUntil([&] { return button("btnProgramuj")->isEnabled(); }, 3000));
+    button("btnProgramuj")->click();
+    ASSERT_EQ(button("btnProgramuj")->color(), QColor(Qt::green));
+    ASSERT_EQ(entriesOf(kFirst).size(), 1u);
+
+    find<QPushButton>(main, "btnOdczyt")->click();
+    for (const char* letter : {"A", "B", "C", "D"}) {
+        find<QPushButton>(&window, (std::string("btn") + letter).c_str())->click();
+        const QString entry = QString::number(letter[0] - 'A' + 1);
+        EXPECT_TRUE(ui::processEventsUntil(
+            [&] { return value("Label6PilotAutomatycznyWartosc") == entry; }, 3000)) << letter;
+        EXPECT_EQ(value("Label7PilotAutomatycznyWartosc"), QStringLiteral("3"));
+    }
+
+    find<QPushButton>(main, "btnProgramowanie")->click();
+    ASSERT_TRUE(ui::processEventsUntil([&] { return button("btnOdczytaj")->isEnabled(); }, 3000));
+    button("btnOdczytaj")->click();
+    EXPECT_EQ(button("btnOdczytaj")->color(), QColor(Qt::green));
+    EXPECT_TRUE(combo("comNrOdbiornika")->currentText().startsWith(QString::fromStdString(kFirst)));
+    EXPECT_EQ(position()->value(), 3);
+    EXPECT_TRUE(view()->odczytano_pil());
+    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
