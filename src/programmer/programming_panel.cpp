@@ -131,6 +131,13 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     p.ProgressBar->setMinimumWidth(320);
     wait->addWidget(p.Label5);
     wait->addWidget(p.ProgressBar);
+    // The window is disabled while the panel shows: the panel itself keeps its colours.
+    QPalette lit = p.Panel7->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Window, QPalette::Text,
+                                           QPalette::Base, QPalette::Button, QPalette::ButtonText,
+                                           QPalette::Highlight, QPalette::HighlightedText})
+        lit.setColor(QPalette::Disabled, role, lit.color(QPalette::Active, role));
+    p.Panel7->setPalette(lit);
     p.Panel7->hide();
 
     layout->addStretch(1);

@@ -62,6 +62,10 @@ bool saveTransmitterViews(torvalink::app::Tfrm_main& main, const QString& folder
         torvalink::ui::processEventsFor(200);
         ok &= save(&main, folder + QStringLiteral("/programming-") + QLatin1String(layout) + suffix);
     }
+    // The wait panel while the programmer is asked (nobody answers here).
+    QTimer::singleShot(500, &main, [&] {
+        ok &= save(&main, folder + QStringLiteral("/programming-waiting") + suffix);
+    });
     main.programmingView()->btnProgramujClick();
     ok &= save(&main, folder + QStringLiteral("/programming-failed") + suffix);
 
