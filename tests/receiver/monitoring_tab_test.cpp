@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "support/gui_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,13 @@ protected:
         GuiTest::SetUp();
         folder = fs::path(dataFolder().toStdString()) / "Velmora" / "Torvalink_BT";
         tab = std::make_unique<MonitoringTab>(HistoryStore(folder, [this] { return now; }));
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            tab->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override {
+        modelTester.reset();
+        tab.reset();
+        GuiTest::TearDown();
     }
 
     void connectReceiver() {
@@ -52,6 +60,7 @@ protected:
     fs::path folder;
     CivilTime now{2026, 12, 15, 9, 30};
     std::unique_ptr<MonitoringTab> tab;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
 };
 
 TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
