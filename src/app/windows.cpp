@@ -10,6 +10,7 @@
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/programming_view.h"
 #include "programmer/receiver_config_dialog.h"
+#include "offline/offline_editor_tab.h"
 #include "receiver/management_window.h"
 
 namespace torvalink::app {
@@ -55,6 +56,10 @@ void createWindows(AppContext context) {
     main->listView()->openConfiguration = [] { g_windows.Form10->open(); };
     g_windows.Form5 = new programmer::TForm5(*main);
     g_windows.Form1 = new receiver::TForm1(main);
+    g_windows.Form1->offlineEditor()->setAddTransmitter(
+        [](std::vector<offline::Trecord_offline>& table, const QString& number) {
+            return g_windows.Form5->open(table, number);
+        });
     g_windows.Form10->openReceiverManagement = [] {
         g_windows.Form1->show();
         g_windows.Form1->raise();

@@ -7,6 +7,7 @@
 #include "receiver/bt_text.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
+#include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_model.h"
@@ -83,8 +84,8 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     Button10 = named<QPushButton>(this, "Button10");
     Button3 = named<QPushButton>(this, "Button3");
     Button11 = named<QPushButton>(this, "Button11");
-    // Adding transmitters through the USB programmer comes with the add-transmitter dialog.
-    Button9->setEnabled(false);
+    Button9->setEnabled(false); // until the add-transmitter dialog is given
+    TForm6 = std::make_unique<receiver::ReceiverNumberPrompt>("TForm6");
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -110,6 +111,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(Button15, &QPushButton::clicked, this, &OfflineEditorTab::Button15Click);
     connect(Button12, &QPushButton::clicked, this, &OfflineEditorTab::Button12Click);
     connect(Button13, &QPushButton::clicked, this, &OfflineEditorTab::Button13Click);
+    connect(Button9, &QPushButton::clicked, this, &OfflineEditorTab::Button9Click);
     connect(Button10, &QPushButton::clicked, this, &OfflineEditorTab::Button10Click);
     connect(Button3, &QPushButton::clicked, this, [this] { compare(false); });
     connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
@@ -132,8 +134,7 @@ void OfflineEditorTab::setEnglishEdition(bool anglik) {
     Button12->setText(btText(anglik, "Wczytaj z dysku", "Open"));
     Button13->setText(btText(anglik, "Zapisz na dysk", "Save"));
     Button9->setText(btText(anglik, "Dadaj pilota", "Add transmitter"));
-    Button9->setToolTip(btText(anglik, "Dodawanie pilotów programatorem USB nie jest jeszcze dostępne.",
-                               "Adding transmitters with the USB programmer is not available yet."));
+    TForm6->setEnglishEdition(anglik);
     Button10->setText(btText(anglik, "Nowy", "Clear"));
     Button3->setText(btText(anglik, "Porównaj z online", "Compare to online"));
     Button11->setText(btText(anglik, "Wyślij", "Send"));
@@ -251,6 +252,29 @@ bool OfflineEditorTab::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void OfflineEditorTab::setAddTransmitter(AddTransmitter add) {
+    m_addTransmitter = std::move(add);
+    Button9->setEnabled(static_cast<bool>(m_addTransmitter));
+}
+
+void OfflineEditorTab::Button9Click() {
+    if (!m_addTransmitter)
+        return;
+    hideNameEditor();
+    QString number = QString::fromStdString(joinNumberFields(m_panel->numberFields()));
+    if (number.size() < 8) {
+        TForm6->exec();
+        // Closed by OK or by its close button alike: only a whole number counts.
+        if (!TForm6->complete())
+            return;
+        number = TForm6->number();
+        m_panel->setNumberFields(splitReceiverNumber(number.toStdString()));
+    }
+    m_panel->setNumberEditable(false);
+    if (m_addTransmitter(baza_pilotow_offline, number))
+        refreshRows();
 }
 
 void OfflineEditorTab::Button10Click() {

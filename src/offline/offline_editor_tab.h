@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,14 @@ public:
     // Removes the first record at that position and its row.
     void offline_delete(std::int32_t position);
 
+    // The add-transmitter dialog: opened on the table for an eight-digit
+    // receiver number, it answers whether it changed the table. Until it is
+    // given, "Dadaj pilota" stays disabled.
+    using AddTransmitter =
+        std::function<bool(std::vector<Trecord_offline>& table, const QString& number)>;
+    void setAddTransmitter(AddTransmitter add);
+    receiver::ReceiverNumberPrompt* numberPrompt() const { return TForm6.get(); }
+
     // A file that cannot be read leaves the editor as it was.
     void Button12Click(); // "Wczytaj z dysku"
     void Button13Click(); // "Zapisz na dysk"
@@ -73,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Button9Click();
     void Button10Click();
     void Button15Click();
     void compare(bool transfer);
@@ -93,6 +103,8 @@ private:
     receiver::TransmitterListModel* m_model;
     OfflineSettingsPanel* m_panel;
     std::unique_ptr<TForm7> m_summaryDialog;
+    std::unique_ptr<receiver::ReceiverNumberPrompt> TForm6; // a window of its own, like TForm7
+    AddTransmitter m_addTransmitter;
     int m_editedRow = -1;
     bool m_serviceCodeRead = false; // since the port opened
     bool m_anglik = false;

@@ -11,6 +11,7 @@
 #include "receiver/management_window.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
+#include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_model.h"
 #include "support/gui_fixture.h"
@@ -292,6 +293,36 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     EXPECT_EQ(results[4], QStringLiteral("Not sent"));
     EXPECT_TRUE(responder.boxes.last().text.startsWith(QStringLiteral("The link to the receiver was lost.")));
     EXPECT_EQ(tab()->table()[3].nazwa, table[3].nazwa) << "the offline configuration stays";
+}
+
+TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
+    EXPECT_FALSE(tab()->Button9->isEnabled()) << "no add-transmitter dialog given";
+    QStringList numbers;
+    tab()->setAddTransmitter([&](std::vector<Trecord_offline>& table, const QString& number) {
+        numbers << number;
+        table.push_back({.serial = 99, .lp = 7, .nazwa = "false"});
+        return true;
+    });
+    ASSERT_TRUE(tab()->Button9->isEnabled());
+    const auto answerPrompt = [&](const char* typed) {
+        whenModalOpens([typed](QWidget* prompt) {
+            auto* edit = prompt->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            edit->setText(QLatin1String(typed));
+            prompt->close(); // the close button passes the number on as OK does
+        });
+        QTest::mouseClick(tab()->Button9, Qt::LeftButton);
+    };
+    answerPrompt("1234567");
+    EXPECT_TRUE(numbers.isEmpty());
+    answerPrompt("12345678");
+    ASSERT_EQ(numbers, QStringList{QStringLiteral("12345678")});
+    EXPECT_EQ(tab()->settingsPanel()->Edit8->text(), QStringLiteral("345"));
+    EXPECT_FALSE(tab()->settingsPanel()->Edit7->isEnabled());
+    EXPECT_EQ(model()->rowCount(), 1);
+    // A whole number goes straight to the dialog.
+    QTest::mouseClick(tab()->Button9, Qt::LeftButton);
+    EXPECT_EQ(numbers.size(), 2);
+    EXPECT_EQ(tab()->numberPrompt()->number(), QStringLiteral("12345678")) << "the prompt keeps its text";
 }
 
 } // namespace
