@@ -343,12 +343,17 @@ void OfflineEditorTab::Button13Click() {
 }
 
 void OfflineEditorTab::compare(bool transfer) {
+    if (prepareSummary(transfer))
+        m_summaryDialog->exec();
+}
+
+bool OfflineEditorTab::prepareSummary(bool transfer) {
     hideNameEditor();
     if (!m_connection.isOpen()) {
         ui::showWarning(this, BoxFamily::Bt,
                         transfer ? btText(m_anglik, "Brak połączenia z obiektem!", "Not connected to receiver")
                                  : btText(m_anglik, "Brak połączenia z obiektem!", "Not connected!"));
-        return;
+        return false;
     }
     if (!m_connection.onlineDataPresent()) {
         ui::showWarning(this, BoxFamily::Bt,
@@ -356,19 +361,19 @@ void OfflineEditorTab::compare(bool transfer) {
                                           "Connection problem, please reconnect.")
                                  : btText(m_anglik, "Błąd połączenia z obiektem, poołcz sie ponownie.",
                                           "Connection problem, please reconnect"));
-        return;
+        return false;
     }
     if (transfer && !numberFieldsComplete(m_panel->numberFields())) {
         ui::showWarning(this, BoxFamily::Bt,
                         btText(m_anglik, "Uzupełnij numer obiektu!", "Type receiver number."));
-        return;
+        return false;
     }
     const std::vector<Trecord_offline> online = offlineCopy(m_online.onlineTable().records());
     baza_pilotow_zestawienie = compareWithReceiver(baza_pilotow_offline, online);
     m_summaryDialog->setSummary(&baza_pilotow_zestawienie, onlineSettings(), m_panel->form(),
                                 m_serviceCodeRead);
     m_summaryDialog->setTransferMode(transfer);
-    m_summaryDialog->exec();
+    return true;
 }
 
 } // namespace torvalink::offline

@@ -59,6 +59,10 @@ public:
     void Button12Click(); // "Wczytaj z dysku"
     void Button13Click(); // "Zapisz na dysk"
 
+    // Checks the preconditions (and says which failed), compares and fills
+    // the summary dialog for viewing or for the transfer, without showing it.
+    bool prepareSummary(bool transfer);
+
     Comparison& summary() { return baza_pilotow_zestawienie; }
     TForm7* summaryDialog() const { return m_summaryDialog.get(); }
     OfflineSettingsPanel* settingsPanel() const { return m_panel; }

@@ -107,7 +107,7 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     connect(Button5, &QPushButton::clicked, this, &TForm7::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(739, 417);
+    resize(900, 430); // wide enough for the counted tab captions
     setEnglishEdition(false);
     setTransferMode(false);
 }
