@@ -95,8 +95,14 @@ void Tfrm_log::buildControls() {
     JvStringGrid1->horizontalHeader()->setSortIndicatorShown(true);
     // The note column takes what the others leave.
     JvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    // The design widths, or what the typical cell needs in the user's font.
+    const QFontMetrics metrics = JvStringGrid1->fontMetrics();
+    const std::array<QString, 5> typical = {QStringLiteral("9999"), QStringLiteral("28.11.2026 10:15:00 PM"),
+                                            QStringLiteral("pierwsza wolna"), QStringLiteral("268435455"),
+                                            QStringLiteral("Bezprzewodowo")};
     for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-        JvStringGrid1->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
+        JvStringGrid1->setColumnWidth(static_cast<int>(c),
+                                      std::max(kColumnWidths[c], metrics.horizontalAdvance(typical[c]) + 16));
     JvStringGrid1->setAlternatingRowColors(true);
     JvStringGrid1->setWordWrap(false);
     left->addWidget(JvStringGrid1, 1);

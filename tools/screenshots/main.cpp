@@ -7,6 +7,7 @@
 #include "app/about_dialogs.h"
 #include "app/add_receiver_dialog.h"
 #include "app/program_start.h"
+#include "app/programming_log_window.h"
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
 #include "app/windows.h"
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -124,6 +126,7 @@ int main(int argc, char* argv[]) {
         return 1;
     torvalink::app::Tfrm_main* main = windows().frm_main;
     main->resize(960, 720);
+    auto* btnodbiorniki = main->findChild<QAbstractButton*>(QStringLiteral("btnodbiorniki"));
     const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png");
     for (const char* view : {"btnodbiorniki", "btnProgramowanie", "btnOdczyt"}) {
         main->findChild<QAbstractButton*>(QLatin1String(view))->click();
@@ -143,6 +146,18 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("-password") + suffix);
         }
         dialog->hide();
+    }
+    // The programming log of the receiver chosen in the list, its newest entry chosen.
+    btnodbiorniki->click();
+    const QString numer = main->findChild<QLineEdit*>(QStringLiteral("edtNumerOdbiornika"))->text();
+    if (!numer.isEmpty()) {
+        torvalink::app::Tfrm_log* log = windows().frm_log;
+        log->showFor(numer);
+        auto* grid = log->findChild<QTableView*>(QStringLiteral("JvStringGrid1"));
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        torvalink::ui::processEventsFor(200);
+        ok &= save(log, folder + QStringLiteral("/Tfrm_log") + suffix);
+        log->hide();
     }
     // Every page of the receiver configuration dialog.
     torvalink::programmer::TForm10* config = windows().Form10;
