@@ -1,10 +1,13 @@
 #include "common/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,13 +32,28 @@ Error fileError(const fs::path& path, const std::string& what, int err) {
     return makeError(displayPath(path) + ": " + what + ": " + std::strerror(err));
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// "<name>.<up to 16 hex digits>.tmp" beside the file.
 fs::path temporarySibling(const fs::path& path) {
     static std::mt19937_64 rng{std::random_device{}()};
     std::ostringstream suffix;
-    suffix << '.' << std::hex << rng() << ".tmp";
+    suffix << '.' << std::hex << rng() << kTemporarySuffix;
     fs::path tmp = path;
     tmp += suffix.str();
     return tmp;
+}
+
+bool isTemporaryOf(const std::string& candidate, const std::string& name) {
+    if (candidate.size() <= name.size() + 1 + kTemporarySuffix.size() ||
+        candidate.compare(0, name.size(), name) != 0 || candidate[name.size()] != '.' ||
+        !candidate.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view digits = std::string_view(candidate).substr(
+        name.size() + 1, candidate.size() - name.size() - 1 - kTemporarySuffix.size());
+    return digits.size() <= 16 && std::all_of(digits.begin(), digits.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 #ifndef _WIN32
@@ -77,8 +95,12 @@ Status writeAndSync(const fs::path& tmp, const fs::path& target, std::string_vie
     if (fd.get() < 0)
         return fileError(target, "cannot create a temporary file in its folder", errno);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
+    if (::stat(target.c_str(), &old) == 0) {
+        // Keep the owner where we may (a file of another user in a shared
+        // folder), then the mode.
+        (void)!::fchown(fd.get(), old.st_uid, old.st_gid);
         (void)::fchmod(fd.get(), old.st_mode & 07777);
+    }
     if (auto status = writeAll(fd.get(), bytes, target); !status)
         return status;
     if (::fsync(fd.get()) != 0)
@@ -99,7 +121,37 @@ void syncFolder(const fs::path& folder) {
 
 } // namespace
 
-Status writeFileAtomically(const fs::path& path, std::string_view bytes) {
+fs::path writeTarget(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || status.type() != fs::file_type::symlink)
+        return path;
+    const fs::path real = fs::canonical(path, ec);
+    if (!ec)
+        return real;
+    // A dangling link: write the file it names.
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec)
+        return path;
+    return target.is_absolute() ? target : path.parent_path() / target;
+}
+
+void removeStaleTemporaries(const fs::path& path) {
+    const fs::path real = writeTarget(path);
+    const std::string name = real.filename().string();
+    const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isTemporaryOf(it->path().filename().string(), name))
+            stale.push_back(it->path());
+    }
+    for (const fs::path& file : stale)
+        fs::remove(file, ec);
+}
+
+Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+    const fs::path path = writeTarget(requested);
     const fs::path tmp = temporarySibling(path);
 #ifdef _WIN32
     {
@@ -137,15 +189,82 @@ Status writeFileAtomically(const fs::path& path, std::string_view bytes) {
 #endif
 }
 
-Result<std::string> readWholeFile(const fs::path& path) {
+namespace {
+
+Error tooLarge(const fs::path& path, std::uintmax_t maxBytes) {
+    return makeError(displayPath(path) + ": the file is too large (more than " +
+                     std::to_string(maxBytes / kMegabyte) + " MB)");
+}
+
+Error notRegular(const fs::path& path) {
+    return makeError(displayPath(path) + ": cannot open: not a regular file");
+}
+
+} // namespace
+
+Result<std::string> readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
+#ifdef _WIN32
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return makeError(displayPath(path) + ": cannot open: no such file");
+    if (ec)
+        return makeError(displayPath(path) + ": cannot open: " + ec.message());
+    if (!fs::is_regular_file(status))
+        return notRegular(path);
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return makeError(displayPath(path) + ": cannot read: " + ec.message());
+    if (size > maxBytes)
+        return tooLarge(path, maxBytes);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return makeError(displayPath(path) + ": cannot open: " + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return makeError(displayPath(path) + ": cannot read");
-    return buffer.str();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size)
+        return makeError(displayPath(path) + ": cannot read the whole file");
+    return bytes;
+#else
+    // Opened without waiting (a FIFO would block the open itself), then
+    // checked to be a regular file before a byte is read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return fileError(path, "cannot open", errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return fileError(path, "cannot read", errno);
+    if (S_ISDIR(info.st_mode))
+        return makeError(displayPath(path) + ": cannot open: it is a folder");
+    if (!S_ISREG(info.st_mode))
+        return notRegular(path);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return tooLarge(path, maxBytes);
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            // The file grew while being read: read on up to the limit.
+            if (bytes.size() >= maxBytes + 1)
+                return tooLarge(path, maxBytes);
+            bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, bytes.size() * 2 + 4096));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fileError(path, "cannot read", errno);
+        }
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    if (have > maxBytes)
+        return tooLarge(path, maxBytes);
+    bytes.resize(have);
+    return bytes;
+#endif
 }
 
 } // namespace torvalink

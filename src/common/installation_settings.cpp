@@ -138,7 +138,7 @@ Result<InstallationSettings> parseInstallationSettings(std::string_view xml,
 }
 
 Result<InstallationSettings> loadInstallationSettings(const std::filesystem::path& path) {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, kMegabyte);
     if (!bytes)
         return Error{bytes.error()};
     return parseInstallationSettings(*bytes, displayPath(path));

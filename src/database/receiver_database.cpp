@@ -1,8 +1,11 @@
 #include "database/receiver_database.h"
 
 #include "common/atomic_file.h"
+#include "common/file_lock.h"
+#include "common/folders.h"
 #include "database/codepage.h"
 #include "database/document_layout.h"
+#include "database/receiver_edits.h"
 #include "database/scrambler.h"
 #include "database/xml_string_writer.h"
 
@@ -11,9 +14,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <pugixml.hpp>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace torvalink {
@@ -54,25 +57,6 @@ char stateLetter(bool active) {
     return active ? 'T' : 'N';
 }
 
-Result<std::string> readFile(const fs::path& path) {
-    const std::string name = displayPath(path);
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return makeError(name + ": cannot open: it is a folder");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return makeError(name + ": cannot open: " + std::strerror(errno));
-    const std::streamoff end = in.tellg();
-    if (end < 0)
-        return makeError(name + ": cannot read");
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(end), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(end));
-    if (in.gcount() != end)
-        return makeError(name + ": cannot read the whole file");
-    return bytes;
-}
-
 std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
     const auto end = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
     const std::string_view before = text.substr(0, std::min(end, text.size()));
@@ -101,10 +85,13 @@ bool parseElement(pugi::xml_document& doc, std::string_view text, std::string_vi
 // Creates the file's folder when it is missing (one level) and writes the
 // file atomically.
 Status writeDatabaseFile(const fs::path& path, std::string_view bytes) {
-    const fs::path folder = path.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !fs::exists(folder, ec)) {
-        if (!fs::create_directory(folder, ec) && ec)
+    const fs::path folder = writeTarget(path).parent_path();
+    if (!folder.empty()) {
+        auto exists = pathExists(folder);
+        if (!exists)
+            return makeError(displayPath(path) + ": cannot check its folder: " + exists.error());
+        std::error_code ec;
+        if (!*exists && !fs::create_directory(folder, ec) && ec)
             return makeError(displayPath(path) + ": cannot create its folder: " + ec.message());
     }
     return writeFileAtomically(path, bytes);
@@ -129,10 +116,32 @@ bool fitsCodePage(const std::string& utf8) {
     return windows1250ToUtf8(utf8ToWindows1250(utf8)) == utf8;
 }
 
+// Whether a document parsed as a fragment holds one element at its top level
+// and no text: the parser itself drops text after the root and takes further
+// elements there, which the next save would silently lose.
+bool onlyTheRootAtTopLevel(const pugi::xml_document& doc) {
+    int elements = 0;
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_element)
+            ++elements;
+        else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            return false;
+    }
+    return elements == 1;
+}
+
+bool onlyTheRootAtTopLevel(std::string_view text) {
+    pugi::xml_document doc;
+    return doc.load_buffer(text.data(), text.size(), kParseOptions | pugi::parse_fragment) &&
+           onlyTheRootAtTopLevel(doc);
+}
+
+enum class Outside { WellFormed, Broken, MoreThanTheRoot };
+
 // What lies outside the elements under the root (prolog, the root's tags,
 // text and comments between the elements) must be well formed too: it is
 // parsed with every element replaced by an empty one.
-bool outsideIsWellFormed(std::string_view text, const DocumentLayout& layout) {
+Outside checkOutside(std::string_view text, const DocumentLayout& layout) {
     std::string skeleton;
     std::size_t copied = 0;
     for (const ElementSpan& e : layout.children) {
@@ -142,13 +151,33 @@ bool outsideIsWellFormed(std::string_view text, const DocumentLayout& layout) {
     }
     skeleton.append(text.substr(copied));
     pugi::xml_document doc;
-    return bool(doc.load_buffer(skeleton.data(), skeleton.size(), kParseOptions));
+    if (!doc.load_buffer(skeleton.data(), skeleton.size(), kParseOptions))
+        return Outside::Broken;
+    return onlyTheRootAtTopLevel(skeleton) ? Outside::WellFormed : Outside::MoreThanTheRoot;
 }
 
 struct Span {
     std::size_t offset;
     std::size_t size;
 };
+
+bool isHexText(std::string_view text) {
+    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// A value is the whole text of its element. One with a comment, an element
+// or a section inside has several pieces; reading or rescrambling only the
+// first would lose the rest, so such a file is refused.
+bool isPlainValue(pugi::xml_node element) {
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return isHexText(element.value());
+    return !first.next_sibling() && *element.value() == '\0' &&
+           (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) &&
+           isHexText(first.value());
+}
 
 // What one pass over the elements collects, still scrambled.
 struct ElementValues {
@@ -159,7 +188,19 @@ struct ElementValues {
     std::string pin;
     std::vector<std::size_t> receivers;                              // element indexes
     std::vector<std::pair<std::string, std::string>> receiverValues; // n, text of o
+    std::string problem; // why the values cannot be kept safe; empty when they can
 };
+
+// Checks every value of a receiver element: its description(s) and the
+// notes of its transmitter entries.
+bool receiverValuesArePlain(pugi::xml_node element) {
+    for (pugi::xml_node item : element.children()) {
+        if (item.type() == pugi::node_element && (named(item, "o") || named(item, "p")) &&
+            !isPlainValue(item))
+            return false;
+    }
+    return true;
+}
 
 std::optional<ElementValues> readElements(std::string_view text, const std::vector<Span>& spans,
                                           const std::vector<std::string_view>& names) {
@@ -179,7 +220,13 @@ std::optional<ElementValues> readElements(std::string_view text, const std::vect
             v.hasPin = bool(element.child("k"));
             v.passwordEntry = element.child("p").text().get();
             v.pin = element.child("k").text().get();
+            if (v.problem.empty() && ((v.hasPassword && !isPlainValue(element.child("p"))) ||
+                                      (v.hasPin && !isPlainValue(element.child("k")))))
+                v.problem = "a value in <set> is not plain scrambled text";
         } else {
+            if (v.problem.empty() && !receiverValuesArePlain(element))
+                v.problem = "a value of receiver #" + std::to_string(v.receivers.size() + 1) +
+                            " is not plain scrambled text";
             v.receivers.push_back(i);
             v.receiverValues.emplace_back(element.attribute("n").value(),
                                           element.child("o").text().get());
@@ -252,9 +299,14 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     std::optional<DocumentLayout> layout;
     std::vector<Span> spans;
     std::optional<ElementValues> values;
+    bool moreThanTheRoot = false;
     const auto tryLayout = [&](ScanMode mode) {
         layout = scanDocumentLayout(text, mode);
-        if (!layout || !outsideIsWellFormed(text, *layout))
+        if (!layout)
+            return false;
+        const Outside outside = checkOutside(text, *layout);
+        moreThanTheRoot = outside == Outside::MoreThanTheRoot;
+        if (outside != Outside::WellFormed)
             return false;
         spans.clear();
         std::vector<std::string_view> names;
@@ -272,6 +324,8 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
         if (!parsed)
             return makeError(sourceName + ", line " + std::to_string(lineAt(text, parsed.offset)) +
                              ": not a well-formed XML document: " + parsed.description());
+        if (moreThanTheRoot || !onlyTheRootAtTopLevel(text))
+            return refusal(sourceName, "there is text or another element after the root element");
         std::string normalised(kDeclaration);
         appendSerialised(normalised, whole);
         text = std::move(normalised);
@@ -288,8 +342,10 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
         return refusal(sourceName, "<set> has no password entry <p>");
     if (!values->hasPin)
         return refusal(sourceName, "<set> has no default PIN <k>");
+    if (!values->problem.empty())
+        return refusal(sourceName, values->problem);
     const std::string entry = dekoduj(values->passwordEntry, m_scramblerKey);
-    if (entry.size() < 2)
+    if (entry.size() < 2 || (entry[0] != 'T' && entry[0] != 'N'))
         return refusal(sourceName, "the password entry <p> is empty or damaged");
 
     Analysed a;
@@ -298,16 +354,34 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     d.key = entry.substr(1);
     d.haslo = windows1250ToUtf8(d.key);
     d.pin = windows1250ToUtf8(dekoduj(values->pin, d.key));
+    // Values scrambled under another installation's key, or damaged ones,
+    // decode to noise; saving over them would lock the user out of the data.
+    if (!isPinText(d.pin))
+        return refusal(sourceName, "its values cannot be read (made by another installation, "
+                                   "or damaged)");
     d.baza.reserve(values->receiverValues.size());
+    std::unordered_map<std::string_view, std::size_t> seen; // views into d.baza, reserved
     for (auto& [n, description] : values->receiverValues) {
+        const std::size_t number = d.baza.size() + 1;
         Todbiornik r;
         const std::string state = dekoduj(n, d.key);
-        r.jest = !state.empty() && state[0] == 'T';
-        r.numer = windows1250ToUtf8(std::string_view(state).substr(state.empty() ? 0 : 1));
+        const bool readable = isHexText(n) && !state.empty() && (state[0] == 'T' || state[0] == 'N');
+        r.jest = readable && state[0] == 'T';
+        if (readable)
+            r.numer = windows1250ToUtf8(std::string_view(state).substr(1));
+        if (!readable || !isReceiverNumber(r.numer))
+            return refusal(sourceName, "receiver #" + std::to_string(number) +
+                                           " cannot be read (made by another installation, "
+                                           "or damaged)");
         r.opis = windows1250ToUtf8(dekoduj(description, d.key));
         r.index = static_cast<std::int32_t>(d.baza.size());
         r.zakodowany = std::move(n);
         d.baza.push_back(std::move(r));
+        // Receivers are found by their stored number: two equal ones would
+        // share their transmitter entries.
+        if (const auto [it, added] = seen.emplace(d.baza.back().zakodowany, number); !added)
+            return refusal(sourceName, "receivers #" + std::to_string(it->second) + " and #" +
+                                           std::to_string(number) + " are the same element twice");
     }
 
     // Keep the text as it will be written: our declaration, the root's start
@@ -339,10 +413,93 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
 }
 
 Status ReceiverDatabase::wczytaj_dane(const fs::path& sol) {
-    auto bytes = readFile(sol);
+    // Loading the database file itself, under its lock, is when temporaries
+    // of killed writers can safely go. Without the lock (a read-only folder)
+    // the file is still read.
+    std::optional<FileLock> lock;
+    if (!sol.empty() && sol == m_dbFile) {
+        if (auto taken = lockForSaving(); taken) {
+            lock = std::move(*taken);
+            removeStaleTemporaries(sol);
+        }
+    }
+    auto bytes = readWholeFile(sol, kMaxFileBytes);
     if (!bytes)
         return Error{bytes.error()};
-    return load(std::move(*bytes), displayPath(sol));
+    std::string_view read(*bytes);
+    const std::size_t hash = std::hash<std::string_view>{}(read);
+    const std::size_t size = read.size();
+    if (Status status = load(std::move(*bytes), displayPath(sol)); !status)
+        return status;
+    m_knownFile = sol;
+    m_knownHash = hash;
+    m_knownSize = size;
+    return {};
+}
+
+void ReceiverDatabase::remember(const fs::path& file, std::string_view bytes) const {
+    m_knownFile = file;
+    m_knownHash = std::hash<std::string_view>{}(bytes);
+    m_knownSize = bytes.size();
+}
+
+Status ReceiverDatabase::lockDBfile() {
+    if (m_dbFile.empty())
+        return makeError("no database file is chosen");
+    if (m_lock)
+        return {};
+    auto lock = FileLock::acquire(fs::path(writeTarget(m_dbFile)) += ".lock");
+    if (!lock)
+        return Error{lock.error()};
+    m_lock = std::move(*lock);
+    return {};
+}
+
+void ReceiverDatabase::unlockDBfile() {
+    m_lock.reset();
+}
+
+// The lock for one save: none to take when lockDBfile() holds it already.
+Result<std::optional<FileLock>> ReceiverDatabase::lockForSaving() const {
+    if (m_lock)
+        return std::optional<FileLock>();
+    auto lock = FileLock::acquire(fs::path(writeTarget(m_dbFile)) += ".lock");
+    if (!lock)
+        return Error{lock.error()};
+    return std::optional<FileLock>(std::move(*lock));
+}
+
+// Refuses when DBfile holds something else than what this object last read
+// or wrote there. A missing file is no conflict: the save recreates it.
+Status ReceiverDatabase::checkUnchangedOnDisk() const {
+    if (m_knownFile.empty() || m_knownFile != m_dbFile)
+        return {};
+    auto exists = pathExists(m_dbFile);
+    if (!exists)
+        return makeError(exists.error() + ", nothing was changed");
+    if (!*exists)
+        return {};
+    auto bytes = readWholeFile(m_dbFile, kMaxFileBytes);
+    if (!bytes)
+        return makeError(bytes.error() + ", nothing was changed");
+    if (bytes->size() != m_knownSize ||
+        std::hash<std::string_view>{}(*bytes) != m_knownHash)
+        return makeError(displayPath(m_dbFile) +
+                         ": the file was changed by another program, nothing was changed");
+    return {};
+}
+
+Status ReceiverDatabase::replaceDBfile() {
+    if (auto status = checkWritable(); !status)
+        return status;
+    auto lock = lockForSaving();
+    if (!lock)
+        return makeError(lock.error() + ", nothing was changed");
+    removeStaleTemporaries(m_dbFile);
+    if (auto status = writeDatabaseFile(m_dbFile, m_doc->text); !status)
+        return status;
+    remember(m_dbFile, m_doc->text);
+    return {};
 }
 
 Status ReceiverDatabase::loadFromBytes(std::string_view bytes, const std::string& sourceName) {
@@ -447,8 +604,15 @@ Status ReceiverDatabase::commit(std::string text, bool reload) {
     auto analysed = analyse(std::move(text), name);
     if (!analysed)
         return Error{analysed.error()};
+    auto lock = lockForSaving();
+    if (!lock)
+        return makeError(lock.error() + ", nothing was changed");
+    removeStaleTemporaries(m_dbFile);
+    if (auto status = checkUnchangedOnDisk(); !status)
+        return status;
     if (auto status = writeDatabaseFile(m_dbFile, analysed->document.text); !status)
         return status;
+    remember(m_dbFile, analysed->document.text);
     *m_doc = std::move(analysed->document);
     m_revision = nextRevision();
     if (reload)

@@ -13,7 +13,13 @@
 // from the text it has just written ("loads it again"). Every writer and
 // every load is all-or-nothing: when it fails, the file and everything in
 // memory are exactly as before, and the error names the file.
+//
+// The program and torvalink-cli may write the same file. Every save holds
+// the file's lock (`<file>.lock` beside it) and is refused when the file no
+// longer holds what this object last read or wrote there, so that no change
+// of another writer is lost silently.
 
+#include "common/file_lock.h"
 #include "common/installation_settings.h"
 #include "common/result.h"
 #include "database/receiver_records.h"
@@ -53,16 +59,34 @@ public:
 
     // Replaces the document and everything derived from it by the file at
     // `sol`. Refuses files that are not well-formed XML (path, line, reason),
-    // whose root is not <ad>, that have no <set>, a <set> without <p> or <k>,
-    // or an empty password. On failure nothing in memory changes. A receiver
-    // whose state letter is neither T nor N loads as deleted.
+    // with anything after the root element, whose root is not <ad>, that have
+    // no <set>, a <set> without <p> or <k>, or an empty password; and files
+    // whose values cannot be read back safely: a value that is not one piece
+    // of scrambled text (hex of even length), a state letter other than T or
+    // N, a PIN that is not six digits, a receiver number that is not eight
+    // digits (another installation's scrambler key, or damage), the same
+    // receiver element twice. Only regular files up to kMaxFileBytes are read.
+    // On failure nothing in memory changes. Loading DBfile also removes the
+    // temporary files a killed writer left beside it.
     Status wczytaj_dane(const std::filesystem::path& sol);
     // The same from bytes in memory; `sourceName` names them in messages.
     Status loadFromBytes(std::string_view bytes, const std::string& sourceName);
 
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+
     // Writes the document unchanged to `sol`, creating its folder (one level:
     // its parent must exist). Refused while no database is loaded.
     Status zapisz_dane(const std::filesystem::path& sol) const;
+    // Writes the document over DBfile whatever it holds now (a backup
+    // import), under the file's lock.
+    Status replaceDBfile();
+
+    // Holds DBfile's lock until unlockDBfile() or the end of this object, so
+    // that a load and the changes after it are one step for every other
+    // writer (torvalink-cli does this). Without it each save takes the lock
+    // for itself.
+    Status lockDBfile();
+    void unlockDBfile();
     // Exactly the bytes zapisz_dane writes (empty while nothing is loaded).
     const std::string& documentText() const;
 
@@ -127,6 +151,9 @@ private:
                        bool reload);
     Status commit(std::string text, bool reload);
     void adopt(Derived&& derived);
+    Result<std::optional<FileLock>> lockForSaving() const;
+    Status checkUnchangedOnDisk() const;
+    void remember(const std::filesystem::path& file, std::string_view bytes) const;
 
     std::string m_scramblerKey;
     std::string m_initialPassword;
@@ -141,6 +168,13 @@ private:
     bool m_ask = false;
     std::filesystem::path m_dbFile;
     std::uint64_t m_revision = 0;
+    std::optional<FileLock> m_lock; // held by lockDBfile()
+
+    // What this object last read from or wrote to a file: the file's path and
+    // a hash of its bytes.
+    mutable std::filesystem::path m_knownFile;
+    mutable std::size_t m_knownHash = 0;
+    mutable std::size_t m_knownSize = 0;
 };
 
 } // namespace torvalink

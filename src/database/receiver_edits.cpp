@@ -18,9 +18,21 @@ EditResult fromStatus(const Status& status, EditOutcome success = EditOutcome::D
 
 } // namespace
 
+namespace {
+
+bool isDigits(const std::string& text, std::size_t length) {
+    return text.size() == length &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 bool isReceiverNumber(const std::string& numer) {
-    return numer.size() == 8 &&
-           std::all_of(numer.begin(), numer.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return isDigits(numer, 8);
+}
+
+bool isPinText(const std::string& pin) {
+    return isDigits(pin, 6);
 }
 
 EditResult addReceiver(ReceiverDatabase& db, const std::string& numer, const std::string& opis) {

@@ -32,6 +32,8 @@ struct EditResult {
 };
 
 bool isReceiverNumber(const std::string& numer);
+// A receiver PIN is exactly six decimal digits.
+bool isPinText(const std::string& pin);
 
 // Adds a receiver, or revives a deleted one with the same number (new
 // description, earlier transmitter entries kept).

@@ -140,7 +140,7 @@ Result<LanguageTexts> readLanguageTexts(std::string_view xmlBytes, std::string_v
 
 Result<LanguageTexts> readLanguageTexts(const std::filesystem::path& path,
                                         std::string_view language) {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, kMegabyte);
     if (!bytes)
         return Error{bytes.error()};
     return readLanguageTexts(*bytes, language, displayPath(path));

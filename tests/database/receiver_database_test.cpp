@@ -10,6 +10,7 @@
 #include <regex>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace torvalink {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(DatabaseTest, SavingKeepsTheDocumentAsLoaded) {
     const std::string text =
         std::string(kDeclaration) + "<ad><set><p>" + koduj("N" + pw, kScramblerKey) + "</p><k>" +
         koduj("123123", pw) + "</k><extra a=\"1\"/></set>" + "<odb z=\"first\" n=\"" +
-        koduj("X00000007", pw) + "\"><p serial=\"9\" kr=\"1\"/><o>" +
+        koduj("N00000007", pw) + "\"><p serial=\"9\" kr=\"1\"/><o>" +
         koduj("si\xF3"
               "dmy",
               pw) +
@@ -250,7 +251,7 @@ TEST_F(DatabaseTest, SavingKeepsTheDocumentAsLoaded) {
     EXPECT_FALSE(db.wymagaj_hasla());
     EXPECT_EQ(db.pin_dom(), "123123");
     ASSERT_EQ(db.baza().size(), 2u);
-    EXPECT_FALSE(db.baza()[0].jest) << "a state letter other than T loads as deleted";
+    EXPECT_FALSE(db.baza()[0].jest);
     EXPECT_EQ(db.baza()[0].numer, "00000007");
     EXPECT_EQ(db.baza()[0].opis, "siódmy");
     EXPECT_TRUE(db.baza()[1].jest) << "any element but <set> is a receiver";
@@ -330,7 +331,8 @@ TEST_F(DatabaseTest, BrokenFilesAreRefusedWithPathAndReasonAndChangeNothing) {
         {"set without k", "<ad><set>" + p + "</set></ad>", "no default PIN <k>"},
         {"empty password", "<ad><set><p>" + koduj("T", kScramblerKey) + "</p>" + k + "</set></ad>",
          "<p> is empty or damaged"},
-        {"password entry not hex", "<ad><set><p>zz</p>" + k + "</set></ad>", "<p> is empty"},
+        {"password entry not hex", "<ad><set><p>zz</p>" + k + "</set></ad>",
+         "a value in <set> is not plain scrambled text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +383,146 @@ const WriterCase kWriters[] = {
     {"changePassword", false,
      [](ReceiverDatabase& db, const std::string&) { return db.changePassword("inne"); }},
 };
+
+// Files that parse but whose values a save could not keep: refused at load,
+// before any writer can make them worse.
+TEST_F(DatabaseTest, FilesWhoseValuesCannotBeKeptSafeAreRefused) {
+    add("12345678");
+    const std::string state = observable(db);
+    const std::string pw = "sekret1";
+    const std::string p = koduj("Tsekret1", kScramblerKey);
+    const auto set = [&](const std::string& entry, const std::string& pin) {
+        return "<set><p>" + entry + "</p><k>" + pin + "</k></set>";
+    };
+    const std::string goodSet = set(p, koduj("123456", pw));
+    const auto odb = [&](const std::string& n, const std::string& inside = "") {
+        return "<odb n=\"" + n + "\"><o>" + koduj("opis", pw) + "</o>" + inside + "</odb>";
+    };
+    const std::string n = koduj("T12345678", pw);
+    const std::string note = koduj("notatka", pw);
+    const auto doc = [&](const std::string& content, const std::string& after = "") {
+        return std::string(kDeclaration) + "<ad>" + content + "</ad>" + after;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"comment inside the password entry",
+         doc(set(p.substr(0, 4) + "<!-- x -->" + p.substr(4), koduj("123456", pw))),
+         "a value in <set> is not plain scrambled text"},
+        {"element inside a description",
+         doc(goodSet + "<odb n=\"" + n + "\"><o>" + note.substr(0, 2) + "<b/>" + note.substr(2) +
+             "</o></odb>"),
+         "a value of receiver #1 is not plain"},
+        {"comment inside a note",
+         doc(goodSet + odb(n, "<p serial=\"1\">" + note.substr(0, 4) + "<!--x-->" +
+                                  note.substr(4) + "</p>")),
+         "a value of receiver #1 is not plain"},
+        {"note that is not hex", doc(goodSet + odb(n, "<p serial=\"1\">notatka</p>")),
+         "a value of receiver #1 is not plain"},
+        {"another installation's scrambler key",
+         doc(set(koduj("Tsekret1", "MNBVCXZLKJHGFDSAPOIUYTREWQ"), koduj("123456", pw)) + odb(n)),
+         "damaged"},
+        {"PIN that is not digits", doc(set(p, koduj("12a456", pw))), "values cannot be read"},
+        {"PIN of five digits", doc(set(p, koduj("12345", pw))), "values cannot be read"},
+        {"receiver number of seven digits", doc(goodSet + odb(koduj("T1234567", pw))),
+         "receiver #1 cannot be read"},
+        {"state letter other than T or N", doc(goodSet + odb(koduj("X12345678", pw))),
+         "receiver #1 cannot be read"},
+        {"stored number that is not hex", doc(goodSet + odb(n) + odb("T12345679")),
+         "receiver #2 cannot be read"},
+        {"receiver without a number", doc(goodSet + "<odb><o/></odb>"),
+         "receiver #1 cannot be read"},
+        {"the same element twice", doc(goodSet + odb(n) + odb(n)),
+         "receivers #1 and #2 are the same element twice"},
+        {"text after the root", doc(goodSet + odb(n), "junk"), "after the root element"},
+        {"element after the root", doc(goodSet + odb(n), "<ad/>"), "after the root element"},
+        {"text after the root of a file parsed whole",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><ad>" + goodSet + "</ad>junk",
+         "after the root element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path unsafe = dir / "unsafe.xml";
+        ASSERT_TRUE(writeFileAtomically(unsafe, c.text));
+        const Status status = db.wczytaj_dane(unsafe);
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.error().find(displayPath(unsafe) + ": not a usable receiver database"),
+                  std::string::npos)
+            << status.error();
+        EXPECT_NE(status.error().find(c.reason), std::string::npos) << status.error();
+        EXPECT_EQ(observable(db), state);
+    }
+    // Trailing white space is no content.
+    EXPECT_TRUE(db.loadFromBytes(doc(goodSet + odb(n), "\n\n"), "white.xml"));
+}
+
+// The program and torvalink-cli may both write the file: a save over a file
+// that changed since this object read it would silently drop the other
+// writer's change, so it is refused.
+TEST_F(DatabaseTest, SaveOverAFileChangedByAnotherWriterIsRefused) {
+    ReceiverDatabase other(test::testInstallationSettings());
+    other.setDBfile(file);
+    ASSERT_TRUE(other.wczytaj_dane(file));
+    add("11111111");
+    const std::string state = observable(other);
+    for (const auto& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        const Status status = w.run(other, "");
+        ASSERT_FALSE(status);
+        if (!w.findsReceiver) {
+            EXPECT_NE(status.error().find(
+                          "the file was changed by another program, nothing was changed"),
+                      std::string::npos)
+                << status.error();
+        }
+        EXPECT_EQ(observable(other), state);
+    }
+    ASSERT_EQ(reloaded().baza().size(), 1u);
+
+    ASSERT_TRUE(other.wczytaj_dane(file));
+    ASSERT_TRUE(other.dodaj_wpis("22222222", "x"));
+    EXPECT_EQ(reloaded().baza().size(), 2u);
+    EXPECT_FALSE(db.dodaj_wpis("33333333", "x")) << "db has not read the other's save";
+    EXPECT_EQ(reloaded().baza().size(), 2u);
+}
+
+// A writer killed mid-save leaves its temporary copy; loading the database
+// removes those of this file, and only those.
+TEST_F(DatabaseTest, LoadingTheDatabaseRemovesTemporariesOfKilledWriters) {
+    const std::string name = file.filename().string();
+    const std::vector<std::string> stale = {name + ".0123456789abcdef.tmp", name + ".7.tmp"};
+    const std::vector<std::string> kept = {name + ".notes.tmp", name + ".0123456789ABCDEF.tmp",
+                                           "other.xml.12ab.tmp", name + ".12ab.tmp.bak"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& n : names)
+            ASSERT_TRUE(writeFileAtomically(file.parent_path() / n, "copy"));
+    ReceiverDatabase backup(test::testInstallationSettings());
+    ASSERT_TRUE(backup.wczytaj_dane(file)) << "another file than DBfile: nothing is removed";
+    EXPECT_TRUE(fs::exists(file.parent_path() / stale[0]));
+
+    ASSERT_TRUE(db.wczytaj_dane(file));
+    for (const std::string& n : stale)
+        EXPECT_FALSE(fs::exists(file.parent_path() / n)) << n;
+    for (const std::string& n : kept)
+        EXPECT_TRUE(fs::exists(file.parent_path() / n)) << n;
+}
+
+TEST_F(DatabaseTest, SavingThroughASymlinkWritesTheRealFileAndKeepsItsMode) {
+    const fs::path real = file;
+    const fs::path link = dir / "link.xml";
+    fs::create_symlink(real, link);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReceiverDatabase viaLink(test::testInstallationSettings());
+    viaLink.setDBfile(link);
+    ASSERT_TRUE(viaLink.wczytaj_dane(link));
+    ASSERT_TRUE(viaLink.dodaj_wpis("12345678", "przez link"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(reloaded().baza().size(), 1u);
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
 
 // Runs `writer` with the file size limited, as a full disk would.
 Status withFullDisk(const std::function<Status()>& writer) {

@@ -15,6 +15,7 @@ using Args = std::vector<std::string>;
 struct Streams {
     std::ostream& out;
     std::ostream& err;
+    std::istream* in = nullptr; // null: the process's standard input
 };
 
 // Exit codes of every command.

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 const char* const kDbUsage = "  db dump [--settings FILE] DATABASE\n"
                              "  db check [--settings FILE] DATABASE\n"
                              "  db add-receiver [--settings FILE] DATABASE NUMBER DESCRIPTION\n"
-                             "  db set-password [--settings FILE] DATABASE OLD NEW\n";
+                             "  db set-password [--settings FILE] DATABASE\n"
+                             "     (the old and the new password: typed without echo, or two\n"
+                             "      lines of standard input)\n";
 
 int runDb(const Args& args, Streams io);
 

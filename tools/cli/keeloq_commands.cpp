@@ -1,12 +1,15 @@
 // torvalink-cli keeloq: the bare cipher, for checking a key against a
-// transmitter by hand. Key and block are big-endian hex numbers.
+// transmitter by hand. Key and block are big-endian hex numbers; the key
+// given as "-" is read from standard input, out of sight of `ps`.
 
 #include "cli.h"
 #include "programmer/keeloq.h"
 #include "programmer_cli_support.h"
+#include "secret_input.h"
 
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace torvalink::cli {
 
@@ -19,7 +22,8 @@ int runKeeloq(const Args& args, Streams io);
 extern const CommandGroup kKeeloqGroup;
 const CommandGroup kKeeloqGroup{"keeloq",
                                 "  keeloq encrypt KEY16HEX BLOCK8HEX\n"
-                                "  keeloq decrypt KEY16HEX BLOCK8HEX\n",
+                                "  keeloq decrypt KEY16HEX BLOCK8HEX\n"
+                                "     (KEY16HEX \"-\": the key is read from standard input)\n",
                                 &runKeeloq};
 
 namespace {
@@ -29,7 +33,16 @@ int runKeeloq(const Args& args, Streams io) {
         return usageError(kKeeloqGroup, io,
                           args.empty() ? "keeloq: a command is needed"
                                        : "keeloq: expected encrypt or decrypt, a key and a block");
-    const auto key = parseHexNumber(args[1], 16, "the key");
+    std::string keyText = args[1];
+    if (keyText == "-") {
+        auto typed = readSecretLine(io, "Key (16 hexadecimal digits): ");
+        if (!typed) {
+            io.err << "torvalink-cli: keeloq " << args[0] << ": " << typed.error() << '\n';
+            return kExitFailure;
+        }
+        keyText = std::move(*typed);
+    }
+    const auto key = parseHexNumber(keyText, 16, "the key");
     const auto block = parseHexNumber(args[2], 8, "the block");
     for (const auto* value : {&key, &block})
         if (!*value)
