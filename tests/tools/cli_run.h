@@ -31,4 +31,12 @@ inline std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+// The same with `input` as its standard input.
+inline CliRun runCli(const Args& args, const std::string& input) {
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    const int code = runCommandLine(args, {out, err, &in});
+    return {code, out.str(), err.str()};
+}
+
 } // namespace torvalink::cli::test

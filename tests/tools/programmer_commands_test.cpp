@@ -36,6 +36,15 @@ TEST(KeeloqCommands, EncryptAndDecryptTakeBigEndianHexNumbers) {
     EXPECT_EQ(runCli({"keeloq", "encrypt", "BEEFDEADBEEFDEAD", "2000C022"}).out, "054C90C2\n");
 }
 
+// "-" keeps the key off the command line.
+TEST(KeeloqCommands, KeyDashIsReadFromStandardInput) {
+    EXPECT_EQ(runCli({"keeloq", "encrypt", "-", "F741E2DB"}, "5CEC6701B79FD949\n").out,
+              "E44F4CDF\n");
+    EXPECT_EQ(runCli({"keeloq", "encrypt", "-", "F741E2DB"}, "5CEC6701B79FD94G\n").code,
+              kExitUsage);
+    EXPECT_EQ(runCli({"keeloq", "encrypt", "-", "F741E2DB"}, "").code, kExitFailure);
+}
+
 TEST(KeeloqCommands, RefusesBadArguments) {
     const Args bad[] = {
         {"keeloq"},
