@@ -8,7 +8,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TorvaLink"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TorvaLink"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
     // Matches the installed torvalink.desktop, so the desktop shows the menu entry's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvalink"));

@@ -4,6 +4,7 @@
 #include "app/backup_commands.h"
 #include "app/login_dialog.h"
 #include "app/receiver_list_view.h"
+#include "app/screen_fit.h"
 #include "app/settings_dialog.h"
 #include "app/language_targets.h"
 #include "app/settings_store.h"
@@ -11,6 +12,7 @@
 #include "app/windows.h"
 #include "common/atomic_file.h"
 #include "common/data_files.h"
+#include "common/folders.h"
 #include "database/receiver_database.h"
 #include "programmer/decryption_key.h"
 #include "programmer/programmer_link.h"
@@ -43,12 +45,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace torvalink::app {
 
@@ -70,7 +74,7 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     : QMainWindow(parent), m_context(std::move(context)), m_serials(programmer::localCivilTime) {
     setObjectName(QStringLiteral("Tfrm_main"));
     setWindowTitle(QStringLiteral("TorvaLink Velmora"));
-    setMinimumSize(kMinClientWidth, kMinClientHeight);
+    fitMinimumSizeToScreen();
 
     if (m_context.installation) {
         m_database = std::make_unique<ReceiverDatabase>(*m_context.installation);
@@ -354,10 +358,25 @@ bool Tfrm_main::prepareDatabase() {
     return loadDatabase();
 }
 
+// On a new account the user's data folder itself may be missing; it is made
+// (private, as XDG asks) before the program's own folder in it.
+Status Tfrm_main::createDataFolder() const {
+    const std::filesystem::path dataFolder =
+        toPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const std::filesystem::path programFolder = m_database->DBfile().parent_path();
+    if (dataFolder.empty() || programFolder.parent_path() != dataFolder)
+        return {};
+    return createFolderWithParents(dataFolder);
+}
+
 bool Tfrm_main::createDatabaseIfMissing() {
-    if (std::filesystem::exists(m_database->DBfile()))
+    const auto exists = pathExists(m_database->DBfile());
+    if (exists && *exists)
         return true;
-    if (const Status status = m_database->writeTemplate(m_database->DBfile()); !status) {
+    Status status = exists ? createDataFolder() : Status(Error{exists.error()});
+    if (status)
+        status = m_database->writeTemplate(m_database->DBfile());
+    if (!status) {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Nie można utworzyć nowej bazy danych:\n%1"),
                           QStringLiteral("Cannot create a new database:\n%1"))
@@ -373,6 +392,18 @@ bool Tfrm_main::loadDatabase() {
     if (status) {
         wymagaj_hasla = m_database->wymagaj_hasla();
         wczytaj_tabelke();
+        return true;
+    }
+    // A file that cannot be read at all (permissions, not a regular file) is
+    // not damaged: it is reported and left where it is.
+    if (auto readable = readWholeFile(m_database->DBfile(), ReceiverDatabase::kMaxFileBytes);
+        !readable) {
+        ui::showError(this, ui::BoxFamily::Main,
+                      say(QStringLiteral("Nie można odczytać pliku bazy danych:\n%1\n\n"
+                                         "Plik pozostaje bez zmian. Baza obiektów jest wyłączona."),
+                          QStringLiteral("Cannot read the database file:\n%1\n\n"
+                                         "The file stays as it is. The receiver database is off."))
+                          .arg(QString::fromStdString(readable.error())));
         return true;
     }
     return offerToMoveBrokenDatabase(QString::fromStdString(status.error()));
@@ -423,8 +454,28 @@ void Tfrm_main::layOutModeButtons() {
     prog.SpeedButton1->setGeometry(left + width + 10, 0, width, prog.SpeedButton1->height());
 }
 
+void Tfrm_main::fitMinimumSizeToScreen() {
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : kAssumedFrame;
+    setMinimumSize(minimumSizeOnScreen(QSize(kMinClientWidth, kMinClientHeight),
+                                       where->availableGeometry(), frame));
+}
+
+void Tfrm_main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitMinimumSizeToScreen();
+    if (!m_followsScreen && windowHandle()) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                &Tfrm_main::fitMinimumSizeToScreen);
+    }
+}
+
 void Tfrm_main::resizeEvent(QResizeEvent* event) {
-    // The client area never gets below 833 x 605: the minimum size holds it.
+    // The client area never gets below 833 x 605 where the screen has room
+    // for it: the minimum size holds it.
     QMainWindow::resizeEvent(event);
     layOutViewButtons();
 }

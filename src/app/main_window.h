@@ -102,6 +102,7 @@ signals:
     void englishEditionChanged(bool anglik);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +113,7 @@ private:
     void buildStatusBar();
     void layOutViewButtons();
     void layOutModeButtons();
+    void fitMinimumSizeToScreen();
     void showView(QWidget* panel);
 
     void btnodbiornikiClick();
@@ -122,6 +124,7 @@ private:
     void Timer3Timer();
 
     bool prepareDatabase();
+    Status createDataFolder() const;
     bool createDatabaseIfMissing();
     bool loadDatabase();
     bool offerToMoveBrokenDatabase(const QString& reason);
@@ -154,6 +157,7 @@ private:
     QTimer* Timer3 = nullptr; // 200 ms: controls that need the programmer follow its presence
     programmer::ProgrammerLink* m_link = nullptr;
     programmer::SerialGenerator m_serials;
+    bool m_followsScreen = false; // the minimum size follows the screen the window is on
 };
 
 } // namespace torvalink::app

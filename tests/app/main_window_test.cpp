@@ -1,4 +1,5 @@
 #include "app/program_start.h"
+#include "app/screen_fit.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "app/windows.h"
@@ -11,10 +12,14 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace torvalink::test {
 namespace {
@@ -155,10 +160,66 @@ TEST_F(MainWindowTest, BrokenDatabaseIsMovedAsideOnlyWhenTheUserAgrees) {
     }
 }
 
-TEST_F(MainWindowTest, ClientAreaNeverNarrowerThan833) {
+// A brand-new account has no data folder yet: it is made, private, and the
+// database in it.
+TEST_F(MainWindowTest, FreshAccountGetsItsDataFolderAndDatabase) {
+    const QString fresh = home() + QStringLiteral("/new/.local/share");
+    qputenv("XDG_DATA_HOME", fresh.toUtf8());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(windows().frm_main->database(), nullptr);
+    EXPECT_TRUE(windows().frm_main->database()->loaded());
+    EXPECT_TRUE(QFile::exists(fresh + QStringLiteral("/Velmora/DBfile_Power_VELMORA.xml")));
+    for (const QString& folder : {home() + QStringLiteral("/new"), fresh})
+        EXPECT_EQ(std::filesystem::status(folder.toStdString()).permissions(),
+                  std::filesystem::perms::owner_all)
+            << folder.toStdString();
+}
+
+// A database file that cannot be checked or read is reported with its path
+// and reason; it is not offered to be moved aside as damaged, and nothing
+// hangs or ends the program.
+TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
+    const QString folder = dataFolder() + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder);
+    QFile::link(folder + QStringLiteral("/loop-b"), folder + QStringLiteral("/loop-a"));
+    QFile::link(folder + QStringLiteral("/loop-a"), folder + QStringLiteral("/loop-b"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.xml")).constData(), 0600), 0);
+    QDir().mkpath(folder + QStringLiteral("/folder.xml"));
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"/loop-a/db.xml", "cannot"},
+        {"/fifo.xml", "not a regular file"},
+        {"/folder.xml", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        programKey()->setValue(QStringLiteral("DB"), folder + QLatin1String(c.file));
+        responder.boxes.clear();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(responder.boxes.size(), 1) << responder.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(responder.boxes.front().question);
+        EXPECT_TRUE(responder.boxes.front().text.contains(folder + QLatin1String(c.file)));
+        EXPECT_TRUE(responder.boxes.front().text.contains(QLatin1String(c.reason)))
+            << responder.boxes.front().text.toStdString();
+        EXPECT_FALSE(windows().frm_main->database()->loaded());
+        app::destroyWindows();
+    }
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.broken-*")}).isEmpty());
+}
+
+TEST_F(MainWindowTest, ClientAreaNeverNarrowerThan833WhereTheScreenHasRoom) {
     ASSERT_TRUE(start());
     auto* w = windows().frm_main;
-    for (const auto& [asked, expected] : {std::pair{832, 833}, std::pair{833, 833}, std::pair{900, 900}}) {
+    const QRect available = w->screen()->availableGeometry();
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    EXPECT_LE(w->minimumWidth() + frame.width(), std::max(available.width(), 1));
+    EXPECT_LE(w->minimumHeight() + frame.height(), std::max(available.height(), 1));
+    const int least = w->minimumWidth();
+    for (const auto& [asked, expected] : {std::pair{least - 1, least}, std::pair{least, least},
+                                          std::pair{least + 50, least + 50}}) {
         w->resize(asked, 700);
         EXPECT_EQ(w->width(), expected) << asked;
     }
@@ -167,6 +228,23 @@ TEST_F(MainWindowTest, ClientAreaNeverNarrowerThan833) {
     auto* third = find<QPushButton>(w, "btnOdczyt");
     EXPECT_EQ(first->width(), (w->frameGeometry().width() - 45) / 3);
     EXPECT_EQ(third->x(), 2 * first->width() + 20);
+}
+
+// 1366 x 768 at 150 % leaves about 911 x 480 logical pixels for a window.
+TEST(ScreenFit, MinimumNeverExceedsTheAvailableArea) {
+    const QSize design(833, 605);
+    struct Case {
+        QRect available;
+        QSize expected;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1040), design},
+        {QRect(0, 0, 911, 480), QSize(833, 432)},
+        {QRect(0, 0, 800, 600), QSize(784, 552)},
+        {QRect(0, 0, 10, 10), QSize(1, 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::minimumSizeOnScreen(design, c.available, app::kAssumedFrame), c.expected)
+            << c.available.width() << "x" << c.available.height();
 }
 
 TEST_F(MainWindowTest, SecondInstanceIsRefused) {
