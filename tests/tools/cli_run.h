@@ -22,6 +22,14 @@ inline CliRun runCli(const Args& args) {
     return {code, out.str(), err.str()};
 }
 
+// The same with `input` as its standard input.
+inline CliRun runCli(const Args& args, const std::string& input) {
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    const int code = runCommandLine(args, {out, err, &in});
+    return {code, out.str(), err.str()};
+}
+
 // The lines of what a command printed.
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -29,14 +37,6 @@ inline std::vector<std::string> lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
-}
-
-// The same with `input` as its standard input.
-inline CliRun runCli(const Args& args, const std::string& input) {
-    std::ostringstream out, err;
-    std::istringstream in(input);
-    const int code = runCommandLine(args, {out, err, &in});
-    return {code, out.str(), err.str()};
 }
 
 } // namespace torvalink::cli::test
