@@ -12,7 +12,12 @@ if ! command -v clang++ >/dev/null; then
     $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends clang libclang-rt-dev
 fi
+# The XML parser from its Debian source package, instrumented with the
+# harnesses; without it they use the system library.
+pugixml_source=$(bash scripts/fetch-pugixml-source.sh build-fuzz/pugixml-src) ||
+    { echo "pugixml source unavailable: harnesses use the system library" >&2; pugixml_source=""; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTORVALINK_PUGIXML_SOURCE="$pugixml_source" \
     -DTORVALINK_FUZZ=ON -DTORVALINK_BUILD_GUI=OFF -DTORVALINK_BUILD_TESTS=OFF \
     -DTORVALINK_BUILD_BENCH=OFF -DTORVALINK_WERROR=ON >/dev/null
 targets=("$@")
