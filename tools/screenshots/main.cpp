@@ -1,8 +1,7 @@
 // Renders the login window, every view of the main window and its dialogs to PNG files, for the
 // README and for checking the look of the windows in both languages:
 //   torvalink-screenshots OUTPUT_FOLDER [pl|en]
-// It runs with the user's settings and data folders as they are: point
-// XDG_CONFIG_HOME and XDG_DATA_HOME at scratch folders to keep them apart.
+// It runs on scratch settings and data folders, never the user's own.
 
 #include "app/about_dialogs.h"
 #include "app/add_receiver_dialog.h"
@@ -20,15 +19,18 @@
 #include "programmer/simulated_programmer.h"
 #include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
+#include "ui/message_box.h"
 #include "ui/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -89,12 +91,36 @@ bool saveTransmitterViews(torvalink::app::Tfrm_main& main, const QString& folder
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: torvalink-screenshots OUTPUT_FOLDER [pl|en]\n");
-        return 2;
+// Nobody watches the tool's windows: every box is printed and answered No,
+// every file dialog cancelled, so that nothing waits for a click.
+class PrintingResponder : public torvalink::ui::DialogResponder {
+public:
+    bool answerBox(const torvalink::ui::BoxRequest& request) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return false;
     }
+    QString answerFile(const torvalink::ui::FileRequest&) override { return {}; }
+};
+
+int main(int argc, char* argv[]) {
+    const char* const usage = "usage: torvalink-screenshots OUTPUT_FOLDER [pl|en]\n"
+                              "Renders the windows to PNG files with scratch settings and data\n"
+                              "folders; the user's own are never touched.\n";
+    if (argc < 2 || QByteArray(argv[1]) == "--help" || QByteArray(argv[1]) == "-h") {
+        std::fprintf(argc < 2 ? stderr : stdout, "%s", usage);
+        return argc < 2 ? 2 : 0;
+    }
+    // Scratch settings and data folders, removed at the end.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "cannot create a scratch folder\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
+    QApplication app(argc, argv);
+    PrintingResponder responder;
+    torvalink::ui::setDialogResponder(&responder);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool english = argc > 2 && QByteArray(argv[2]) == "en";
     {
