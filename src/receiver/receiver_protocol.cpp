@@ -81,17 +81,29 @@ char32_t letterOfCode(std::uint8_t code) {
     return 0;
 }
 
+std::uint8_t textByte(char16_t unit) {
+    if (const std::uint8_t code = letterCode(unit); code != 0)
+        return code;
+    const auto byte = static_cast<std::uint8_t>(unit & 0xFF);
+    // A control byte in a name would end the field (0x03) or frame a reply
+    // (0x0A, 0x0D) when the receiver sends it back, and break every later
+    // download: such characters go as '?'.
+    if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F))
+        return '?';
+    return byte;
+}
+
 void appendTextField(Frame& frame, std::string_view utf8Text, std::size_t length) {
     const std::u16string units = utf8ToUtf16(utf8Text);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (i >= units.size()) {
-            frame.push_back(kTextEnd);
-            continue;
-        }
-        const std::uint8_t code = letterCode(units[i]);
-        frame.push_back(code != 0 ? code : static_cast<std::uint8_t>(units[i] & 0xFF));
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        frame.push_back(i < units.size() ? textByte(units[i]) : kTextEnd);
     frame.push_back(kTextEnd);
+}
+
+std::string textAsSent(std::string_view utf8Text, std::size_t length) {
+    Frame field;
+    appendTextField(field, utf8Text, length);
+    return decodeTextField(field, 0, length);
 }
 
 std::string decodeTextField(std::span<const std::uint8_t> body, std::size_t offset,

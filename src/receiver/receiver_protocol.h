@@ -67,9 +67,18 @@ std::uint8_t letterCode(char32_t letter);
 // Letter of a receiver code, or 0 when the byte is not in the table.
 char32_t letterOfCode(std::uint8_t code);
 
+// Byte of one character (UTF-16 code unit) in a text field: the receiver's
+// code of a Polish letter, else the low byte of the unit; a unit whose byte
+// would be a control byte (below 0x20, 0x7F-0x9F) is sent as '?'.
+std::uint8_t textByte(char16_t unit);
+
 // Writes a text field of `length` bytes and the closing 0x03: one byte per
 // character (UTF-16 code unit), padded with 0x03.
 void appendTextField(Frame& frame, std::string_view utf8Text, std::size_t length);
+
+// The text as the receiver will store and show it: cut to `length` units,
+// every character through textByte. Editors show this before sending.
+std::string textAsSent(std::string_view utf8Text, std::size_t length);
 
 // Reads a text field of the body up to a 0x03, the end of the field or the end
 // of the body. Bytes outside the letter table are ISO 8859-1. Returns UTF-8.

@@ -33,7 +33,9 @@ public:
     virtual std::size_t queuedInput() = 0;
     // Reads what is there without waiting; returns the number of bytes read.
     virtual std::size_t read(std::span<std::uint8_t> into) = 0;
-    // Waits until everything written earlier has left the port.
+    // Waits until everything written earlier has left the port, but not
+    // longer than those bytes should take (a stalled adapter must not hold
+    // the reader thread).
     virtual void waitUntilSent() = 0;
     // Writes the bytes; failures are not reported, the link's watchdog sees them.
     virtual void write(std::span<const std::uint8_t> bytes) = 0;

@@ -119,19 +119,25 @@ public:
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
 
+    // tcdrain has no time limit: a stalled USB or Bluetooth adapter would hold
+    // the reader thread, and with it Close and WriteBuff, for ever. The output
+    // queue is watched instead, for as long as its bytes should take.
     void waitUntilSent() override {
-        if (m_fd < 0)
+        int queued = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
             return;
-        while (::tcdrain(m_fd) != 0 && errno == EINTR) {
+        const auto deadline = lineDeadline(static_cast<std::size_t>(queued));
+        while (std::chrono::steady_clock::now() < deadline) {
+            ::usleep(kDrainPollMicroseconds);
+            if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+                return;
         }
     }
 
     void write(std::span<const std::uint8_t> bytes) override {
         if (m_fd < 0)
             return;
-        // Twice the time the bytes take on the line, and a second for the driver.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1) +
-                              std::chrono::milliseconds(bytes.size() * 20000 / m_bitRate);
+        const auto deadline = lineDeadline(bytes.size());
         while (!bytes.empty()) {
             const ssize_t put = ::write(m_fd, bytes.data(), bytes.size());
             if (put > 0) {
@@ -167,6 +173,14 @@ public:
     }
 
 private:
+    static constexpr useconds_t kDrainPollMicroseconds = 2000;
+
+    // Twice the time the bytes take on the line, and a second for the driver.
+    std::chrono::steady_clock::time_point lineDeadline(std::size_t bytes) const {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(1) +
+               std::chrono::milliseconds(bytes * 20000 / m_bitRate);
+    }
+
     static Error failure(const std::string& port, const char* what, int err, int fd) {
         if (fd >= 0)
             ::close(fd);

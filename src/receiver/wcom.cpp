@@ -107,10 +107,19 @@ void stopReader(TransferState& s) {
         s.reader.join();
 }
 
+// A frame still queued belongs to the link it was meant for: it must never
+// reach the next port opened, which may be another receiver.
+void discardQueuedFrame(TransferState& s) {
+    s.writePending.store(false, std::memory_order_release);
+    s.writePending.notify_all();
+}
+
 // Ends the reader thread (never while it holds the lock: it stops between
-// cycles), then discards what is pending in the driver and closes the device.
+// cycles), then discards what is pending here and in the driver and closes
+// the device.
 void releasePort(TransferState& s, SerialBackend& port) {
     stopReader(s);
+    discardQueuedFrame(s);
     port.purgeAndClose();
     s.port = nullptr;
     s.owner = nullptr;
@@ -168,6 +177,7 @@ void TWcom::Open() {
         m_lastError = opened.error();
         return;
     }
+    discardQueuedFrame(s); // queued while no port was open
     s.run.store(true, std::memory_order_release);
     try {
         s.reader = std::thread(readerThread, m_backend.get());

@@ -79,7 +79,8 @@ public:
     // Opens Port and starts the reader thread. A port that cannot be opened
     // leaves the component closed without an event; LastError says why.
     void Open();
-    // Stops the reader thread and closes the port.
+    // Stops the reader thread and closes the port; a frame still queued is
+    // discarded (as is one queued while the port was closed, at Open).
     void Close();
     // Hands out the next received byte; tr tells whether there was one.
     std::uint8_t ReadByte(bool& tr);

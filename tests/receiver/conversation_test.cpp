@@ -54,9 +54,10 @@ void expectTable(const Window& window, const sim::ReceiverState& state) {
 // A simulator with the program's port open on it.
 class Link {
 public:
-    void start(const sim::ReceiverState& state, const sim::Faults& faults) {
+    void start(const sim::ReceiverState& state, const sim::Faults& faults, bool hangUp = false) {
         sim::RunOptions options;
         options.connectDelay = std::chrono::milliseconds(20);
+        options.hangUpWhenDropped = hangUp;
         auto started = sim::BackgroundSimulator::start(state, faults, options);
         ASSERT_TRUE(started) << started.error();
         simulator = std::move(*started);
@@ -130,6 +131,33 @@ TEST(ConversationLink, DroppedLinkComesBackWhenThePortIsReopened) {
     link.port.Open();
     ASSERT_TRUE(link.pollUntilTableEnd());
     expectTable(link.window, state);
+}
+
+TEST(ConversationLink, HangUpComesOnlyAfterTheProgramReadTheLastRecord) {
+    const sim::ReceiverState state = sim::generateReceiver(8);
+    sim::Faults faults;
+    faults.dropAfterRecords = 5;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(link.start(state, faults, true));
+    EXPECT_TRUE(
+        pollUntil(link.port, link.collector, [&] { return link.window.table.size() == 5; }))
+        << link.window.table.size() << " of 5 records arrived before the hang-up";
+}
+
+TEST(ConversationLink, StrayByteCostsOnlyTheCommandItBroke) {
+    const sim::ReceiverState state = sim::generateReceiver(2);
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(link.start(state, {}));
+    ASSERT_TRUE(link.pollUntilTableEnd());
+    link.window.letters.clear();
+    // A status request's first byte ('S') arrives without the rest, right
+    // before a keep-alive: the keep-alive is still answered.
+    const Frame keepAlive = encode(KeepAlive{});
+    Frame bytes{'S'};
+    bytes.insert(bytes.end(), keepAlive.begin(), keepAlive.end());
+    ASSERT_TRUE(sendFrame(link.port, bytes));
+    EXPECT_TRUE(pollUntil(link.port, link.collector, [&] { return link.window.letters == "Y"; }))
+        << link.window.letters;
 }
 
 } // namespace

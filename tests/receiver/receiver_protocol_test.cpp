@@ -148,7 +148,11 @@ TEST(TextFields, LettersOutsideTheTableAndLength) {
         {"ąĄżŻ", {0xB9, 0xBE, 0xBD, 0xB4}},
         {"é", {0xE9}},                      // ISO 8859-1 as it is
         {"€", {0xAC}},                      // U+20AC: low 8 bits of its code
-        {"\xF0\x9F\x98\x80", {0x3D, 0x00}}, // outside the BMP: two UTF-16 units
+        {"\xF0\x9F\x98\x80", {0x3D, '?'}},  // outside the BMP: two UTF-16 units
+        // Units whose low byte is a control byte would end the field or frame a reply.
+        {"čĊč\x03\n\r", {'?', '?', '?', '?', '?', '?'}},
+        {"a\x7F\xC2\x85\xC2\x9F\xC2\xA0" "b", {'a', '?', '?', '?', 0xA0, 'b'}},
+        {"Ā", {'?'}}, // U+0100
     };
     for (const Case& c : cases) {
         Frame f;
@@ -170,6 +174,10 @@ TEST(TextFields, LettersOutsideTheTableAndLength) {
     EXPECT_EQ(decodeTextField(body, 1, 26), "Śwąé");
     EXPECT_EQ(decodeTextField(body, 1, 2), "Św");
     EXPECT_EQ(decodeTextField(body, 9, 26), "");
+
+    // What an editor shows before sending: the stored text, cut to the field.
+    EXPECT_EQ(textAsSent("Brama\r\nżółta č", 26), "Brama??żółta ?");
+    EXPECT_EQ(textAsSent(std::string(30, 'x'), kNameLength), std::string(22, 'x'));
 }
 
 TEST(Replies, TransmitterRecordFlagsAndName) {

@@ -37,6 +37,7 @@ struct Replies : ReplyHandler {
         letters += 'x';
     }
     void onTransmitterDeactivated(const TransmitterDeactivated&) override { letters += 'b'; }
+    void onDataPresent(const DataPresent&) override { letters += 'f'; }
     void onUnknownBody(std::span<const std::uint8_t>) override { letters += '?'; }
 };
 
@@ -49,6 +50,15 @@ Replies collect(SimulatedReceiver& receiver) {
 
 void feed(SimulatedReceiver& receiver, const Frame& command) {
     receiver.receive(command);
+}
+
+// One byte into the reader: at most one command can end with it.
+std::optional<ParsedCommand> feedByte(CommandReader& reader, std::uint8_t byte) {
+    std::vector<ParsedCommand> done = reader.feed(std::span<const std::uint8_t>(&byte, 1));
+    EXPECT_LE(done.size(), 1u);
+    if (done.empty())
+        return std::nullopt;
+    return std::move(done.front());
 }
 
 TEST(DeviceFrames, EveryCommandParsesBackAsSent) {
@@ -71,7 +81,7 @@ TEST(DeviceFrames, EveryCommandParsesBackAsSent) {
         std::optional<ParsedCommand> parsed;
         for (std::uint8_t byte : frame) {
             ASSERT_FALSE(parsed) << "command ended early";
-            parsed = reader.feed(byte);
+            parsed = feedByte(reader, byte);
         }
         ASSERT_TRUE(parsed) << command.index();
         EXPECT_TRUE(parsed->checksumOk);
@@ -98,7 +108,7 @@ TEST(DeviceFrames, RawBytesInsideCommandsDoNotBreakThem) {
     CommandReader reader;
     std::optional<ParsedCommand> parsed;
     for (std::uint8_t byte : encode(WriteServiceCode{10})) // 0x0A inside
-        parsed = reader.feed(byte);
+        parsed = feedByte(reader, byte);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(std::get<WriteServiceCode>(parsed->command).code, 10u);
 
@@ -115,7 +125,7 @@ TEST(DeviceFrames, RawBytesInsideCommandsDoNotBreakThem) {
     ASSERT_EQ(encode(WriteSettings{settings})[49], kFrameEnd);
     parsed.reset();
     for (std::uint8_t byte : encode(WriteSettings{settings}))
-        parsed = parsed ? parsed : reader.feed(byte);
+        parsed = parsed ? parsed : feedByte(reader, byte);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(std::get<WriteSettings>(parsed->command).settings, settings);
 
@@ -125,9 +135,30 @@ TEST(DeviceFrames, RawBytesInsideCommandsDoNotBreakThem) {
     corrupt[10] ^= 0x10; // in the flags: checksum covers it
     parsed.reset();
     for (std::uint8_t byte : corrupt)
-        parsed = parsed ? parsed : reader.feed(byte);
+        parsed = parsed ? parsed : feedByte(reader, byte);
     ASSERT_TRUE(parsed);
     EXPECT_FALSE(parsed->checksumOk);
+}
+
+TEST(DeviceFrames, BrokenCommandIsReadAgainFromItsNextStart) {
+    const Frame keepAlive = encode(KeepAlive{});
+    Frame shortWrite = encode(WriteTransmitter{1, 0x1234, false, false, 0, 0, "x"});
+    shortWrite.erase(shortWrite.begin() + 10); // a byte lost on the line
+    const struct {
+        const char* what;
+        Frame before;
+    } cases[] = {
+        {"lost byte: the write ends inside the keep-alive", shortWrite},
+        {"stray status request start", Frame{'S'}},
+    };
+    for (const auto& c : cases) {
+        CommandReader reader;
+        Frame bytes = c.before;
+        bytes.insert(bytes.end(), keepAlive.begin(), keepAlive.end());
+        const std::vector<ParsedCommand> done = reader.feed(bytes);
+        ASSERT_EQ(done.size(), 1u) << c.what;
+        EXPECT_TRUE(std::holds_alternative<KeepAlive>(done[0].command)) << c.what;
+    }
 }
 
 TEST(DeviceFrames, RecordPositionIsLowByteFirst) {
@@ -187,6 +218,18 @@ TEST(SimulatedReceiver, Faults) {
     feed(again, write);
     EXPECT_EQ(collect(again).letters, "hhwh");
     EXPECT_TRUE(again.state().table.count(5));
+
+    // An online edit is never asked for again; each write has its own count.
+    SimulatedReceiver counts(generateReceiver(3), againFaults);
+    feed(counts, encode(EditTransmitter{1, 1, true, false, "a"}));
+    feed(counts, encode(WriteTransmitter{5, 1, false, false, 0, 0, ""}));
+    for (int i = 0; i < 3; ++i)
+        feed(counts, encode(WriteTransmitter{6, 1, false, false, 0, 0, ""}));
+    counts.reportDataPresent();
+    EXPECT_EQ(collect(counts).letters, "whhhwf");
+    EXPECT_TRUE(counts.state().table.at(1).blocked);
+    EXPECT_FALSE(counts.state().table.count(5));
+    EXPECT_TRUE(counts.state().table.count(6));
 
     Faults silentFaults;
     silentFaults.silent = true;

@@ -198,6 +198,30 @@ TEST_F(WcomPty, CloseDiscardsWhatWasReceived) {
     EXPECT_FALSE(tr);
 }
 
+TEST_F(WcomPty, FrameQueuedAtCloseNeverReachesTheNextPort) {
+    port.Open();
+    ASSERT_TRUE(port.Connected());
+    port.WriteBuff(Bytes{0x0A, 'L', 1, 2, 0x0D}, 5); // may or may not leave before Close
+    port.Close();
+    port.WriteBuff(Bytes{0x0A, 'L', 3, 4, 0x0D}, 5); // no port takes it
+    auto other = sim::PtyLink::create();
+    ASSERT_TRUE(other);
+    port.Port = other->path();
+    port.Open();
+    ASSERT_TRUE(port.Connected());
+    port.WriteBuff(Bytes{0x0A, 'Y', 0x0D}, 3);
+    Bytes got;
+    ASSERT_TRUE(waitUntil([&] {
+        std::uint8_t buffer[64];
+        const ssize_t n = ::read(other->masterFd(), buffer, sizeof buffer);
+        if (n > 0)
+            got.insert(got.end(), buffer, buffer + n);
+        return got.size() >= 3;
+    }));
+    EXPECT_EQ(got, (Bytes{0x0A, 'Y', 0x0D})) << "only what was written to this port arrives";
+    port.Close();
+}
+
 double processCpuSeconds() {
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);

@@ -46,6 +46,7 @@ TEST(FrameCli, RefusesBadArguments) {
         {"frame", "encode", "EditTransmitter", "1", "0x10000000", "1", "0", "x"},
         {"frame", "decode"},
         {"frame", "decode", "0A 6G"},
+        {"frame", "decode", "0x"},
         {"frame", "dump"},
     };
     for (const Args& args : cases) {

@@ -307,6 +307,8 @@ int runDecode(Args args, Streams io) {
     const auto bytes = parseHexArgs(args, problem);
     if (!bytes)
         return usageError(kFrameGroup, io, problem);
+    if (bytes->empty()) // "0x" alone: nothing to decode is not a success
+        return usageError(kFrameGroup, io, "give the received bytes in hex");
     Printer printer(io.out, english);
     FrameCollector collector(printer);
     collector.collect(*bytes);

@@ -23,7 +23,10 @@ extern const CommandGroup kKeeloqGroup;
 const CommandGroup kKeeloqGroup{"keeloq",
                                 "  keeloq encrypt KEY16HEX BLOCK8HEX\n"
                                 "  keeloq decrypt KEY16HEX BLOCK8HEX\n"
-                                "     (KEY16HEX \"-\": the key is read from standard input)\n",
+                                "     (KEY16HEX \"-\": the key is read from standard input)\n"
+                                "    KEY and BLOCK are numbers, most significant digit first;\n"
+                                "    installation.xml and received codes list byte 0 first:\n"
+                                "    write their bytes in reverse order\n",
                                 &runKeeloq};
 
 namespace {

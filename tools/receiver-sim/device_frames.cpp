@@ -1,5 +1,7 @@
 #include "device_frames.h"
 
+#include <utility>
+
 namespace torvalink::receiver::sim {
 
 namespace {
@@ -164,35 +166,43 @@ std::optional<ParsedCommand> parseCommand(std::span<const std::uint8_t> f) {
     }
 }
 
-std::optional<ParsedCommand> CommandReader::feed(std::uint8_t byte) {
+std::vector<ParsedCommand> CommandReader::feed(std::span<const std::uint8_t> bytes) {
+    std::vector<ParsedCommand> done;
+    for (std::uint8_t byte : bytes)
+        feedByte(byte, done);
+    return done;
+}
+
+void CommandReader::feedByte(std::uint8_t byte, std::vector<ParsedCommand>& done) {
     if (m_frame.empty()) {
         // A command starts with 0x0A, or is the start-less status request.
         if (byte == kFrameStart || byte == 'S')
             m_frame.push_back(byte);
-        return std::nullopt;
+        return;
     }
     m_frame.push_back(byte);
     if (m_frame[0] == 'S') {
         if (m_frame.size() < 3)
-            return std::nullopt;
-        auto parsed = parseCommand(m_frame);
-        m_frame.clear();
-        return parsed;
-    }
-    if (m_frame.size() == 2) {
+            return;
+    } else if (m_frame.size() == 2) {
         m_expected = commandLength(byte);
         if (m_expected == 0) {
             m_frame.clear();
             if (byte == kFrameStart)
                 m_frame.push_back(byte);
         }
-        return std::nullopt;
+        return;
+    } else if (m_frame.size() < m_expected) {
+        return;
     }
-    if (m_frame.size() < m_expected)
-        return std::nullopt;
-    auto parsed = parseCommand(m_frame);
-    m_frame.clear();
-    return parsed;
+    const Frame frame = std::exchange(m_frame, {});
+    if (auto parsed = parseCommand(frame)) {
+        done.push_back(std::move(*parsed));
+        return;
+    }
+    // Broken: what followed its first byte may hold the start of the next command.
+    for (std::size_t i = 1; i < frame.size(); ++i)
+        feedByte(frame[i], done);
 }
 
 } // namespace torvalink::receiver::sim

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <variant>
+#include <vector>
 
 namespace torvalink::receiver::sim {
 
@@ -34,14 +35,19 @@ struct ParsedCommand {
     bool checksumOk = true; // commands without a checksum are always ok
 };
 
-// Reads commands byte by byte. Each command has a fixed length known from its
-// letter, so raw bytes inside it (names, the service code, the checksum) may
-// take any value, 0x0A and 0x0D included. Bytes that do not fit are skipped.
+// Reads commands as bytes arrive. Each command has a fixed length known from
+// its letter, so raw bytes inside it (names, the service code, the checksum)
+// may take any value, 0x0A and 0x0D included. Bytes that do not fit are
+// skipped; a command that turns out broken (no 0x0D at its end) is read again
+// from its next 0x0A, so a stray or lost byte costs that command only.
 class CommandReader {
 public:
-    std::optional<ParsedCommand> feed(std::uint8_t byte);
+    // The commands completed by these bytes, in order.
+    std::vector<ParsedCommand> feed(std::span<const std::uint8_t> bytes);
 
 private:
+    void feedByte(std::uint8_t byte, std::vector<ParsedCommand>& done);
+
     Frame m_frame;
     std::size_t m_expected = 0;
 };

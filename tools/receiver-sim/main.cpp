@@ -31,7 +31,8 @@ const char* const kUsage =
     "  --generate N          generate N transmitters (default 40)\n"
     "  --bit-rate B          line rate for pacing the output, 0 for none (default 19200)\n"
     "  --connect-delay MS    pause between the port opening and ReceiverInfo (default 100)\n"
-    "  --write-again K       answer every write with WriteAgain K times before WriteDone\n"
+    "  --write-again K       answer each table or settings write with WriteAgain K times\n"
+    "                        before WriteDone (online edits are always accepted)\n"
     "  --silent              send the table, then answer nothing\n"
     "  --garbage N           send N random bytes (never 0x0D) before every frame\n"
     "  --drop-after N        on the first connection go dead after N records\n"
@@ -41,6 +42,7 @@ const char* const kUsage =
     "commands on standard input:\n"
     "  press POS [1|2|12]    a transmitter at the gate opens relay 1, 2 or both\n"
     "  deactivate NUMBER     the receiver reports a deactivated transmitter\n"
+    "  data-present          the receiver says it holds data (DataPresent)\n"
     "  info                  print the table and settings\n"
     "  quit\n";
 
@@ -85,6 +87,8 @@ void controlLine(const std::string& line, SimulatedReceiver& receiver) {
             return;
         }
         receiver.deactivate(static_cast<std::int32_t>(number));
+    } else if (word == "data-present") {
+        receiver.reportDataPresent();
     } else if (word == "info") {
         printState(receiver.state());
     } else if (word == "quit") {
@@ -112,7 +116,11 @@ int main(int argc, char** argv) {
             }
         };
         long long value = 0;
-        if (option == "--table" && i + 1 < argc) {
+        if (option == "--table") {
+            if (i + 1 >= argc) {
+                std::cerr << "torvalink-receiver-sim: --table needs a file\n" << kUsage;
+                return 2;
+            }
             tableFile = argv[++i];
         } else if (option == "--generate") {
             needValue(generate, 0, 65535);

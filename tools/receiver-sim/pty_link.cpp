@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -113,6 +114,33 @@ void SimulatorLoop::pump(Clock::time_point now) {
     }
 }
 
+// Closing the terminal throws away what the program has not read yet, so a
+// hang-up waits until the terminal's input queue on the program's side is
+// empty. That queue is looked at through a second descriptor of the far side;
+// where that cannot be opened (a port opened exclusively, without root), a
+// grace time stands in for it.
+bool SimulatorLoop::farSideHasRead(Clock::time_point now) {
+    constexpr auto kGrace = std::chrono::seconds(2);
+    if (m_drainStarted == Clock::time_point{}) {
+        m_drainStarted = now;
+        m_farSide = ::open(m_link.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    // Empty on two turns in a row: bytes just written may still be on their
+    // way into the queue.
+    int unread = 0;
+    const bool empty =
+        m_farSide >= 0 && ::ioctl(m_farSide, FIONREAD, &unread) == 0 && unread == 0;
+    m_emptyTurns = empty ? m_emptyTurns + 1 : 0;
+    if (m_emptyTurns < 2 && now < m_drainStarted + kGrace)
+        return false;
+    m_emptyTurns = 0;
+    if (m_farSide >= 0)
+        ::close(m_farSide);
+    m_farSide = -1;
+    m_drainStarted = {};
+    return true;
+}
+
 void SimulatorLoop::run(const std::atomic<bool>& stop) {
     bool connectPending = false;
     Clock::time_point openedAt{};
@@ -144,7 +172,8 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
                     std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
         }
         pump(now);
-        if (m_options.hangUpWhenDropped && m_receiver.linkDropped() && m_queue.empty()) {
+        if (m_options.hangUpWhenDropped && m_receiver.linkDropped() && m_queue.empty() &&
+            farSideHasRead(now)) {
             m_link.hangUp();
             break;
         }

@@ -61,6 +61,7 @@ public:
 private:
     void runPosted();
     void pump(std::chrono::steady_clock::time_point now);
+    bool farSideHasRead(std::chrono::steady_clock::time_point now);
 
     SimulatedReceiver& m_receiver;
     PtyLink& m_link;
@@ -72,6 +73,9 @@ private:
     std::chrono::steady_clock::time_point m_lineFree{};
     std::atomic<bool> m_connected{false};
     std::string m_controlLine;
+    std::chrono::steady_clock::time_point m_drainStarted{}; // a hang-up waits for the reader
+    int m_farSide = -1;
+    int m_emptyTurns = 0;
 };
 
 } // namespace torvalink::receiver::sim

@@ -46,8 +46,7 @@ void appendDigits(std::vector<std::uint8_t>& bytes, unsigned value, int width) {
 } // namespace
 
 SimulatedReceiver::SimulatedReceiver(ReceiverState state, Faults faults)
-    : m_state(std::move(state)), m_faults(faults), m_random(faults.seed),
-      m_againLeft(faults.writeAgain) {}
+    : m_state(std::move(state)), m_faults(faults), m_random(faults.seed) {}
 
 TransmitterRecord SimulatedReceiver::recordOf(std::uint16_t position,
                                               const WriteTransmitter& t) const {
@@ -90,23 +89,26 @@ void SimulatedReceiver::disconnect() {
 }
 
 void SimulatedReceiver::receive(std::span<const std::uint8_t> bytes) {
-    for (std::uint8_t byte : bytes) {
-        if (auto parsed = m_reader.feed(byte)) {
-            ++m_commands;
-            if (!m_dropped)
-                handle(*parsed);
-        }
+    for (const ParsedCommand& parsed : m_reader.feed(bytes)) {
+        ++m_commands;
+        if (!m_dropped)
+            handle(parsed);
     }
 }
 
-void SimulatedReceiver::answerWrite() {
+bool SimulatedReceiver::acceptsWrite(const Frame& command) {
+    // Each command has its own count of WriteAgain answers: a different one
+    // starts a new count, the same one sent again uses up the count.
+    if (command != m_repeating) {
+        m_repeating = command;
+        m_againLeft = m_faults.writeAgain;
+    }
     if (m_againLeft > 0) {
         --m_againLeft;
-        send(replyFrame(WriteAgain{}));
-        return;
+        return false;
     }
-    m_againLeft = m_faults.writeAgain;
-    send(replyFrame(WriteDone{}));
+    m_repeating.clear();
+    return true;
 }
 
 void SimulatedReceiver::handle(const ParsedCommand& parsed) {
@@ -124,8 +126,18 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
         return;
     }
     m_writes += write ? 1 : 0;
-    // A write that has to be repeated is not stored until it is accepted.
-    const bool accepted = m_faults.silent || m_againLeft == 0;
+    // Table and settings writes may be asked for again (the program repeats
+    // them); an online edit is never repeated, so it is always accepted. A
+    // write that has to be repeated is not stored until it is accepted.
+    bool accepted = true;
+    std::visit(
+        [&](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, WriteTransmitter> || std::is_same_v<T, WriteSettings> ||
+                          std::is_same_v<T, TransferSettings>)
+                accepted = m_faults.silent || acceptsWrite(encode(c));
+        },
+        parsed.command);
     std::visit(
         [&](const auto& c) {
             using T = std::decay_t<decltype(c)>;
@@ -164,7 +176,7 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
                                  std::is_same_v<T, EditTransmitter> ||
                                  std::is_same_v<T, WriteSettings> ||
                                  std::is_same_v<T, TransferSettings>) {
-                answerWrite();
+                send(accepted ? replyFrame(WriteDone{}) : replyFrame(WriteAgain{}));
             } else if constexpr (std::is_same_v<T, ButtonA>) {
                 if (m_menuIndex >= 0 && !m_inPrompt) {
                     m_inPrompt = true;
@@ -234,6 +246,11 @@ void SimulatedReceiver::pressTransmitter(std::uint16_t position, Relay relay) {
     appendDigits(bytes, position % 1000, 3);
     bytes.push_back(relay == Relay::One ? '{' : relay == Relay::Two ? '}' : '|');
     showDisplay(std::move(bytes));
+}
+
+void SimulatedReceiver::reportDataPresent() {
+    if (!m_dropped && !m_faults.silent)
+        send(replyFrame(DataPresent{}));
 }
 
 void SimulatedReceiver::deactivate(std::int32_t number) {

@@ -23,7 +23,7 @@ struct ReceiverState {
 };
 
 struct Faults {
-    int writeAgain = 0;                  // answer each write with WriteAgain this many times first
+    int writeAgain = 0; // answer each table or settings write with WriteAgain this many times first
     bool silent = false;                 // answer no command (the table is still sent)
     int garbage = 0;                     // random bytes (never 0x0D) before every frame
     std::optional<int> dropAfterRecords; // first connection: go dead after n records
@@ -48,6 +48,8 @@ public:
     void pressTransmitter(std::uint16_t position, Relay relay);
     // The receiver reports a deactivated transmitter.
     void deactivate(std::int32_t number);
+    // The receiver says it holds data (DataPresent).
+    void reportDataPresent();
 
     // Bytes to send, in order; the caller paces them.
     std::vector<std::uint8_t> takeOutput();
@@ -59,7 +61,7 @@ public:
 
 private:
     void handle(const ParsedCommand& parsed);
-    void answerWrite();
+    bool acceptsWrite(const Frame& command);
     void send(const Frame& frame);
     void showMenu();
     void showDisplay(std::vector<std::uint8_t> bytes);
@@ -70,6 +72,7 @@ private:
     CommandReader m_reader;
     std::vector<std::uint8_t> m_output;
     std::mt19937 m_random;
+    Frame m_repeating; // the write being answered with WriteAgain
     int m_againLeft = 0;
     bool m_dropped = false;
     bool m_dropUsed = false;
