@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/settings_store.h"
 #include "database/backup_file.h"
+#include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
@@ -11,12 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace torvalink::app {
 
 namespace {
 
 const QString kFilter = QStringLiteral("TORVA backup (*.bck)");
+const QString kSuffix = QStringLiteral(".bck");
 
 } // namespace
 
@@ -29,46 +32,87 @@ QString BackupCommands::proposedFileName() const {
     return QString::fromStdString(backupFileName(parts));
 }
 
+QString BackupCommands::exportFolder() const {
+    // The default is the program's folder, read-only once installed: then the
+    // user's documents are the place to propose.
+    const QFileInfo folder(m_main.backupFolder);
+    if (folder.isDir() && folder.isWritable())
+        return m_main.backupFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 void BackupCommands::Eksportuj1Click() {
     ReceiverDatabase* db = m_main.database();
     if (!db || !db->loaded())
         return;
-    const QString file = ui::chooseSaveFile(
+    QString file = ui::chooseSaveFile(
         &m_main, m_main.say(QStringLiteral("Eksportuj"), QStringLiteral("Export")),
-        QDir(m_main.backupFolder).filePath(proposedFileName()), kFilter);
+        QDir(exportFolder()).filePath(proposedFileName()), kFilter);
     if (file.isEmpty())
         return;
+    // The import lists *.bck only.
+    if (!file.endsWith(kSuffix, Qt::CaseInsensitive))
+        file += kSuffix;
     if (const Status status = exportBackup(*db, ui::toPath(file)); !status) {
-        ui::showError(&m_main, ui::BoxFamily::Main, QString::fromStdString(status.error()));
+        ui::showError(&m_main, ui::BoxFamily::Main, m_main.coreText(status.error()));
         return;
     }
     m_main.backupFolder = QFileInfo(file).absolutePath();
     auto key = openSettingsKey(kProgramKey);
     key->setValue(QStringLiteral("backup"), m_main.backupFolder);
+    ui::showInformation(&m_main, ui::BoxFamily::Main,
+                        m_main
+                            .say(QStringLiteral("Kopia zapasowa została zapisana w pliku\n%1"),
+                                 QStringLiteral("The backup was saved to the file\n%1"))
+                            .arg(QDir::toNativeSeparators(file)));
 }
 
 void BackupCommands::Importuj1Click() {
     ReceiverDatabase* db = m_main.database();
     if (!db || !m_main.context().installation)
         return;
-    if (!ui::askYesNo(&m_main, ui::BoxFamily::Main, m_main.text("Kimp")))
+    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kimp"), ui::BoxIcon::Question))
         return;
     const QString file = ui::chooseOpenFile(
         &m_main, m_main.say(QStringLiteral("Importuj"), QStringLiteral("Import")),
         m_main.backupFolder, kFilter);
     if (file.isEmpty())
         return;
+    const QString notChanged = m_main.say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
+                                          QStringLiteral("%1\n\nThe receiver database was not changed."));
+    // The replaced database stays beside it until the user removes it.
+    const QString dbFile = QString::fromStdString(displayPath(db->DBfile()));
+    const QString stem = dbFile + QStringLiteral(".before-import-") +
+                         clock().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = stem;
+    for (int n = 2; QFileInfo::exists(copy); ++n) // two imports within a second
+        copy = stem + QLatin1Char('-') + QString::number(n);
+    const bool hadFile = QFileInfo::exists(dbFile);
+    if (hadFile && !QFile::copy(dbFile, copy)) {
+        ui::showWarning(&m_main, ui::BoxFamily::Main,
+                        notChanged.arg(m_main.say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
+                                                  QStringLiteral("Cannot keep a copy of the current database as %1."))
+                                           .arg(QDir::toNativeSeparators(copy))));
+        return;
+    }
     if (const Status status = importBackup(*db, *m_main.context().installation, ui::toPath(file));
         !status) {
-        ui::showWarning(&m_main, ui::BoxFamily::Main,
-                        m_main
-                            .say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
-                                 QStringLiteral("%1\n\nThe receiver database was not changed."))
-                            .arg(QString::fromStdString(status.error())));
+        if (hadFile)
+            QFile::remove(copy);
+        ui::showWarning(&m_main, ui::BoxFamily::Main, notChanged.arg(m_main.coreText(status.error())));
         return;
     }
     m_main.wymagaj_hasla = db->wymagaj_hasla();
     m_main.wczytaj_tabelke();
+    QString done = m_main.say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
+                              QStringLiteral("The backup was imported from the file\n%1"))
+                       .arg(QDir::toNativeSeparators(file));
+    if (hadFile)
+        done += m_main.say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
+                           QStringLiteral("\n\nThe previous database was kept as\n%1"))
+                    .arg(QDir::toNativeSeparators(copy));
+    ui::showInformation(&m_main, ui::BoxFamily::Main, done);
 }
 
 } // namespace torvalink::app

@@ -10,6 +10,7 @@
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
     layout->addWidget(Image1);
     layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
     auto* hint = named<QLabel>(this, "Label1",
-                               QStringLiteral("Jeśli usuniesz hasło to okno się nie pokaże"));
+                               QStringLiteral("Aby pominąć to okno, wyłącz pytanie o hasło w Ustawieniach"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
@@ -123,7 +124,13 @@ void Tfrm_haslo::ZatwierdzClick() {
 }
 
 void Tfrm_haslo::Button1Click() {
-    ui::showInformation(this, ui::BoxFamily::Main, m_main.text("Kpierlog"));
+    // Name the very file, so the installer need not look for it.
+    const QString file = m_main.context().programFolder + QLatin1Char('/') +
+                         QString::fromLatin1(kInstallationSettingsFileName.data(),
+                                             kInstallationSettingsFileName.size());
+    ui::showInformation(this, ui::BoxFamily::Main,
+                        m_main.text("Kpierlog") + QStringLiteral("\n\n") +
+                            QDir::toNativeSeparators(file));
 }
 
 void Tfrm_haslo::chooseLanguage(quint8 jezyk) {

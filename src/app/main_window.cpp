@@ -19,11 +19,13 @@
 #include "programmer/programming_view.h"
 #include "programmer/reading_view.h"
 #include "ui/color_button.h"
+#include "ui/core_message.h"
 #include "ui/file_path.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
+#include "ui/qt_translations.h"
 #include "ui/wait.h"
 
 #include <QAction>
@@ -65,6 +67,16 @@ constexpr int kMinClientHeight = 605;
 constexpr int kTopBarHeight = 44;
 
 using ui::toPath;
+
+// The shipped lng.xml, built into the program.
+Result<LanguageTexts> builtInLanguageTexts(const QString& lng) {
+    QFile builtIn(QStringLiteral(":/lng.xml"));
+    if (!builtIn.open(QIODevice::ReadOnly))
+        return makeError("the built-in language texts are missing");
+    const QByteArray bytes = builtIn.readAll();
+    return readLanguageTexts(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             lng.toStdString(), "built-in lng.xml");
+}
 
 } // namespace
 
@@ -111,6 +123,10 @@ Tfrm_main::~Tfrm_main() = default;
 
 QString Tfrm_main::say(const QString& polish, const QString& english) const {
     return jezyk == 1 ? english : polish;
+}
+
+QString Tfrm_main::coreText(const std::string& message) const {
+    return ui::coreMessage(message, jezyk == 1);
 }
 
 QString Tfrm_main::text(const char* key) const { return m_texts.value(QLatin1String(key)); }
@@ -264,15 +280,19 @@ void Tfrm_main::Timer1Timer() {
 void Tfrm_main::Timer3Timer() { m_programmingView->followProgrammer(m_link->present()); }
 
 void Tfrm_main::wczytaj_jezyk(const QString& lng) {
+    ui::useQtTranslations(lng == QLatin1String("en"));
     const auto file = findLanguageFile(toPath(m_context.programFolder));
-    if (!file) {
-        ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(file.error()));
-        return;
-    }
-    auto texts = readLanguageTexts(*file, lng.toStdString());
+    auto texts = file ? readLanguageTexts(*file, lng.toStdString())
+                      : Result<LanguageTexts>(makeError(file.error()));
     if (!texts) {
-        ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(texts.error()));
-        return;
+        ui::showError(this, ui::BoxFamily::Main, coreText(texts.error()));
+        // Without any table the messages would be empty boxes: take the
+        // texts built into the program instead.
+        if (!m_texts.isEmpty())
+            return;
+        texts = builtInLanguageTexts(lng);
+        if (!texts)
+            return;
     }
     m_texts = applyLanguageTexts(*texts, windows().all());
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
@@ -280,9 +300,29 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
     m_list.JvEdit_Szukaj->setPlaceholderText(lng == QLatin1String("en") ? QStringLiteral(" Search")
                                                                          : QStringLiteral(" Znajdź"));
     m_programmingView->applyLanguage();
+    emit languageChanged(lng == QLatin1String("en"));
 }
 
-void Tfrm_main::wczytaj_tabelke() { m_listView->wczytaj_tabelke(); }
+void Tfrm_main::wczytaj_tabelke() {
+    m_listView->wczytaj_tabelke();
+    showDatabaseState();
+}
+
+void Tfrm_main::showDatabaseState() {
+    // Without a database nothing can be added or exported; the status bar
+    // says so, since the refusal at start may have gone by unread.
+    const bool loaded = m_database && m_database->loaded();
+    m_list.btnDodajOdbiornik->setEnabled(loaded);
+    Eksportuj1->setEnabled(loaded);
+    Importuj1->setEnabled(m_database != nullptr);
+    m_statusPanels[2]->setText(
+        loaded ? QString()
+               : say(QStringLiteral("Baza obiektów jest wyłączona"),
+                     QStringLiteral("The receiver database is off")) +
+                     (m_database ? QString()
+                                 : say(QStringLiteral(" (brak ustawień instalacji)"),
+                                       QStringLiteral(" (no installation settings)"))));
+}
 
 bool Tfrm_main::FormShow() {
     // 1-2: the window is not shown before the end, so that the login shows alone.
@@ -319,8 +359,16 @@ bool Tfrm_main::FormShow() {
     // 7-9: language, a new database when there is none, language again.
     // LNG 0 is Polish, 1 English, anything else keeps the design texts.
     const int language = anglik ? 1 : settings.lng;
-    if (language == 0 || language == 1)
+    if (language == 0 || language == 1) {
         wczytaj_jezyk(language == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
+    } else {
+        // The windows keep their design texts (Polish); messages need a table.
+        ui::useQtTranslations(false);
+        if (auto texts = builtInLanguageTexts(QStringLiteral("pl"))) {
+            for (const auto& [key, value] : *texts)
+                m_texts.insert(QString::fromStdString(key), QString::fromStdString(value));
+        }
+    }
 
     // 8-10: the database.
     if (!prepareDatabase())
@@ -331,6 +379,7 @@ bool Tfrm_main::FormShow() {
         return false;
 
     // 12: views.
+    showDatabaseState();
     btnodbiornikiClick();
     m_programmingView->chooseButtonLayout(programmer::ButtonLayout::FourButton);
     ModifyControl(m_list.Panel2, false);
@@ -380,7 +429,7 @@ bool Tfrm_main::createDatabaseIfMissing() {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Nie można utworzyć nowej bazy danych:\n%1"),
                           QStringLiteral("Cannot create a new database:\n%1"))
-                          .arg(QString::fromStdString(status.error())));
+                          .arg(coreText(status.error())));
         return false;
     }
     wczytaj_tabelke();
@@ -403,10 +452,10 @@ bool Tfrm_main::loadDatabase() {
                                          "Plik pozostaje bez zmian. Baza obiektów jest wyłączona."),
                           QStringLiteral("Cannot read the database file:\n%1\n\n"
                                          "The file stays as it is. The receiver database is off."))
-                          .arg(QString::fromStdString(readable.error())));
+                          .arg(coreText(readable.error())));
         return true;
     }
-    return offerToMoveBrokenDatabase(QString::fromStdString(status.error()));
+    return offerToMoveBrokenDatabase(coreText(status.error()));
 }
 
 bool Tfrm_main::offerToMoveBrokenDatabase(const QString& reason) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <optional>
 
 class QAction;
@@ -96,10 +97,14 @@ public:
 
     // Text in the main window's language for messages the language file lacks.
     QString say(const QString& polish, const QString& english) const;
+    // A message of the core (English) in the main window's language.
+    QString coreText(const std::string& message) const;
 
 signals:
     // Raised when the English-edition switch is known, so dialogs can adapt.
     void englishEditionChanged(bool anglik);
+    // Raised whenever the interface language is applied.
+    void languageChanged(bool english);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +133,7 @@ private:
     bool createDatabaseIfMissing();
     bool loadDatabase();
     bool offerToMoveBrokenDatabase(const QString& reason);
+    void showDatabaseState();
 
     AppContext m_context;
     std::unique_ptr<ReceiverDatabase> m_database;

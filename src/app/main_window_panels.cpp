@@ -39,6 +39,7 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     p.grdOdbiorniki->setSelectionBehavior(QAbstractItemView::SelectRows);
     p.grdOdbiorniki->setSelectionMode(QAbstractItemView::SingleSelection);
     p.grdOdbiorniki->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p.grdOdbiorniki->setTabKeyNavigation(false); // Tab goes on to the next control
     p.grdOdbiorniki->verticalHeader()->setVisible(false);
     // Fixed row height: never size rows to their contents, that is quadratic.
     p.grdOdbiorniki->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

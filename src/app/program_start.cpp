@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include "app/side_window_placement.h"
 #include "app/windows.h"
 #include "common/data_files.h"
 #include "programmer/hidapi_transport.h"
@@ -7,6 +8,8 @@
 #include "ui/message_box.h"
 
 #include <QFile>
+#include <QScreen>
+#include <QTimer>
 
 namespace torvalink::app {
 
@@ -41,11 +44,24 @@ void showProgrammerSimulator() {
     if (!g_simulatorWindow)
         return;
     Tfrm_main* main = windows().frm_main;
-    if (main) {
-        g_simulatorWindow->setEnglish(main->jezyk == 1);
-        g_simulatorWindow->move(main->frameGeometry().topRight() + QPoint(8, 0));
+    if (!main) {
+        g_simulatorWindow->show();
+        return;
     }
-    g_simulatorWindow->show();
+    programmer::ProgrammerSimulatorWindow* window = g_simulatorWindow.get();
+    window->setEnglish(main->jezyk == 1);
+    QObject::connect(main, &Tfrm_main::languageChanged, window,
+                     &programmer::ProgrammerSimulatorWindow::setEnglish);
+    // Placed once the event loop runs, when the main window has its place.
+    QTimer::singleShot(0, window, [window, main] {
+        window->adjustSize();
+        // Its frame is not known before it shows: take the main window's.
+        const QSize decoration = main->frameGeometry().size() - main->geometry().size();
+        const QRect available = main->screen() ? main->screen()->availableGeometry()
+                                               : main->frameGeometry();
+        window->move(placeBeside(main->frameGeometry(), window->size() + decoration, available));
+        window->show();
+    });
 }
 
 void closeProgrammerSimulator() {

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace torvalink::app {
 
 namespace {
@@ -79,12 +81,37 @@ void ReceiverListView::wczytaj_tabelke() {
     if (rows.empty())
         rows.push_back(GridRow(4)); // the one empty row of an empty list
 
+    // The chosen receiver stays chosen wherever sorting or searching moves it;
+    // only when it is gone does the choice fall to the row in its place.
     const int current = m_panel.grdOdbiorniki->currentIndex().row();
+    const std::string chosen = current >= 0 && static_cast<std::size_t>(current) < m_model.rows().size()
+                                   ? m_model.rows()[static_cast<std::size_t>(current)][1]
+                                   : std::string();
     m_model.setRows(std::move(rows));
+    fitRunningNumbers();
+    showSortIndicator();
+    if (current < 0)
+        return;
+    const auto& shown = m_model.rows();
+    const auto same = std::find_if(shown.begin(), shown.end(), [&](const GridRow& row) {
+        return !chosen.empty() && row[1] == chosen;
+    });
+    selectRow(same != shown.end() ? static_cast<int>(same - shown.begin())
+                                  : std::min(current, m_model.rowCount() - 1));
+}
+
+void ReceiverListView::fitRunningNumbers() {
+    // "Lp." keeps its design width until four-digit numbers need more.
+    constexpr int kDesignWidth = 36;
+    constexpr int kCellMargins = 12;
+    QTableView* grid = m_panel.grdOdbiorniki;
+    const int widest = grid->fontMetrics().horizontalAdvance(QString::number(m_model.rowCount()));
+    grid->setColumnWidth(0, std::max(kDesignWidth, widest + kCellMargins));
+}
+
+void ReceiverListView::showSortIndicator() {
     m_panel.grdOdbiorniki->horizontalHeader()->setSortIndicator(
         m_main.FSortCol, m_main.FSortAsc ? Qt::AscendingOrder : Qt::DescendingOrder);
-    if (current >= 0)
-        selectRow(std::min(current, m_model.rowCount() - 1));
 }
 
 void ReceiverListView::selectRow(int row) {
@@ -104,10 +131,18 @@ void ReceiverListView::grdOdbiornikiSelectCell(int row) {
     const auto& rows = m_model.rows();
     const bool receiver = row >= 0 && static_cast<std::size_t>(row) < rows.size() &&
                           readWholeNumber(rows[static_cast<std::size_t>(row)][0]).has_value();
+    const QString numer = receiver ? QString::fromStdString(rows[static_cast<std::size_t>(row)][1])
+                                   : QString();
+    if (m_panel.edtOpisOdbiornika->isModified()) {
+        // The edit panel holds a description the user has not saved yet.
+        if (numer == m_panel.edtNumerOdbiornika->text())
+            return;
+        offerToSaveDescription(m_panel.edtNumerOdbiornika->text(), m_panel.edtOpisOdbiornika->text());
+    }
     ui::ModifyControl(m_panel.Panel2, receiver);
     if (receiver) {
         const GridRow& cells = rows[static_cast<std::size_t>(row)];
-        m_panel.edtNumerOdbiornika->setText(QString::fromStdString(cells[1]));
+        m_panel.edtNumerOdbiornika->setText(numer);
         m_panel.edtOpisOdbiornika->setText(QString::fromStdString(cells[2]));
     } else {
         m_panel.edtNumerOdbiornika->clear();
@@ -116,9 +151,38 @@ void ReceiverListView::grdOdbiornikiSelectCell(int row) {
     m_panel.btnHistoria2->setEnabled(m_panel.edtNumerOdbiornika->text().size() == 8);
 }
 
-void ReceiverListView::grdOdbiornikiCaptionClick(int column) {
-    if (column != 1 && column != 2)
+void ReceiverListView::offerToSaveDescription(const QString& numer, const QString& opis) {
+    m_panel.edtOpisOdbiornika->setModified(false);
+    if (numer.size() != 8 ||
+        !ui::askYesNo(&m_main, ui::BoxFamily::Main,
+                      m_main
+                          .say(QStringLiteral("Opis odbiornika %1 został zmieniony, ale nie jest "
+                                              "zapisany. Zapisać go?"),
+                               QStringLiteral("The description of receiver %1 was changed but "
+                                              "not saved. Save it?"))
+                          .arg(numer)))
         return;
+    // Saved once the grid has finished changing its row: the save rebuilds it.
+    QTimer::singleShot(0, this, [this, numer, opis] { saveDescription(numer, opis); });
+}
+
+void ReceiverListView::saveDescription(const QString& numer, const QString& opis) {
+    ReceiverDatabase* db = m_main.database();
+    if (!db)
+        return;
+    const EditResult result = setReceiverDescription(*db, utf8(numer), utf8(opis));
+    if (result.outcome == EditOutcome::NoSuchReceiver || showFailure(&m_main, result))
+        return;
+    wczytaj_tabelke();
+}
+
+void ReceiverListView::grdOdbiornikiCaptionClick(int column) {
+    // The header flips its arrow on every click; only the number and the
+    // description sort, so for the others the arrow goes back where it was.
+    if (column != 1 && column != 2) {
+        showSortIndicator();
+        return;
+    }
     if (column == m_main.FSortCol) {
         m_main.FSortAsc = !m_main.FSortAsc;
     } else {
@@ -155,8 +219,8 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
         break;
     }
     const QString reason = result.outcome == EditOutcome::Failed
-                               ? QString::fromStdString(result.error)
-                               : QString::fromStdString(describe(result));
+                               ? m_main.coreText(result.error)
+                               : m_main.coreText(describe(result));
     ui::showError(parent, ui::BoxFamily::Main,
                   m_main
                       .say(QStringLiteral("Nie zapisano zmiany:\n%1"),
@@ -168,21 +232,13 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
 }
 
 void ReceiverListView::btnZapiszUwagiClick() {
-    ReceiverDatabase* db = m_main.database();
     const QString numer = m_panel.edtNumerOdbiornika->text();
     if (numer.size() < 8) {
         ui::showWarning(&m_main, ui::BoxFamily::Main, m_main.text("Knumerkr"));
         return;
     }
-    if (!db)
-        return;
-    const int row = m_panel.grdOdbiorniki->currentIndex().row();
-    const EditResult result =
-        setReceiverDescription(*db, utf8(numer), utf8(m_panel.edtOpisOdbiornika->text()));
-    if (result.outcome == EditOutcome::NoSuchReceiver || showFailure(&m_main, result))
-        return;
-    wczytaj_tabelke();
-    selectRow(std::max(0, std::min(row, m_model.rowCount() - 1)));
+    m_panel.edtOpisOdbiornika->setModified(false);
+    saveDescription(numer, m_panel.edtOpisOdbiornika->text());
 }
 
 void ReceiverListView::grdOdbiornikiDelete() {
@@ -192,11 +248,13 @@ void ReceiverListView::grdOdbiornikiDelete() {
     if (!db || row < 0 || static_cast<std::size_t>(row) >= rows.size() ||
         rows[static_cast<std::size_t>(row)][0].empty())
         return;
-    if (!ui::askYesNo(&m_main, ui::BoxFamily::Main, m_main.text("Kczyus")))
+    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kczyus"),
+                            ui::BoxIcon::Question))
         return;
     const std::string numer = rows[static_cast<std::size_t>(row)][1];
     if (showFailure(&m_main, deleteReceiver(*db, numer)))
         return;
+    m_panel.edtOpisOdbiornika->setModified(false); // its receiver is gone
     wczytaj_tabelke();
     selectRow(std::max(0, row - 1));
 }

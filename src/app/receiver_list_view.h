@@ -26,7 +26,7 @@ public:
     ReceiverListView(Tfrm_main& main, const ReceiverListPanel& panel, StringGridModel& model);
 
     // Rebuilds the grid from baza with the search text and sort state; the
-    // current row keeps its place and is selected again.
+    // chosen receiver stays chosen (by its number), an edited description stays.
     void wczytaj_tabelke();
     // Makes a row current (0 = first receiver row) and runs the selection handler.
     void selectRow(int row);
@@ -54,6 +54,11 @@ private:
     void JvEdit_SzukajChange();
     void Timer_Sort_unit2Timer();
     bool showFailure(QWidget* parent, const EditResult& result);
+    void showSortIndicator();
+    void fitRunningNumbers();
+    // Asked when another receiver is chosen while the description is edited.
+    void offerToSaveDescription(const QString& numer, const QString& opis);
+    void saveDescription(const QString& numer, const QString& opis);
     void chooseInProgrammingView(const QString& numer);
 
     Tfrm_main& m_main;

@@ -68,6 +68,21 @@ Tfrm_ust::Tfrm_ust(Tfrm_main& main) : QDialog(&main), m_main(main) {
 
     connect(Button1, &QPushButton::clicked, this, &Tfrm_ust::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &Tfrm_ust::Button3Click);
+    // Enter on the password page changes the password; it must not close the
+    // dialog through OK with the typed passwords unused.
+    Button3->setAutoDefault(false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        const bool passwordPage = PageControl1->currentWidget() == TabSheet2;
+        Button3->setDefault(passwordPage);
+        Button1->setDefault(!passwordPage);
+    });
+}
+
+void Tfrm_ust::done(int result) {
+    // Typed passwords never outlive the dialog.
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->clear();
+    QDialog::done(result);
 }
 
 void Tfrm_ust::setEnglishEdition(bool anglik) {
@@ -96,7 +111,7 @@ void Tfrm_ust::Button1Click() {
     const bool ask = !CheckBox1->isChecked();
     if (db && db->loaded() && ask != db->wymagaj_hasla()) {
         if (const Status status = db->setAskPassword(ask); !status) {
-            ui::showError(this, ui::BoxFamily::Main, QString::fromStdString(status.error()));
+            ui::showError(this, ui::BoxFamily::Main, m_main.coreText(status.error()));
             return;
         }
         m_main.wczytaj_tabelke();
@@ -131,7 +146,7 @@ void Tfrm_ust::Button3Click() {
                       m_main
                           .say(QStringLiteral("Hasło nie zostało zmienione:\n%1"),
                                QStringLiteral("The password was not changed:\n%1"))
-                          .arg(QString::fromStdString(result.error)));
+                          .arg(m_main.coreText(result.error)));
         return;
     default:
         break;

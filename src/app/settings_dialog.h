@@ -27,6 +27,8 @@ public:
     void Button1Click();
     void Button3Click();
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -35,7 +35,7 @@ bool show(QWidget* parent, const BoxRequest& request) {
                     request.question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     parent);
     if (request.question)
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(request.noIsDefault ? QMessageBox::No : QMessageBox::Yes);
     const int answer = box.exec();
     return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
 }
@@ -49,19 +49,23 @@ QString boxTitle(BoxFamily family) {
 }
 
 void showInformation(QWidget* parent, BoxFamily family, const QString& text) {
-    show(parent, {family, BoxIcon::Information, text, false});
+    show(parent, {family, BoxIcon::Information, text, false, false});
 }
 
 void showWarning(QWidget* parent, BoxFamily family, const QString& text) {
-    show(parent, {family, BoxIcon::Warning, text, false});
+    show(parent, {family, BoxIcon::Warning, text, false, false});
 }
 
 void showError(QWidget* parent, BoxFamily family, const QString& text) {
-    show(parent, {family, BoxIcon::Error, text, false});
+    show(parent, {family, BoxIcon::Error, text, false, false});
 }
 
 bool askYesNo(QWidget* parent, BoxFamily family, const QString& text, BoxIcon icon) {
-    return show(parent, {family, icon, text, true});
+    return show(parent, {family, icon, text, true, false});
+}
+
+bool askDestructive(QWidget* parent, BoxFamily family, const QString& text, BoxIcon icon) {
+    return show(parent, {family, icon, text, true, true});
 }
 
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,

@@ -20,7 +20,8 @@ struct BoxRequest {
     BoxFamily family;
     BoxIcon icon;
     QString text;
-    bool question; // Yes/No instead of OK
+    bool question;          // Yes/No instead of OK
+    bool noIsDefault = false; // Enter answers No (questions that destroy something)
 };
 
 struct FileRequest {
@@ -51,9 +52,15 @@ QString boxTitle(BoxFamily family);
 void showInformation(QWidget* parent, BoxFamily family, const QString& text);
 void showWarning(QWidget* parent, BoxFamily family, const QString& text);
 void showError(QWidget* parent, BoxFamily family, const QString& text);
-// Yes/No question; true when the answer is Yes.
+// Yes/No question; true when the answer is Yes. Enter answers Yes.
 bool askYesNo(QWidget* parent, BoxFamily family, const QString& text,
               BoxIcon icon = BoxIcon::Question);
+// A question whose Yes destroys or replaces something (deleting, importing
+// over the database, overwriting, resetting a device): No is the default
+// button, so Enter or a hurried click on the default keeps everything. Every
+// such question of the program goes through here, not through askYesNo.
+bool askDestructive(QWidget* parent, BoxFamily family, const QString& text,
+                    BoxIcon icon = BoxIcon::Warning);
 
 // File dialogs; an empty result means the user cancelled.
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,

@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 namespace torvalink::test {
 namespace {
@@ -110,6 +113,35 @@ TEST_F(LoginTest, PasswordChangeThenRestartAsksTheNewPassword) {
     EXPECT_EQ(responder.boxes.size(), 1) << "the old password no longer opens";
     EXPECT_EQ(db().baza()[0].opis, "Brama żółta");
     EXPECT_EQ(db().pin_dom(), "918273");
+}
+
+TEST_F(LoginTest, EnterOnThePasswordPageChangesItAndClosingForgetsTheFields) {
+    answerLogin({kInitial});
+    ASSERT_TRUE(start());
+    auto* ust = windows().frm_ust;
+    ust->show();
+    find<QTabWidget>(ust, "PageControl1")->setCurrentWidget(find<QWidget>(ust, "TabSheet2"));
+    find<QLineEdit>(ust, "Edit1")->setText(kInitial);
+    find<QLineEdit>(ust, "Edit2")->setText(QStringLiteral("Nowe1"));
+    find<QLineEdit>(ust, "Edit3")->setText(QStringLiteral("Nowe1"));
+    QTest::keyClick(find<QLineEdit>(ust, "Edit3"), Qt::Key_Return);
+    EXPECT_EQ(db().haslo(), "Nowe1");
+    ASSERT_FALSE(responder.boxes.isEmpty());
+    EXPECT_EQ(responder.boxes.back().text, main()->text("Khasok"));
+    EXPECT_TRUE(ust->isVisible()) << "Enter did not close the dialog through OK";
+
+    // Typed and then abandoned: nothing stays in the fields.
+    find<QLineEdit>(ust, "Edit1")->setText(QStringLiteral("Nowe1"));
+    find<QLineEdit>(ust, "Edit2")->setText(QStringLiteral("tajne"));
+    ust->reject();
+    for (const char* name : {"Edit1", "Edit2", "Edit3"})
+        EXPECT_TRUE(find<QLineEdit>(ust, name)->text().isEmpty()) << name;
+
+    // On the language page Enter is still OK.
+    ust->show();
+    find<QTabWidget>(ust, "PageControl1")->setCurrentWidget(find<QWidget>(ust, "TabSheet1"));
+    QTest::keyClick(find<QComboBox>(ust, "JvImageComboBox1"), Qt::Key_Return);
+    EXPECT_FALSE(ust->isVisible());
 }
 
 TEST_F(LoginTest, CheckBoxSwitchesThePromptOffAndAutoIncDoesNotSwitchItOn) {
@@ -218,9 +250,19 @@ TEST_F(BackupTest, RoundTripAndAnotherPasswordsBackup) {
     const QString same = home() + QStringLiteral("/same.bck");
     exportTo(same);
     const QByteArray before = dbBytes();
+    responder.boxes.clear();
     importFrom(same);
-    EXPECT_EQ(responder.boxes.back().text, main()->text("Kimp"));
+    ASSERT_EQ(responder.boxes.size(), 2);
+    EXPECT_EQ(responder.boxes[0].text, main()->text("Kimp"));
+    EXPECT_TRUE(responder.boxes[0].noIsDefault) << "Enter must not replace the database";
+    EXPECT_TRUE(responder.boxes[1].text.contains(same)) << "the import is confirmed";
     EXPECT_EQ(dbBytes(), before);
+    // The replaced database is kept beside it.
+    const QString dbFile = QString::fromStdString(db().DBfile().string());
+    QFile kept(dbFile + QStringLiteral(".before-import-20150314-090541"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << kept.fileName().toStdString();
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_TRUE(responder.boxes[1].text.contains(kept.fileName()));
 
     // Another password, asked at start; answering No or cancelling changes nothing.
     ASSERT_TRUE(changeProgramPassword(db(), "torva13", "Inny2", "Inny2").ok());
@@ -237,10 +279,38 @@ TEST_F(BackupTest, RoundTripAndAnotherPasswordsBackup) {
 
     importFrom(other);
     EXPECT_EQ(shownColumn(1), (std::vector<std::string>{"11111111", "22222222"}));
+    EXPECT_TRUE(QFile::exists(dbFile + QStringLiteral(".before-import-20150314-090541-3")))
+        << "imports at the same second keep a copy each";
     EXPECT_EQ(db().haslo(), "Inny2");
     answerLogin({QStringLiteral("Inny2")});
     restart();
     EXPECT_EQ(db().baza().size(), 2u);
+}
+
+TEST_F(BackupTest, ExportAddsTheSuffixConfirmsAndAvoidsAReadOnlyFolder) {
+    addReceivers({{"11111111", "jeden"}});
+    exportTo(home() + QStringLiteral("/kopia"));
+    EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/kopia.bck")));
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/kopia")));
+    ASSERT_FALSE(responder.boxes.isEmpty());
+    EXPECT_EQ(responder.boxes.back().icon, ui::BoxIcon::Information);
+    EXPECT_TRUE(responder.boxes.back().text.contains(home() + QStringLiteral("/kopia.bck")));
+
+    // An installed program's folder cannot be written: the documents are proposed.
+    main()->backupFolder = programFolder();
+    QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool readOnly = !QFileInfo(programFolder()).isWritable(); // root writes anyway
+    exportTo(QString());
+    QFile::setPermissions(programFolder(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (readOnly) {
+        EXPECT_TRUE(responder.files.back().proposed.startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    }
+    main()->backupFolder = home() + QStringLiteral("/nowhere");
+    exportTo(QString());
+    EXPECT_FALSE(responder.files.back().proposed.startsWith(main()->backupFolder))
+        << "a folder that does not exist is not proposed";
 }
 
 TEST_F(BackupTest, UnusableFileIsRefusedAndNothingChanges) {
@@ -254,7 +324,13 @@ TEST_F(BackupTest, UnusableFileIsRefusedAndNothingChanges) {
     importFrom(bad);
     EXPECT_EQ(responder.boxes.back().icon, ui::BoxIcon::Warning);
     EXPECT_TRUE(responder.boxes.back().text.contains(QStringLiteral("bad.bck")));
+    EXPECT_TRUE(responder.boxes.back().text.contains(QStringLiteral("nie jest użyteczna baza")))
+        << "the core's reason in the interface's language";
     EXPECT_EQ(dbBytes(), before);
+    EXPECT_TRUE(QDir(dataFolder() + QStringLiteral("/Velmora"))
+                    .entryList({QStringLiteral("*.before-import-*")}, QDir::Files)
+                    .isEmpty())
+        << "no copy is left when nothing was replaced";
     EXPECT_EQ(shownColumn(1), std::vector<std::string>{"11111111"});
 }
 

@@ -8,7 +8,9 @@
 #include "ui/language_file.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -132,6 +134,17 @@ TEST_F(MainWindowTest, MissingLanguageFileIsReportedAndStartGoesOn) {
     EXPECT_TRUE(responder.boxes.front().text.contains(QStringLiteral("lng.xml")));
     EXPECT_EQ(buttonText("btnodbiorniki"), QStringLiteral("Baza nadajników"));
     EXPECT_TRUE(QFile::exists(defaultDbFile())) << "the database is still created and loaded";
+    EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty())
+        << "later messages take the built-in texts instead of empty boxes";
+}
+
+TEST_F(MainWindowTest, WithoutInstallationSettingsTheDatabaseIsOffAndSaysSo) {
+    QFile::remove(programFolder() + QStringLiteral("/installation.xml"));
+    ASSERT_TRUE(start());
+    auto* main = windows().frm_main;
+    EXPECT_FALSE(find<QPushButton>(main, "btnDodajOdbiornik")->isEnabled());
+    EXPECT_TRUE(find<QLabel>(main, "StatusPanel2")->text().contains(QStringLiteral("wyłączona")));
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("Eksportuj1"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, BrokenDatabaseIsMovedAsideOnlyWhenTheUserAgrees) {

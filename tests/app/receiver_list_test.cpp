@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace torvalink::test {
 namespace {
@@ -85,6 +86,7 @@ TEST_F(ReceiverListTest, DeletingTheLastReceiverAndAddingItAgainRevivesItsHistor
     pressDelete();
     EXPECT_EQ(responder.boxes.back().text, main()->text("Kczyus"));
     EXPECT_EQ(responder.boxes.back().icon, ui::BoxIcon::Question);
+    EXPECT_TRUE(responder.boxes.back().noIsDefault) << "Enter must not delete";
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0], std::vector<std::string>(4)) << "one empty row, no running number";
     EXPECT_FALSE(find<QWidget>(main(), "Panel2")->isEnabled());
@@ -143,6 +145,63 @@ TEST_F(ReceiverListTest, DescriptionChangeKeepsTheRowChosen) {
     EXPECT_EQ(rows()[1][2], "Brama @ wjazd");
     EXPECT_TRUE(responder.boxes.isEmpty())
         << responder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReceiverListTest, RebuildKeepsTheChosenReceiverAndItsUnsavedDescription) {
+    addReceivers({{"00000001", "c"}, {"00000002", "a"}, {"00000003", "b"}});
+    main()->listView()->selectRow(0);
+    auto* opis = find<QLineEdit>(main(), "edtOpisOdbiornika");
+    opis->selectAll();
+    QTest::keyClicks(opis, QStringLiteral("Brama nowa"));
+
+    // Sorting by description moves the receiver to the last row.
+    emit grid()->horizontalHeader()->sectionClicked(2);
+    ASSERT_EQ(shownColumn(1), (std::vector<std::string>{"00000002", "00000003", "00000001"}));
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+    EXPECT_EQ(find<QLineEdit>(main(), "edtNumerOdbiornika")->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(opis->text(), QStringLiteral("Brama nowa")) << "the edit survives the rebuild";
+    EXPECT_TRUE(responder.boxes.isEmpty());
+
+    // Choosing another receiver asks; No drops the edit, Yes saves it.
+    for (const bool save : {false, true}) {
+        main()->listView()->selectRow(2);
+        opis->selectAll();
+        QTest::keyClicks(opis, QStringLiteral("Brama nowa"));
+        responder.answers = {save};
+        grid()->setCurrentIndex(grid()->model()->index(0, 1));
+        ASSERT_FALSE(responder.boxes.isEmpty());
+        EXPECT_TRUE(responder.boxes.back().text.contains(QStringLiteral("00000001")));
+        EXPECT_EQ(find<QLineEdit>(main(), "edtNumerOdbiornika")->text(), QStringLiteral("00000002"));
+        if (save) { // the save runs once the grid has changed its row
+            EXPECT_TRUE(ui::processEventsUntil([&] { return db().baza()[0].opis == "Brama nowa"; },
+                                               2000));
+        } else {
+            EXPECT_EQ(db().baza()[0].opis, "c");
+        }
+    }
+    EXPECT_EQ(find<QLineEdit>(main(), "edtNumerOdbiornika")->text(), QStringLiteral("00000002"))
+        << "the rebuild after the save keeps the new choice";
+}
+
+TEST_F(ReceiverListTest, HeaderArrowStaysOnTheSortedColumnAndTabLeavesTheGrid) {
+    addReceivers({{"00000001", "b"}, {"00000002", "a"}});
+    main()->show();
+    QHeaderView* header = grid()->horizontalHeader();
+    for (const int column : {0, 3}) {
+        const QPoint inside(header->sectionViewportPosition(column) + 4, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
+        EXPECT_EQ(header->sortIndicatorSection(), 1) << column;
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << column;
+    }
+    EXPECT_EQ(shownColumn(1), (std::vector<std::string>{"00000001", "00000002"}));
+
+    QApplication::setActiveWindow(main());
+    grid()->setFocus();
+    ASSERT_TRUE(ui::processEventsUntil([&] { return grid()->hasFocus(); }, 2000));
+    const QModelIndex before = grid()->currentIndex();
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_FALSE(grid()->hasFocus()) << "Tab goes on to the next control";
+    EXPECT_EQ(grid()->currentIndex(), before);
 }
 
 TEST_F(ReceiverListTest, DoubleClickOpensTheProgrammingViewWithTheReceiverChosen) {
