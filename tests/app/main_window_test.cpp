@@ -105,13 +105,12 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
     struct Case {
         int lng;
         bool anglik;
-        QString button;   // text of btnodbiorniki
-        bool hasMessages; // texts of the language table are at hand
+        QString button; // text of btnodbiorniki
     };
     const Case cases[] = {
-        {2, false, QStringLiteral("Baza nadajników"), false}, // no table: design texts
-        {1, false, english, true},
-        {0, true, english, true}, // English edition: English, LNG untouched
+        {2, false, QStringLiteral("Baza nadajników")}, // no table: design texts
+        {1, false, english},
+        {0, true, english}, // English edition: English, LNG untouched
     };
     for (const Case& c : cases) {
         {
@@ -121,7 +120,7 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
         }
         ASSERT_TRUE(start());
         EXPECT_EQ(buttonText("btnodbiorniki"), c.button) << c.lng;
-        EXPECT_EQ(windows().frm_main->text("Kczyus").isEmpty(), !c.hasMessages) << c.lng;
+        EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty()) << "messages have texts " << c.lng;
         EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng) << "LNG is never rewritten";
         app::destroyWindows();
     }
