@@ -141,7 +141,8 @@ TEST(ShippedLanguageFile, KeepsTheDesignedPolishCaptions) {
         {"Mwyj", "Wyjście"},
         {"Lnumpoz", "Numer pozycji pilota w obiekcie : "},
         {"Gk1tw", "Kanał 1 to wjazd nr.:"},
-        {"Lpash2", "Jeśli usuniesz hasło to okno się nie pokaże"},
+        // Says what the English says: the program refuses an empty password.
+        {"Lpash2", "Aby pominąć to okno, wyłącz pytanie o hasło w Ustawieniach"},
         {"Laddh2", "Po dodaniu obiektu "},
     };
     for (const auto& [key, caption] : captions)
