@@ -2,8 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/settings_store.h"
-#include "database/backup_file.h"
 #include "common/atomic_file.h"
+#include "database/backup_file.h"
 #include "database/receiver_database.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
@@ -72,15 +72,17 @@ void BackupCommands::Importuj1Click() {
     ReceiverDatabase* db = m_main.database();
     if (!db || !m_main.context().installation)
         return;
-    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kimp"), ui::BoxIcon::Question))
+    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kimp"),
+                            ui::BoxIcon::Question))
         return;
     const QString file = ui::chooseOpenFile(
         &m_main, m_main.say(QStringLiteral("Importuj"), QStringLiteral("Import")),
         m_main.backupFolder, kFilter);
     if (file.isEmpty())
         return;
-    const QString notChanged = m_main.say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
-                                          QStringLiteral("%1\n\nThe receiver database was not changed."));
+    const QString notChanged =
+        m_main.say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
+                   QStringLiteral("%1\n\nThe receiver database was not changed."));
     // The replaced database stays beside it until the user removes it.
     const QString dbFile = QString::fromStdString(displayPath(db->DBfile()));
     const QString stem = dbFile + QStringLiteral(".before-import-") +
@@ -90,27 +92,33 @@ void BackupCommands::Importuj1Click() {
         copy = stem + QLatin1Char('-') + QString::number(n);
     const bool hadFile = QFileInfo::exists(dbFile);
     if (hadFile && !QFile::copy(dbFile, copy)) {
-        ui::showWarning(&m_main, ui::BoxFamily::Main,
-                        notChanged.arg(m_main.say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
-                                                  QStringLiteral("Cannot keep a copy of the current database as %1."))
-                                           .arg(QDir::toNativeSeparators(copy))));
+        ui::showWarning(
+            &m_main, ui::BoxFamily::Main,
+            notChanged.arg(
+                m_main
+                    .say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
+                         QStringLiteral("Cannot keep a copy of the current database as %1."))
+                    .arg(QDir::toNativeSeparators(copy))));
         return;
     }
     if (const Status status = importBackup(*db, *m_main.context().installation, ui::toPath(file));
         !status) {
         if (hadFile)
             QFile::remove(copy);
-        ui::showWarning(&m_main, ui::BoxFamily::Main, notChanged.arg(m_main.coreText(status.error())));
+        ui::showWarning(&m_main, ui::BoxFamily::Main,
+                        notChanged.arg(m_main.coreText(status.error())));
         return;
     }
     m_main.wymagaj_hasla = db->wymagaj_hasla();
     m_main.wczytaj_tabelke();
-    QString done = m_main.say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
-                              QStringLiteral("The backup was imported from the file\n%1"))
+    QString done = m_main
+                       .say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
+                            QStringLiteral("The backup was imported from the file\n%1"))
                        .arg(QDir::toNativeSeparators(file));
     if (hadFile)
-        done += m_main.say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
-                           QStringLiteral("\n\nThe previous database was kept as\n%1"))
+        done += m_main
+                    .say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
+                         QStringLiteral("\n\nThe previous database was kept as\n%1"))
                     .arg(QDir::toNativeSeparators(copy));
     ui::showInformation(&m_main, ui::BoxFamily::Main, done);
 }

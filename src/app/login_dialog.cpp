@@ -43,8 +43,9 @@ Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
     Image1->setPixmap(AboutDialog::banner());
     layout->addWidget(Image1);
     layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
-    auto* hint = named<QLabel>(this, "Label1",
-                               QStringLiteral("Aby pominąć to okno, wyłącz pytanie o hasło w Ustawieniach"));
+    auto* hint =
+        named<QLabel>(this, "Label1",
+                      QStringLiteral("Aby pominąć to okno, wyłącz pytanie o hasło w Ustawieniach"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
 

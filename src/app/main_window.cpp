@@ -74,8 +74,9 @@ Result<LanguageTexts> builtInLanguageTexts(const QString& lng) {
     if (!builtIn.open(QIODevice::ReadOnly))
         return makeError("the built-in language texts are missing");
     const QByteArray bytes = builtIn.readAll();
-    return readLanguageTexts(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                             lng.toStdString(), "built-in lng.xml");
+    return readLanguageTexts(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        lng.toStdString(), "built-in lng.xml");
 }
 
 } // namespace

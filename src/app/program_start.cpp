@@ -57,8 +57,8 @@ void showProgrammerSimulator() {
         window->adjustSize();
         // Its frame is not known before it shows: take the main window's.
         const QSize decoration = main->frameGeometry().size() - main->geometry().size();
-        const QRect available = main->screen() ? main->screen()->availableGeometry()
-                                               : main->frameGeometry();
+        const QRect available =
+            main->screen() ? main->screen()->availableGeometry() : main->frameGeometry();
         window->move(placeBeside(main->frameGeometry(), window->size() + decoration, available));
         window->show();
     });

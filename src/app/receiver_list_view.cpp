@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace torvalink::app {
@@ -84,9 +83,10 @@ void ReceiverListView::wczytaj_tabelke() {
     // The chosen receiver stays chosen wherever sorting or searching moves it;
     // only when it is gone does the choice fall to the row in its place.
     const int current = m_panel.grdOdbiorniki->currentIndex().row();
-    const std::string chosen = current >= 0 && static_cast<std::size_t>(current) < m_model.rows().size()
-                                   ? m_model.rows()[static_cast<std::size_t>(current)][1]
-                                   : std::string();
+    const std::string chosen =
+        current >= 0 && static_cast<std::size_t>(current) < m_model.rows().size()
+            ? m_model.rows()[static_cast<std::size_t>(current)][1]
+            : std::string();
     m_model.setRows(std::move(rows));
     fitRunningNumbers();
     showSortIndicator();
@@ -131,13 +131,14 @@ void ReceiverListView::grdOdbiornikiSelectCell(int row) {
     const auto& rows = m_model.rows();
     const bool receiver = row >= 0 && static_cast<std::size_t>(row) < rows.size() &&
                           readWholeNumber(rows[static_cast<std::size_t>(row)][0]).has_value();
-    const QString numer = receiver ? QString::fromStdString(rows[static_cast<std::size_t>(row)][1])
-                                   : QString();
+    const QString numer =
+        receiver ? QString::fromStdString(rows[static_cast<std::size_t>(row)][1]) : QString();
     if (m_panel.edtOpisOdbiornika->isModified()) {
         // The edit panel holds a description the user has not saved yet.
         if (numer == m_panel.edtNumerOdbiornika->text())
             return;
-        offerToSaveDescription(m_panel.edtNumerOdbiornika->text(), m_panel.edtOpisOdbiornika->text());
+        offerToSaveDescription(m_panel.edtNumerOdbiornika->text(),
+                               m_panel.edtOpisOdbiornika->text());
     }
     ui::ModifyControl(m_panel.Panel2, receiver);
     if (receiver) {

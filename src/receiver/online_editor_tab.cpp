@@ -193,9 +193,10 @@ void OnlineEditorTab::ListView1DblClick(const QModelIndex& index) {
     case ColumnKind::Delete: {
         hideNameEditor();
         const std::int32_t position = m_model->rowAt(index.row()).position;
-        if (ui::askYesNo(this, ui::BoxFamily::Bt,
-                         btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?"),
-                         ui::BoxIcon::Warning))
+        if (ui::askDestructive(
+                this, ui::BoxFamily::Bt,
+                btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?"),
+                ui::BoxIcon::Warning))
             odbiornik_delete(position); // the row goes when the receiver reports it deleted
         return;
     }
@@ -234,7 +235,9 @@ void OnlineEditorTab::commitName() {
     if (row < 0)
         return;
     TransmitterRow updated = m_model->rowAt(row);
-    updated.name = nameEditor->text();
+    // The list shows the name as the receiver will store it.
+    updated.name =
+        QString::fromStdString(textAsSent(nameEditor->text().toStdString(), kNameLength));
     m_model->setRow(updated);
     // Sent even when the name is unchanged.
     send_transmitter_edit(position, updated.name, updated.blocked);

@@ -54,6 +54,11 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     Label1 = named<QLabel>(Panel3, "Label1");
     Edit1 = named<QLineEdit>(Panel3, "Edit1");
     Edit1->setMaxLength(24);
+    // Shows the description as the receiver will store it.
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
+        Edit1->setText(
+            QString::fromStdString(textAsSent(Edit1->text().toStdString(), kDescriptionLength)));
+    });
     Label2 = named<QLabel>(Panel3, "Label2");
     Edit2 = named<QLineEdit>(Panel3, "Edit2");
     Edit2->setReadOnly(true);
@@ -275,12 +280,13 @@ void ReceiverSettingsPanel::Button4Click() {
     }
     const QString joined = Edit3->text() + Edit4->text() + Edit5->text();
     if (joined != m_currentNumber &&
-        !ui::askYesNo(this, ui::BoxFamily::Bt,
-                      btText(m_anglik,
-                             "Chcesz zminić numer obiektu! Piloty zdalne zostaną usunięte! Kontynuować?",
-                             "You are trying to change receiver number. Automatic transmitters will "
-                             "be deleted. Continue?"),
-                      ui::BoxIcon::Warning))
+        !ui::askDestructive(
+            this, ui::BoxFamily::Bt,
+            btText(m_anglik,
+                   "Chcesz zminić numer obiektu! Piloty zdalne zostaną usunięte! Kontynuować?",
+                   "You are trying to change receiver number. Automatic transmitters will "
+                   "be deleted. Continue?"),
+            ui::BoxIcon::Warning))
         return;
 
     m_currentNumber = joined;

@@ -20,7 +20,7 @@ struct BoxRequest {
     BoxFamily family;
     BoxIcon icon;
     QString text;
-    bool question;          // Yes/No instead of OK
+    bool question;            // Yes/No instead of OK
     bool noIsDefault = false; // Enter answers No (questions that destroy something)
 };
 

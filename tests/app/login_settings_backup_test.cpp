@@ -301,8 +301,7 @@ TEST_F(BackupTest, ExportAddsTheSuffixConfirmsAndAvoidsAReadOnlyFolder) {
     QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::ExeOwner);
     const bool readOnly = !QFileInfo(programFolder()).isWritable(); // root writes anyway
     exportTo(QString());
-    QFile::setPermissions(programFolder(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (readOnly) {
         EXPECT_TRUE(responder.files.back().proposed.startsWith(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

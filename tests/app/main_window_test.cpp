@@ -7,8 +7,8 @@
 #include "support/gui_fixture.h"
 #include "ui/language_file.h"
 
-#include <QDir>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -120,7 +120,8 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
         }
         ASSERT_TRUE(start());
         EXPECT_EQ(buttonText("btnodbiorniki"), c.button) << c.lng;
-        EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty()) << "messages have texts " << c.lng;
+        EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty())
+            << "messages have texts " << c.lng;
         EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng) << "LNG is never rewritten";
         app::destroyWindows();
     }

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -171,10 +171,11 @@ TEST_F(ReceiverListTest, RebuildKeepsTheChosenReceiverAndItsUnsavedDescription) 
         grid()->setCurrentIndex(grid()->model()->index(0, 1));
         ASSERT_FALSE(responder.boxes.isEmpty());
         EXPECT_TRUE(responder.boxes.back().text.contains(QStringLiteral("00000001")));
-        EXPECT_EQ(find<QLineEdit>(main(), "edtNumerOdbiornika")->text(), QStringLiteral("00000002"));
+        EXPECT_EQ(find<QLineEdit>(main(), "edtNumerOdbiornika")->text(),
+                  QStringLiteral("00000002"));
         if (save) { // the save runs once the grid has changed its row
-            EXPECT_TRUE(ui::processEventsUntil([&] { return db().baza()[0].opis == "Brama nowa"; },
-                                               2000));
+            EXPECT_TRUE(
+                ui::processEventsUntil([&] { return db().baza()[0].opis == "Brama nowa"; }, 2000));
         } else {
             EXPECT_EQ(db().baza()[0].opis, "c");
         }

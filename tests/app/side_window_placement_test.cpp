@@ -16,7 +16,9 @@ TEST(SideWindowPlacement, BesideTheMainWindowAndWhollyOnTheScreen) {
         {"room on the right", {0, 30, 800, 600}, {808, 30}},
         {"room on the left only", {500, 100, 800, 600}, {192, 100}},
         {"no room either side: over the main window's edge", {0, 30, 1366, 700}, {1066, 30}},
-        {"main window's top above the screen: title bar stays reachable", {0, -50, 800, 600}, {808, 30}},
+        {"main window's top above the screen: title bar stays reachable",
+         {0, -50, 800, 600},
+         {808, 30}},
         {"main window low on the screen: bottom stays on it", {0, 600, 800, 160}, {808, 368}},
     };
     for (const auto& c : cases)

@@ -139,8 +139,7 @@ TEST(ConversationLink, HangUpComesOnlyAfterTheProgramReadTheLastRecord) {
     faults.dropAfterRecords = 5;
     Link link;
     ASSERT_NO_FATAL_FAILURE(link.start(state, faults, true));
-    EXPECT_TRUE(
-        pollUntil(link.port, link.collector, [&] { return link.window.table.size() == 5; }))
+    EXPECT_TRUE(pollUntil(link.port, link.collector, [&] { return link.window.table.size() == 5; }))
         << link.window.table.size() << " of 5 records arrived before the hang-up";
 }
 

@@ -146,12 +146,14 @@ TEST(TextFields, LettersOutsideTheTableAndLength) {
     };
     const Case cases[] = {
         {"ąĄżŻ", {0xB9, 0xBE, 0xBD, 0xB4}},
-        {"é", {0xE9}},                      // ISO 8859-1 as it is
-        {"€", {0xAC}},                      // U+20AC: low 8 bits of its code
-        {"\xF0\x9F\x98\x80", {0x3D, '?'}},  // outside the BMP: two UTF-16 units
+        {"é", {0xE9}},                     // ISO 8859-1 as it is
+        {"€", {0xAC}},                     // U+20AC: low 8 bits of its code
+        {"\xF0\x9F\x98\x80", {0x3D, '?'}}, // outside the BMP: two UTF-16 units
         // Units whose low byte is a control byte would end the field or frame a reply.
         {"čĊč\x03\n\r", {'?', '?', '?', '?', '?', '?'}},
-        {"a\x7F\xC2\x85\xC2\x9F\xC2\xA0" "b", {'a', '?', '?', '?', 0xA0, 'b'}},
+        {"a\x7F\xC2\x85\xC2\x9F\xC2\xA0"
+         "b",
+         {'a', '?', '?', '?', 0xA0, 'b'}},
         {"Ā", {'?'}}, // U+0100
     };
     for (const Case& c : cases) {

@@ -13,7 +13,8 @@ struct Case {
 TEST(CoreMessage, PolishReplacesKnownPhrasesAndKeepsPathsAndDetails) {
     const Case cases[] = {
         // The longer phrase wins over its beginning.
-        {"/home/a/db.xml: cannot read the whole file", "/home/a/db.xml: nie można odczytać całego pliku"},
+        {"/home/a/db.xml: cannot read the whole file",
+         "/home/a/db.xml: nie można odczytać całego pliku"},
         {"/home/a/db.xml: cannot open: Permission denied",
          "/home/a/db.xml: nie można otworzyć: brak uprawnień"},
         {"b.bck: not a usable receiver database: receiver #3 cannot be read (made by another "

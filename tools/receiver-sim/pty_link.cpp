@@ -128,8 +128,7 @@ bool SimulatorLoop::farSideHasRead(Clock::time_point now) {
     // Empty on two turns in a row: bytes just written may still be on their
     // way into the queue.
     int unread = 0;
-    const bool empty =
-        m_farSide >= 0 && ::ioctl(m_farSide, FIONREAD, &unread) == 0 && unread == 0;
+    const bool empty = m_farSide >= 0 && ::ioctl(m_farSide, FIONREAD, &unread) == 0 && unread == 0;
     m_emptyTurns = empty ? m_emptyTurns + 1 : 0;
     if (m_emptyTurns < 2 && now < m_drainStarted + kGrace)
         return false;
