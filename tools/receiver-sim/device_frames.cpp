@@ -1,5 +1,7 @@
 #include "device_frames.h"
 
+#include "receiver/text_utf8.h"
+
 #include <utility>
 
 namespace torvalink::receiver::sim {
@@ -11,9 +13,19 @@ Frame letterFrame(std::uint8_t letter) {
 }
 
 // Reply text fields have no closing 0x03 of their own: the field is padded.
+// A receiver's memory may hold any byte (written by other software), so the
+// text goes as it is stored: a Polish letter's code, else the low byte, with
+// none of the program's replacements of control bytes.
 void appendReplyText(Frame& body, std::string_view text, std::size_t length) {
-    appendTextField(body, text, length);
-    body.pop_back();
+    const std::u16string units = utf8ToUtf16(text);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i >= units.size()) {
+            body.push_back(kTextEnd);
+            continue;
+        }
+        const std::uint8_t code = letterCode(units[i]);
+        body.push_back(code != 0 ? code : static_cast<std::uint8_t>(units[i] & 0xFF));
+    }
 }
 
 Frame framed(Frame body) {
