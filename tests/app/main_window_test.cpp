@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
+#include "ui/core_message.h"
 #include "ui/language_file.h"
 
 #include <QAction>
@@ -215,7 +216,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
         ASSERT_EQ(responder.boxes.size(), 1) << responder.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(responder.boxes.front().question);
         EXPECT_TRUE(responder.boxes.front().text.contains(folder + QLatin1String(c.file)));
-        EXPECT_TRUE(responder.boxes.front().text.contains(QLatin1String(c.reason)))
+        EXPECT_TRUE(responder.boxes.front().text.contains(ui::coreMessage(c.reason, false)))
             << responder.boxes.front().text.toStdString();
         EXPECT_FALSE(windows().frm_main->database()->loaded());
         app::destroyWindows();
