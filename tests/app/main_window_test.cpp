@@ -5,7 +5,6 @@
 #include "app/windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
-#include "ui/core_message.h"
 #include "ui/language_file.h"
 
 #include <QAction>
@@ -208,6 +207,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
         {"/fifo.xml", "not a regular file"},
         {"/folder.xml", "it is a folder"},
     };
+    programKey()->setValue(QStringLiteral("LNG"), 1); // the reasons as the core words them
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         programKey()->setValue(QStringLiteral("DB"), folder + QLatin1String(c.file));
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
         ASSERT_EQ(responder.boxes.size(), 1) << responder.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(responder.boxes.front().question);
         EXPECT_TRUE(responder.boxes.front().text.contains(folder + QLatin1String(c.file)));
-        EXPECT_TRUE(responder.boxes.front().text.contains(ui::coreMessage(c.reason, false)))
+        EXPECT_TRUE(responder.boxes.front().text.contains(QLatin1String(c.reason)))
             << responder.boxes.front().text.toStdString();
         EXPECT_FALSE(windows().frm_main->database()->loaded());
         app::destroyWindows();
