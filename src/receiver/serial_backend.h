@@ -6,6 +6,7 @@
 
 #include "common/result.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,19 @@ public:
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     // Discards pending input and output and closes the device; never fails.
     virtual void purgeAndClose() = 0;
+
+    // Waits up to `limit` for input (only when watchInput) or for wake(), so
+    // an answer is taken as soon as it arrives instead of at the next cycle.
+    // A device in error or hung up does not end the wait early, so a pulled
+    // adapter never makes the reader spin. Returns false when the backend
+    // cannot wait on its device: the reader then sleeps its fixed cycle.
+    virtual bool waitForInput(std::chrono::milliseconds limit, bool watchInput) {
+        (void)limit;
+        (void)watchInput;
+        return false;
+    }
+    // Ends a waitForInput early; callable from any thread.
+    virtual void wake() {}
 
     // Serial ports of the machine, sorted without regard to case.
     virtual std::vector<std::string> availablePorts() = 0;

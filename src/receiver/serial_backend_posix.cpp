@@ -1,7 +1,8 @@
 // Serial ports through termios: exclusive (TIOCEXCL and flock, so two
 // programs never share a receiver link), raw 8-N-1, non-blocking reads of
-// what FIONREAD reports. An adapter pulled out makes every call fail with EIO
-// at once; the reader thread's fixed cycle keeps that from spinning.
+// what FIONREAD reports. The reader waits in poll() on the device and on a
+// wake-up pipe; an adapter pulled out makes every call fail with EIO at once,
+// so a device in error is then left out of the wait to keep it from spinning.
 
 #ifndef _WIN32
 
@@ -65,7 +66,18 @@ bool speedOf(std::uint32_t bitRate, speed_t& speed) {
 
 class PosixSerialBackend final : public SerialBackend {
 public:
-    ~PosixSerialBackend() override { purgeAndClose(); }
+    PosixSerialBackend() {
+        if (::pipe2(m_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+            m_wakePipe[0] = m_wakePipe[1] = -1; // waits fall back to the fixed cycle
+    }
+    ~PosixSerialBackend() override {
+        purgeAndClose();
+        for (const int fd : m_wakePipe)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    PosixSerialBackend(const PosixSerialBackend&) = delete;
+    PosixSerialBackend& operator=(const PosixSerialBackend&) = delete;
 
     std::string_view portPrefix() const override { return "/dev/"; }
 
@@ -167,6 +179,44 @@ public:
         m_fd = -1;
     }
 
+    bool waitForInput(std::chrono::milliseconds limit, bool watchInput) override {
+        if (m_wakePipe[0] < 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        bool device = watchInput && m_fd >= 0;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return true;
+            pollfd fds[2] = {{m_wakePipe[0], POLLIN, 0}, {m_fd, POLLIN, 0}};
+            const int ready = ::poll(fds, device ? 2 : 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno != EINTR)
+                return true;
+            if (ready <= 0)
+                continue;
+            if (fds[0].revents != 0) {
+                std::uint8_t drain[64];
+                while (::read(m_wakePipe[0], drain, sizeof drain) > 0) {
+                }
+                return true;
+            }
+            // A hung-up device also reads as "readable": its errors come first.
+            if (device && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 &&
+                (fds[1].revents & POLLIN) != 0)
+                return true;
+            device = false; // hung up or in error: sleep out the rest unless woken
+        }
+    }
+
+    void wake() override {
+        if (m_wakePipe[1] < 0)
+            return;
+        const std::uint8_t byte = 1;
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] const ssize_t put = ::write(m_wakePipe[1], &byte, 1);
+    }
+
     std::vector<std::string> availablePorts() override {
         const char* extra = std::getenv("TORVALINK_EXTRA_PORTS");
         return listSerialDevices("/dev", "/sys/class/tty", extra ? extra : "");
@@ -189,6 +239,7 @@ private:
 
     int m_fd = -1;
     std::uint32_t m_bitRate = 9600;
+    int m_wakePipe[2] = {-1, -1};
 };
 
 } // namespace

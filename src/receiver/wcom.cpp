@@ -68,7 +68,13 @@ void readerCycle(TransferState& s, SerialBackend& port) {
         s.writePending.notify_all();
     }
 
-    {
+    // An answer is read as soon as it arrives; a chunk the window has not
+    // taken yet is left alone until it is taken (ReadByte wakes us then).
+    const bool chunkWaiting = s.dataAvailable.load(std::memory_order_acquire);
+    if (s.run.load(std::memory_order_acquire) &&
+        !port.waitForInput(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               linkInterval(kReaderCycle)),
+                           !chunkWaiting)) {
         std::unique_lock sleeper(s.sleepMutex);
         s.wake.wait_for(sleeper, linkInterval(kReaderCycle),
                         [&s] { return !s.run.load(std::memory_order_acquire); });
@@ -97,12 +103,13 @@ void readerThread(SerialBackend* port) {
     } while (s.run.load(std::memory_order_acquire));
 }
 
-void stopReader(TransferState& s) {
+void stopReader(TransferState& s, SerialBackend& port) {
     {
         std::lock_guard sleeper(s.sleepMutex);
         s.run.store(false, std::memory_order_release);
     }
     s.wake.notify_all();
+    port.wake();
     if (s.reader.joinable())
         s.reader.join();
 }
@@ -118,7 +125,7 @@ void discardQueuedFrame(TransferState& s) {
 // cycles), then discards what is pending here and in the driver and closes
 // the device.
 void releasePort(TransferState& s, SerialBackend& port) {
-    stopReader(s);
+    stopReader(s, port);
     discardQueuedFrame(s);
     port.purgeAndClose();
     s.port = nullptr;
@@ -219,6 +226,8 @@ std::uint8_t TWcom::ReadByte(bool& tr) {
     if (s.readPosition >= s.receiveCount) {
         s.receiveBuffer.fill(0);
         s.dataAvailable.store(false, std::memory_order_release);
+        if (s.port != nullptr)
+            s.port->wake(); // the next chunk may be waiting already
     }
     tr = true;
     return byte;
@@ -240,6 +249,8 @@ void TWcom::WriteBuff(std::span<const std::uint8_t> data, std::int32_t count) {
     std::copy_n(data.begin(), std::min(n, data.size()), s.transmitBuffer.begin());
     s.transmitCount = static_cast<std::int32_t>(n);
     s.writePending.store(true, std::memory_order_release);
+    if (s.port != nullptr)
+        s.port->wake();
 }
 
 void TWcom::GetAvailablePorts(std::vector<std::string>& PortList) {
