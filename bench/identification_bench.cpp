@@ -15,7 +15,7 @@
 #include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
 #include "programmer/test_keys.h"
-#include "support/generated_database.h"
+#include "support/window_bench.h"
 #include "ui/beep.h"
 #include "ui/message_box.h"
 
@@ -30,15 +30,6 @@ namespace {
 
 using torvalink::app::windows;
 namespace programmer = torvalink::programmer;
-
-class NoBoxes : public torvalink::ui::DialogResponder {
-public:
-    bool answerBox(const torvalink::ui::BoxRequest& request) override {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
-        std::abort();
-    }
-    QString answerFile(const torvalink::ui::FileRequest&) override { return {}; }
-};
 
 // Two presses of one transmitter: different enough to count as two codes.
 std::array<std::vector<std::uint8_t>, 2> reportsOf(programmer::VirtualTransmitter transmitter) {
@@ -103,27 +94,21 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    NoBoxes noBoxes;
+    torvalink::bench::NoBoxes noBoxes;
     torvalink::ui::setDialogResponder(&noBoxes);
     torvalink::ui::setBeepListener([](torvalink::ui::Beep) {});
 
-    torvalink::app::AppContext context =
-        torvalink::app::loadAppContext(QApplication::applicationDirPath());
-    context.installation = torvalink::bench::benchInstallationSettings();
     // The generated files carry no key material: the programmer tests' keys.
-    const programmer::CipherKeys keys = programmer::test::testKeys();
-    context.installation->makerKey = keys.makerKey;
-    context.installation->receiverMasks = keys.receiverMasks;
-    context.installation->ownFormatKey = keys.ownFormatKey;
-    context.installation->ownFormatTagA = keys.ownFormatTagA;
-    context.installation->ownFormatTagB = keys.ownFormatTagB;
-    torvalink::app::createWindows(std::move(context));
-    torvalink::ReceiverDatabase* db = windows().frm_main->database();
-    const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();
-    if (!torvalink::writeFileAtomically(file, torvalink::bench::generatedDatabaseText()) ||
-        !db->wczytaj_dane(file))
+    const auto useTestKeys = [](torvalink::InstallationSettings& installation) {
+        const programmer::CipherKeys keys = programmer::test::testKeys();
+        installation.makerKey = keys.makerKey;
+        installation.receiverMasks = keys.receiverMasks;
+        installation.ownFormatKey = keys.ownFormatKey;
+        installation.ownFormatTagA = keys.ownFormatTagA;
+        installation.ownFormatTagB = keys.ownFormatTagB;
+    };
+    if (!torvalink::bench::createWindowsOnGeneratedDatabase(folder, {}, useTestKeys))
         return 1;
-    db->setDBfile(file);
     windows().frm_main->resize(960, 720);
     windows().frm_main->show();
     QMetaObject::invokeMethod(windows().frm_main->findChild<QObject*>(QStringLiteral("btnOdczyt")),

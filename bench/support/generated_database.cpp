@@ -5,6 +5,7 @@
 #include "database/scrambler.h"
 
 #include <array>
+#include <unordered_set>
 #include <cstdint>
 #include <cstdio>
 
@@ -60,8 +61,14 @@ std::string generatedDatabaseText(const DatabaseShape& shape) {
 
     Sequence random;
     const std::size_t receivers = shape.receivers ? shape.receivers : 1;
+    // The database refuses two receivers that are the same element: numbers are drawn until unused.
+    std::unordered_set<std::uint32_t> used;
     for (std::size_t i = 0; i < shape.receivers; ++i) {
-        const std::string number = digits(10000000 + random.next(90000000), 8);
+        std::uint32_t drawn = 0;
+        do
+            drawn = 10000000 + random.next(90000000);
+        while (!used.insert(drawn).second);
+        const std::string number = digits(drawn, 8);
         const char state = i % 10 == 9 ? 'N' : 'T';
         const std::string description = std::string("ul. ") + kStreets[random.next(8)] + " " +
                                         std::to_string(1 + random.next(150)) + ", brama i furtka";

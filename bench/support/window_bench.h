@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace torvalink::bench {
 
@@ -29,10 +30,15 @@ public:
 };
 
 // Creates the windows and loads a generated database saved in `folder`;
-// false when it cannot be written or loaded.
-inline bool createWindowsOnGeneratedDatabase(const QTemporaryDir& folder, const DatabaseShape& shape) {
+// false when it cannot be written or loaded. `adjust` may change the
+// installation settings first (key material, say).
+inline bool createWindowsOnGeneratedDatabase(
+    const QTemporaryDir& folder, const DatabaseShape& shape,
+    const std::function<void(InstallationSettings&)>& adjust = {}) {
     app::AppContext context = app::loadAppContext(QApplication::applicationDirPath());
     context.installation = benchInstallationSettings();
+    if (adjust)
+        adjust(*context.installation);
     app::createWindows(std::move(context));
     ReceiverDatabase* db = app::windows().frm_main->database();
     const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();

@@ -176,9 +176,7 @@ TEST_F(WcomPty, SixHundredWaitingBytesComeAs512Then88) {
     const Bytes first = waitForChunk();
     ASSERT_EQ(first.size(), 512u);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), sent.begin()));
-    // The chunk is used up: nothing until the next cycle brings the rest.
-    EXPECT_EQ(port.ReadByte(tr), 0);
-    EXPECT_FALSE(tr);
+    // Taking the chunk wakes the reader: the rest comes at once as a chunk of its own.
     const Bytes rest = waitForChunk();
     ASSERT_EQ(rest.size(), 88u);
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), sent.begin() + 512));
