@@ -295,6 +295,8 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
         if (!texts)
             return;
     }
+    // The views below choose what they show by the language being applied.
+    jezyk = lng == QLatin1String("en") ? 1 : 0;
     m_texts = applyLanguageTexts(*texts, windows().all());
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
     // The search hint has no key of its own in the language file.

@@ -54,6 +54,7 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     p.lblNumerOdbiornika = named<QLabel>(p.Panel2, "lblNumerOdbiornika", QStringLiteral("Numer obiektu:"));
     p.edtNumerOdbiornika = named<QLineEdit>(p.Panel2, "edtNumerOdbiornika");
     p.edtNumerOdbiornika->setReadOnly(true);
+    p.edtNumerOdbiornika->setFocusPolicy(Qt::ClickFocus); // shown, not typed into: no Tab stop
     p.edtNumerOdbiornika->setAlignment(Qt::AlignCenter);
     p.edtNumerOdbiornika->setMaxLength(8);
     p.edtNumerOdbiornika->setValidator(new QRegularExpressionValidator(

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kKindLocal = 0;
 constexpr int kKindWithPosition = 2;
+constexpr int kLowestPosition = 1;
+constexpr int kHighestTypedPosition = 999;
 
 // Default entries of cb1..cb8 per layout.
 constexpr std::array<int, 8> kFourButtonDefaults = {4, 3, 2, 1, 2, 4, 6, 8};
@@ -102,6 +104,12 @@ void refreshButtonLayoutTexts(ProgrammingPanel& panel, const LanguageTextMap& te
     applyKindChoice(panel, texts, polish);
 }
 
+void showPosition(ProgrammingPanel& panel, int position) {
+    QSpinBox* field = panel.edtPozycja_NrManagera;
+    field->setRange(std::min(kLowestPosition, position), std::max(kHighestTypedPosition, position));
+    field->setValue(position);
+}
+
 void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool polish) {
     const int kind = panel.comRodzajPilota->currentIndex();
     const bool remote = kind != kKindLocal;
@@ -113,9 +121,10 @@ void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool
     panel.edtPozycja_NrManagera->setVisible(withPosition);
     if (withPosition) {
         panel.lblPozycja->setText(texts.value(QStringLiteral("Lpoz"), panel.lblPozycja->text()));
-        // A position above 999 is only ever put there by the program (auto-increment,
-        // read-back); it stays until the user changes it.
-        panel.edtPozycja_NrManagera->setMaximum(std::max(999, panel.edtPozycja_NrManagera->value()));
+        // The user steps within 1..999; what the program put there stays.
+        const int shown = panel.edtPozycja_NrManagera->value();
+        panel.edtPozycja_NrManagera->setRange(std::min(kLowestPosition, shown),
+                                              std::max(kHighestTypedPosition, shown));
     }
     panel.chbAutoInc->setVisible(withPosition);
     panel.btnHistoria->setEnabled(remote);

@@ -23,6 +23,10 @@ bool chooseButtonLayout(ProgrammingPanel& panel, ButtonLayout layout, const Lang
 // Shows and hides the view's fields for the chosen transmitter kind.
 void applyKindChoice(ProgrammingPanel& panel, const LanguageTextMap& texts, bool polish);
 
+// The position field shows a value the program put there (read back, handed
+// back by the log, auto-increment): 0 or above 999 included, never cut.
+void showPosition(ProgrammingPanel& panel, int position);
+
 // Re-labels the entry selectors after the language changed.
 void refreshButtonLayoutTexts(ProgrammingPanel& panel, const LanguageTextMap& texts, bool polish);
 

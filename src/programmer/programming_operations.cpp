@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
+#include "programmer/programming_layout.h"
 #include "programmer/programming_view.h"
 #include "programmer/record_building.h"
 #include "programmer/transmitter_identification.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -31,8 +33,8 @@ namespace {
 
 constexpr int kModeSettleMs = 50;
 constexpr int kAfterTransactionMs = 1000;
-constexpr int kMaxShownPosition = 999; // positions above come only from the programmer
 constexpr std::uint32_t kRandomSerialLimit = 1u << 28;
+constexpr int kReceiverNumberDigits = 8;
 
 void pause(int ms) { ui::processEventsFor(ui::scaledInterval(ms)); }
 
@@ -59,6 +61,12 @@ QString ProgrammingView::formRefusal() const {
     if (f.kindIndex != kKindIndexLocal && receiverNumberValue(f.receiverNumber) < 0)
         return m_main.say(QStringLiteral("Wybierz obiekt, dla którego programujesz pilota."),
                           QStringLiteral("Choose the receiver this transmitter is for."));
+    // 0 and positions beyond the record's reach come only from a read-back or the log.
+    if (f.kindIndex == kKindIndexWithPosition && (f.position < 1 || f.position > kMaxPosition))
+        return m_main.say(QStringLiteral("Pozycja %1 jest poza zakresem 1..%2."),
+                          QStringLiteral("Position %1 is outside the range 1..%2."))
+            .arg(f.position)
+            .arg(kMaxPosition);
     return {};
 }
 
@@ -124,12 +132,9 @@ ProgrammingView::Outcome ProgrammingView::programTransmitter() {
     if (!link->writeRecord(bytes) || link->recordEcho() != bytes)
         return {false, m_main.text("Kprog5")};
 
-    QSpinBox* position = m_panel.edtPozycja_NrManagera;
     if (f.kindIndex == kKindIndexWithPosition && m_panel.chbAutoInc->isChecked() &&
-        f.position < 1000) {
-        position->setMaximum(std::max(position->maximum(), f.position + 1));
-        position->setValue(f.position + 1);
-    }
+        f.position < 1000)
+        showPosition(m_panel, f.position + 1);
     pause(kAfterTransactionMs);
     m_odczytano_pil = false;
     if (f.kindIndex != kKindIndexLocal)
@@ -210,8 +215,7 @@ ProgrammingView::Outcome ProgrammingView::readTransmitterBack() {
     // Gone since the status read: nothing was read, so nothing succeeded.
     if (!link->present())
         return {false, m_main.text("Kprog5")};
-    if (m_panel.comNrOdbiornika->count() > 0)
-        m_panel.comNrOdbiornika->setCurrentIndex(0);
+    // The receiver stays as chosen until the record names one of the list.
     m_odczyt_odb.numer_odbiornika = 0;
     if (!link->readRecord())
         return {false, m_main.text("Kprog5")};
@@ -230,26 +234,34 @@ void ProgrammingView::applyReadBack(const ProgrammingRecordBytes& echo, Outcome&
         numbers.push_back(receiverNumberValue(r->numer));
     const ReadBackFill fill = readBackFill(echo, m_panel.layout, numbers, *m_main.cipher());
     if (fill.unknownReceiver) {
-        outcome = {false, m_main.text("Knieznanynrodb")};
+        // Nobody chose a receiver for this transmitter: none stays chosen.
+        Timer5->stop();
+        m_panel.comNrOdbiornika->setCurrentIndex(-1);
+        m_panel.edtOpis->clear();
+        const QString numer = QString::number(fill.receiverNumber)
+                                  .rightJustified(kReceiverNumberDigits, QLatin1Char('0'));
+        const QString which = m_main.say(QStringLiteral("Numer obiektu zapisany w pilocie: %1"),
+                                         QStringLiteral("Receiver number stored in the transmitter: %1"));
+        outcome = {false, m_main.text("Knieznanynrodb") + QLatin1Char('\n') + which.arg(numer)};
         return;
     }
     if (fill.identity) {
         m_odczytano_pil = true;
         m_odczyt_odb = *fill.identity;
         const Todbiornik* r = receivers[*fill.receiverIndex];
-        QComboBox* list = m_panel.comNrOdbiornika;
-        const int item = list->findText(QString::fromStdString(r->numer) + QStringLiteral(" : ") +
-                                        QString::fromStdString(r->opis));
-        list->setCurrentIndex(item >= 0 ? item : 0);
+        const QString item = QString::fromStdString(r->numer) + QStringLiteral(" : ") +
+                             QString::fromStdString(r->opis);
+        // A receiver added since the view was opened is not in the list yet.
+        if (m_panel.comNrOdbiornika->findText(item) < 0)
+            fillReceiverList();
+        m_panel.comNrOdbiornika->setCurrentIndex(m_panel.comNrOdbiornika->findText(item));
         comNrOdbiornikaCloseUp();
     }
-    QSpinBox* position = m_panel.edtPozycja_NrManagera;
     if (fill.position) {
-        // A manager number or a position above 999 is shown as it is.
-        const int shown = static_cast<int>(std::min<std::int64_t>(
-            *fill.position, std::numeric_limits<int>::max()));
-        position->setMaximum(std::max(kMaxShownPosition, shown));
-        position->setValue(shown);
+        // A manager number, a position above 999 or the 0 of the kinds
+        // without a position is shown as it is.
+        showPosition(m_panel, static_cast<int>(std::min<std::int64_t>(
+                                  *fill.position, std::numeric_limits<int>::max())));
     }
     if (fill.kindIndex)
         m_panel.comRodzajPilota->setCurrentIndex(*fill.kindIndex == kKindIndexNone ? -1

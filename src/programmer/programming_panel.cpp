@@ -53,6 +53,7 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     p.lblOpis = named<QLabel>(p.panel4, "lblOpis", QStringLiteral("Opis obiektu:"));
     p.edtOpis = named<QLineEdit>(p.panel4, "edtOpis");
     p.edtOpis->setReadOnly(true);
+    p.edtOpis->setFocusPolicy(Qt::ClickFocus); // shown, not typed into: no Tab stop
     p.lblPozycja = named<QLabel>(p.panel4, "lblPozycja", QStringLiteral("Pozycja:"));
     p.edtPozycja_NrManagera = named<QSpinBox>(p.panel4, "edtPozycja_NrManagera");
     p.edtPozycja_NrManagera->setRange(1, 999);
@@ -143,6 +144,17 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     layout->addStretch(1);
     p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria", QStringLiteral("Historia pilotów tego obiektu"));
     layout->addWidget(p.btnHistoria, 0, Qt::AlignRight);
+
+    // A click on the view's background takes the focus there (Space and Enter
+    // then program); Tab never stops on it.
+    p.panel4->setFocusPolicy(Qt::ClickFocus);
+    // Tab follows the screen: the selectors A..D (cb4..cb1), then B x1..x4 (cb5..cb8).
+    QWidget* const order[] = {p.btnBezPrzewodowe, p.SpeedButton1, p.comRodzajPilota,
+                                    p.comNrOdbiornika, p.edtPozycja_NrManagera, p.chbAutoInc,
+                                    p.cb[3], p.cb[2], p.cb[1], p.cb[0], p.cb[4], p.cb[5], p.cb[6],
+                                    p.cb[7], p.btnProgramuj, p.btnOdczytaj, p.btnHistoria};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     return p;
 }
 

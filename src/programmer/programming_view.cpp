@@ -14,6 +14,7 @@
 #include "ui/named_widget.h"
 #include "ui/wait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,11 @@ QString ProgrammingView::chosenReceiverNumber() const {
 
 void ProgrammingView::btnProgramowanieClick() {
     m_panel.btnPrzewodowe->hide();
+    fillReceiverList();
+    m_panel.edtOpis->clear();
+}
+
+void ProgrammingView::fillReceiverList() {
     m_panel.comNrOdbiornika->clear();
     if (const ReceiverDatabase* db = m_main.database()) {
         QStringList items;
@@ -95,7 +101,6 @@ void ProgrammingView::btnProgramowanieClick() {
     }
     ComboBox_AutoWidth(m_panel.comNrOdbiornika);
     m_panel.comNrOdbiornika->setCurrentIndex(-1);
-    m_panel.edtOpis->clear();
 }
 
 void ProgrammingView::resetButtonLayout() {
@@ -109,14 +114,18 @@ void ProgrammingView::chooseButtonLayout(ButtonLayout layout) {
 }
 
 void ProgrammingView::applyLanguage() {
-    {
-        const QSignalBlocker block(m_panel.comRodzajPilota);
-        m_panel.comRodzajPilota->clear();
-        m_panel.comRodzajPilota->addItems(
-            {m_main.text("Rlok"), m_main.text("RzdPW"), m_main.text("RzdN")});
-        m_panel.comRodzajPilota->setCurrentIndex(kKindIndexWithPosition);
+    // Only the texts change: the kind, the receiver and the position stay as chosen.
+    QComboBox* kinds = m_panel.comRodzajPilota;
+    const QStringList texts{m_main.text("Rlok"), m_main.text("RzdPW"), m_main.text("RzdN")};
+    if (kinds->count() == texts.size()) {
+        for (int i = 0; i < texts.size(); ++i)
+            kinds->setItemText(i, texts[i]);
+    } else {
+        const QSignalBlocker block(kinds);
+        kinds->clear();
+        kinds->addItems(texts);
+        kinds->setCurrentIndex(kKindIndexWithPosition);
     }
-    m_panel.comNrOdbiornika->setCurrentIndex(m_panel.comNrOdbiornika->count() > 0 ? 0 : -1);
     refreshButtonLayoutTexts(m_panel, m_main.texts(), m_main.jezyk == 0);
 }
 
@@ -209,7 +218,7 @@ void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_od
                                                                : kKindIndexWithPosition);
     comRodzajPilotaChange();
     showReceiverItem(QString::fromStdString(form.receiverNumber));
-    m_panel.edtPozycja_NrManagera->setValue(form.position);
+    showPosition(m_panel, form.position);
     for (std::size_t i = 0; i < m_panel.cb.size(); ++i) {
         const int item = form.selectors[i];
         m_panel.cb[i]->setCurrentIndex(item > 0 && item < m_panel.cb[i]->count() ? item : 0);
@@ -248,17 +257,36 @@ void ProgrammingView::ComboBox_AutoWidth(QComboBox* combo) {
 }
 
 bool ProgrammingView::eventFilter(QObject* watched, QEvent* event) {
-    // The window sees keys before its controls: Space or Enter anywhere in
-    // this view, the program button included, acts as a click on it (once).
-    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget() ||
-        !m_panel.panel4->isVisible() || !m_panel.panel4->isAncestorOf(qobject_cast<QWidget*>(watched)))
+    // Space and Enter mean "Programuj pilota" only where they mean nothing
+    // else: on that button, in the position field and on the view's
+    // background. Every other control keeps its own key, and a focused button
+    // takes Enter as a press of itself. A held key repeats nothing.
+    if (event->type() != QEvent::KeyPress || !m_panel.panel4->isVisible())
         return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if ((!enter && key->key() != Qt::Key_Space) || !target)
         return false;
-    if (!m_panel.btnProgramuj->isEnabled())
+    // Only the control the key went to decides, not the parents it is passed on to.
+    QWidget* focused = target->window()->focusWidget();
+    if (target != (focused ? focused : &m_main))
         return false;
-    m_panel.btnProgramuj->click();
+    const bool background = target == m_panel.panel4 || target == &m_main;
+    if (!background && !m_panel.panel4->isAncestorOf(target))
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (background || target == m_panel.edtPozycja_NrManagera ||
+        (enter && button == m_panel.btnProgramuj)) {
+        m_panel.edtPozycja_NrManagera->interpretText(); // what is typed is what is written
+        if (!key->isAutoRepeat() && m_panel.btnProgramuj->isEnabled())
+            m_panel.btnProgramuj->click();
+        return true;
+    }
+    if (!enter || !button || qobject_cast<QCheckBox*>(button))
+        return false;
+    if (!key->isAutoRepeat())
+        button->click();
     return true;
 }
 

@@ -111,6 +111,8 @@ private:
     void Timer5Timer();
     void Timer6Timer();
     void showReceiverItem(const QString& numer);
+    // Every present receiver, sorted; none chosen.
+    void fillReceiverList();
     QString chosenReceiverNumber() const;
 
     app::Tfrm_main& m_main;

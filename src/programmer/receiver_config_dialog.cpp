@@ -74,13 +74,8 @@ void TForm10::open() {
 }
 
 void TForm10::prepare() {
-    // As designed, opening puts the programming view's entry selectors and
-    // kind choice back to their defaults: choosing its layout again does that.
-    ProgrammingView* view = m_main.programmingView();
-    if (const ButtonLayout layout = view->panel().layout; layout != ButtonLayout::None) {
-        view->resetButtonLayout();
-        view->chooseButtonLayout(layout);
-    }
+    // The programming view is left as it is: its form and a transmitter read
+    // back stay for the next programming.
     for (QComboBox* box : {c.ComboBox1, c.ComboBox2}) {
         box->clear();
         box->addItem(m_main.text("Gnieakty"));

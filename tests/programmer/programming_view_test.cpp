@@ -9,6 +9,7 @@
 #include "programmer/programmer_simulator_window.h"
 #include "programmer/programming_view.h"
 #include "programmer/reading_view.h"
+#include "programmer/receiver_config_dialog.h"
 #include "programmer/record_building.h"
 #include "programmer/simulated_programmer.h"
 #include "support/gui_fixture.h"
@@ -16,10 +17,13 @@
 #include "ui/color_button.h"
 #include "ui/wait.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +105,11 @@ protected:
         return n;
     }
     QString value(const char* name) { return find<QLabel>(main, name)->text(); }
+    programmer::ProgrammingRecordBytes transmitterBytes() const { return sim->transmitter().record().toBytes(); }
+    void waitUntilProgrammable() {
+        view()->followProgrammer(main->link()->present()); // as Timer3 does
+        ASSERT_TRUE(button("btnProgramuj")->isEnabled());
+    }
 
     std::shared_ptr<SimulatedProgrammer> sim;
     app::Tfrm_main* main = nullptr;
@@ -246,6 +255,12 @@ TEST_F(ProgrammingViewTest, ReadingViewIgnoresRepeatsAndBeepsAtStrangers) {
 }
 
 TEST_F(ProgrammingViewTest, ReadBackFillsTheFormAndReprogrammingKeepsSerialAndCounter) {
+    // The factory transmitter is local: no position, shown as 0.
+    choose(2, kSecond, 9);
+    view()->btnOdczytajClick();
+    EXPECT_EQ(combo("comRodzajPilota")->currentIndex(), 0);
+    EXPECT_EQ(position()->text(), QStringLiteral("0"));
+
     find<QToolButton>(main, "btnBezPrzewodowe")->click();
     choose(1, kFirst);
     combo("cb3")->setCurrentIndex(0);
@@ -266,8 +281,18 @@ TEST_F(ProgrammingViewTest, ReadBackFillsTheFormAndReprogrammingKeepsSerialAndCo
     EXPECT_TRUE(combo("comNrOdbiornika")->currentText().startsWith(QString::fromStdString(kFirst)));
     EXPECT_EQ(combo("cb3")->currentIndex(), 0);
     EXPECT_EQ(combo("cb1")->currentIndex(), 7);
+    EXPECT_EQ(position()->text(), QStringLiteral("0"));
     EXPECT_TRUE(view()->odczytano_pil());
     EXPECT_EQ(view()->odczyt_odb().licznik, 3u);
+
+    // Opening and closing the receiver configuration leaves the form and the read-back alone.
+    const programmer::ProgrammingForm readBack = view()->form();
+    whenModalOpens([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    windows().Form10->open();
+    EXPECT_TRUE(view()->odczytano_pil());
+    EXPECT_EQ(view()->form().selectors, readBack.selectors);
+    EXPECT_EQ(view()->form().kindIndex, readBack.kindIndex);
+    EXPECT_EQ(view()->form().receiverNumber, kFirst);
 
     program();
     const programmer::ProgrammingRecord again = sim->transmitter().record();
@@ -276,7 +301,8 @@ TEST_F(ProgrammingViewTest, ReadBackFillsTheFormAndReprogrammingKeepsSerialAndCo
     EXPECT_EQ(again.serialByte5, first.serialByte5);
     EXPECT_EQ(again.counter, 3);
     EXPECT_FALSE(view()->odczytano_pil());
-    EXPECT_EQ(entriesOf(kFirst).size(), 2u);
+    ASSERT_EQ(entriesOf(kFirst).size(), 2u);
+    EXPECT_EQ(entriesOf(kFirst).back().nrp, "0") << "a first-free transmitter has no position";
 }
 
 TEST_F(ProgrammingViewTest, ReadBackManagerOrForeignReceiverRefuses) {
@@ -301,23 +327,155 @@ TEST_F(ProgrammingViewTest, ReadBackManagerOrForeignReceiverRefuses) {
     sim->setStrict(false);
     ASSERT_TRUE(main->link()->writeRecord(programmer::buildProgrammingRecord(q, buffers)->toBytes()));
     sim->setStrict(true);
+    choose(2, kSecond, 4);
     view()->btnOdczytajClick();
-    EXPECT_EQ(message(), main->text("Knieznanynrodb"));
+    EXPECT_TRUE(message().startsWith(main->text("Knieznanynrodb"))) << message().toStdString();
+    EXPECT_TRUE(message().contains(QStringLiteral("33333333"))) << "names the receiver";
     EXPECT_EQ(button("btnOdczytaj")->color(), QColor(Qt::red));
     EXPECT_FALSE(view()->odczytano_pil());
+    // No receiver is chosen for it, so nothing can be programmed for one.
+    EXPECT_EQ(combo("comNrOdbiornika")->currentIndex(), -1);
+    EXPECT_TRUE(find<QLineEdit>(main, "edtOpis")->text().isEmpty());
+    view()->followProgrammer(true);
+    EXPECT_FALSE(button("btnProgramuj")->isEnabled());
+    const auto untouched = transmitterBytes();
+    program();
+    EXPECT_EQ(transmitterBytes(), untouched);
+}
+
+TEST_F(ProgrammingViewTest, SpaceAndEnterProgramOnlyWhereTheyMeanNothingElse) {
+    int historyOpened = 0;
+    view()->openHistory = [&](const QString&) { ++historyOpened; };
+    struct Case {
+        const char* control; // nullptr: nothing in the window has the focus
+        Qt::Key key;
+        bool programs;
+        std::function<bool()> ownAction; // what the control itself does with the key
+    };
+    const int historyBefore = historyOpened;
+    const Case cases[] = {
+        {"btnProgramuj", Qt::Key_Space, true, {}},
+        {"btnProgramuj", Qt::Key_Return, true, {}},
+        {"edtPozycja_NrManagera", Qt::Key_Space, true, {}},
+        {"edtPozycja_NrManagera", Qt::Key_Enter, true, {}},
+        {"panel4", Qt::Key_Space, true, {}},
+        {nullptr, Qt::Key_Return, true, {}},
+        {"btnOdczytaj", Qt::Key_Space, false,
+         [&] { return button("btnOdczytaj")->color() == QColor(Qt::green); }},
+        {"btnOdczytaj", Qt::Key_Return, false,
+         [&] { return button("btnOdczytaj")->color() == QColor(Qt::green); }},
+        {"chbAutoInc", Qt::Key_Space, false, [&] { return find<QCheckBox>(main, "chbAutoInc")->isChecked(); }},
+        {"chbAutoInc", Qt::Key_Return, false, {}},
+        {"btnHistoria", Qt::Key_Space, false, [&] { return historyOpened == historyBefore + 1; }},
+        {"btnHistoria", Qt::Key_Return, false, [&] { return historyOpened == historyBefore + 2; }},
+        {"btnBezPrzewodowe", Qt::Key_Space, false,
+         [&] { return view()->panel().layout == programmer::ButtonLayout::TwoButton; }},
+        {"cb4", Qt::Key_Space, false, [&] { return combo("cb4")->view()->isVisible(); }},
+        {"comRodzajPilota", Qt::Key_Return, false, {}},
+        {"comNrOdbiornika", Qt::Key_Enter, false, {}},
+        {"edtOpis", Qt::Key_Space, false, {}},
+    };
+    int pos = 10;
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.control ? c.control : "nothing focused") + " + " +
+                                 QKeySequence(c.key).toString().toStdString();
+        view()->chooseButtonLayout(programmer::ButtonLayout::FourButton);
+        find<QCheckBox>(main, "chbAutoInc")->setChecked(false);
+        choose(2, kFirst, ++pos);
+        button("btnOdczytaj")->setColor(QColor(Qt::gray));
+        waitUntilProgrammable();
+        QWidget* target = c.control ? find<QWidget>(main, c.control) : nullptr;
+        if (target)
+            target->setFocus();
+        else if (QWidget* focused = main->focusWidget())
+            focused->clearFocus();
+        ASSERT_EQ(main->focusWidget(), target) << name;
+        const auto before = transmitterBytes();
+        const QByteArray database = databaseBytes();
+
+        QTest::keyClick(main->windowHandle(), c.key);
+
+        if (c.programs) {
+            EXPECT_NE(transmitterBytes(), before) << name;
+            EXPECT_EQ(sim->transmitter().record().position(), pos) << name;
+            EXPECT_NE(databaseBytes(), database) << name;
+        } else {
+            EXPECT_EQ(transmitterBytes(), before) << name << ": nothing is written";
+            EXPECT_EQ(databaseBytes(), database) << name << ": nothing is recorded";
+        }
+        if (c.ownAction) {
+            EXPECT_TRUE(c.ownAction()) << name << ": the control's own key";
+        }
+        combo("cb4")->hidePopup();
+    }
+    EXPECT_EQ(entriesOf(kFirst).size(), 6u);
+}
+
+TEST_F(ProgrammingViewTest, TabFollowsTheScreenAndSkipsReadOnlyFields) {
+    const auto tabChain = [&](const char* from, const char* to) {
+        find<QWidget>(main, from)->setFocus();
+        QStringList chain;
+        while (main->focusWidget() && main->focusWidget()->objectName() != QLatin1String(to) &&
+               chain.size() < 40) {
+            QTest::keyClick(main->windowHandle(), Qt::Key_Tab);
+            chain << (main->focusWidget() ? main->focusWidget()->objectName() : QString());
+        }
+        return chain.join(QLatin1Char(' ')).toStdString();
+    };
+    choose(2, kFirst, 3);
+    waitUntilProgrammable();
+    // Of the two layout buttons the chosen one is the Tab stop.
+    EXPECT_EQ(tabChain("SpeedButton1", "btnHistoria"),
+              "comRodzajPilota comNrOdbiornika edtPozycja_NrManagera chbAutoInc "
+              "cb4 cb3 cb2 cb1 btnProgramuj btnOdczytaj btnHistoria");
+    find<QToolButton>(main, "btnBezPrzewodowe")->click();
+    choose(1, kFirst);
+    waitUntilProgrammable();
+    EXPECT_EQ(tabChain("comRodzajPilota", "btnProgramuj"),
+              "comNrOdbiornika cb4 cb3 cb2 cb1 cb5 cb6 cb7 cb8 btnProgramuj");
+
+    find<QPushButton>(main, "btnodbiorniki")->click();
+    const std::string list = tabChain("JvEdit_Szukaj", "Button2");
+    EXPECT_EQ(list.find("edtNumerOdbiornika"), std::string::npos) << list;
+    EXPECT_NE(list.find("grdOdbiorniki"), std::string::npos) << list;
+}
+
+TEST_F(ProgrammingViewTest, LanguageChangeKeepsTheFormAndItsSelectors) {
+    find<QToolButton>(main, "btnBezPrzewodowe")->click();
+    combo("comRodzajPilota")->setCurrentIndex(1);
+    ASSERT_EQ(combo("comNrOdbiornika")->currentIndex(), -1);
+    view()->followProgrammer(true); // as Timer3 does
+    ASSERT_FALSE(button("btnProgramuj")->isEnabled());
+    const auto visibleSelectors = [&] {
+        int n = 0;
+        for (const char* name : {"cb1", "cb2", "cb3", "cb4", "cb5", "cb6", "cb7", "cb8"})
+            n += combo(name)->isVisibleTo(main);
+        return n;
+    };
+    ASSERT_EQ(visibleSelectors(), 8);
+    for (const char* lng : {"en", "pl"}) {
+        main->wczytaj_jezyk(QString::fromLatin1(lng));
+        EXPECT_EQ(combo("comRodzajPilota")->currentIndex(), 1) << lng;
+        EXPECT_EQ(combo("comRodzajPilota")->currentText(), main->text("RzdPW")) << lng;
+        EXPECT_EQ(combo("comNrOdbiornika")->currentIndex(), -1) << lng << ": no receiver chosen";
+        view()->followProgrammer(true);
+        EXPECT_FALSE(button("btnProgramuj")->isEnabled()) << lng;
+        EXPECT_EQ(visibleSelectors(), lng == std::string("en") ? 2 : 8) << lng;
+        EXPECT_EQ(find<QLabel>(main, "lblcb8")->isVisibleTo(main), lng != std::string("en")) << lng;
+    }
 }
 
 TEST_F(ProgrammingViewTest, LogHandBackAndKeyboard) {
     programmer::ProgrammingForm form;
     form.kindIndex = programmer::kKindIndexWithPosition;
     form.receiverNumber = kSecond;
-    form.position = 42;
+    form.position = 1500; // above what can be typed
     form.selectors = {9, 8, 7, 6, 0, 0, 0, 0};
     find<QPushButton>(main, "btnodbiorniki")->click();
     view()->programAgain(form, programmer::Todczyt_odb{20000002, 0x11, 0x22, 0x03, 0, 0});
     EXPECT_TRUE(find<QPushButton>(main, "btnProgramowanie")->isChecked());
     EXPECT_EQ(view()->form().selectors, form.selectors);
-    EXPECT_EQ(view()->form().position, 42);
+    EXPECT_EQ(view()->form().position, 1500);
     EXPECT_EQ(view()->form().receiverNumber, kSecond);
     EXPECT_TRUE(view()->odczytano_pil());
 
@@ -328,7 +486,18 @@ TEST_F(ProgrammingViewTest, LogHandBackAndKeyboard) {
     QTest::keyClick(button("btnProgramuj"), Qt::Key_Space);
     // A different transmitter sits in the programmer: the read-back check reads, then it writes.
     EXPECT_EQ(recordWrites(), writes + 2);
-    EXPECT_EQ(sim->transmitter().record().position(), 42);
+    EXPECT_EQ(sim->transmitter().record().position(), 1500);
+    ASSERT_EQ(entriesOf(kSecond).size(), 1u);
+    EXPECT_EQ(entriesOf(kSecond)[0].nrp, "1500");
+
+    // Beyond what a record holds: refused, nothing written.
+    form.position = 2048;
+    view()->programAgain(form, programmer::Todczyt_odb{20000002, 0x11, 0x22, 0x03, 0, 0});
+    EXPECT_EQ(view()->form().position, 2048);
+    const auto before = transmitterBytes();
+    program();
+    EXPECT_EQ(transmitterBytes(), before);
+    EXPECT_TRUE(message().contains(QStringLiteral("2048"))) << message().toStdString();
 }
 
 TEST_F(ProgrammingViewTest, DemonstrationThroughTheSimulatorWindow) {
