@@ -26,7 +26,8 @@ struct LogHandBack {
 // The form an entry was programmed with, for this receiver. A wired entry
 // stores the gaps between the four buttons' entries; a wireless one each
 // selector's item. An item that is negative or beyond the list becomes
-// inactive; a position that is no number becomes 1, the field's minimum.
+// inactive; a position that is no number becomes 1, the field's minimum (the
+// 0 of a transmitter without a position stays 0).
 ProgrammingForm logForm(const std::string& receiverNumber, const TransmitterEntry& entry);
 
 // Nullopt when the selected serial or the receiver number is not a number:

@@ -424,7 +424,7 @@ TEST_F(ProgrammingViewTest, TabFollowsTheScreenAndSkipsReadOnlyFields) {
     };
     choose(2, kFirst, 3);
     waitUntilProgrammable();
-    // Of the two layout buttons the chosen one is the Tab stop.
+    // The two layout buttons are one Tab stop (the arrow keys move between them).
     EXPECT_EQ(tabChain("SpeedButton1", "btnHistoria"),
               "comRodzajPilota comNrOdbiornika edtPozycja_NrManagera chbAutoInc "
               "cb4 cb3 cb2 cb1 btnProgramuj btnOdczytaj btnHistoria");
