@@ -121,6 +121,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(&connection, &receiver::ReceiverConnection::serviceCode, this,
             [this] { m_serviceCodeRead = true; });
     setEnglishEdition(false);
+    markSaved();
 }
 
 OfflineEditorTab::~OfflineEditorTab() = default;
@@ -203,9 +204,9 @@ void OfflineEditorTab::ListView3DblClick(const QModelIndex& index) {
     hideNameEditor();
     if (kind != ColumnKind::Delete)
         return;
-    if (!ui::askYesNo(this, BoxFamily::Bt,
-                      btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?"),
-                      ui::BoxIcon::Warning))
+    if (!ui::askDestructive(this, BoxFamily::Bt,
+                            btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?",
+                                   "Delete transmitter?")))
         return;
     baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
                                static_cast<std::ptrdiff_t>(recordOfRow(index.row())));
@@ -278,14 +279,14 @@ void OfflineEditorTab::Button9Click() {
 }
 
 void OfflineEditorTab::Button10Click() {
-    if (!ui::askYesNo(this, BoxFamily::Bt,
-                      btText(m_anglik,
-                             "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
-                             "Current configuration will be deleted. Continue?"),
-                      ui::BoxIcon::Warning))
+    if (!ui::askDestructive(this, BoxFamily::Bt,
+                            btText(m_anglik,
+                                   "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
+                                   "Current configuration will be deleted. Continue?")))
         return;
     setTable({});
     m_panel->clear();
+    markSaved();
 }
 
 SettingsForm OfflineEditorTab::onlineSettings() const {
@@ -301,18 +302,39 @@ SettingsForm OfflineEditorTab::onlineSettings() const {
 }
 
 void OfflineEditorTab::Button15Click() {
-    if (!ui::askYesNo(this, BoxFamily::Bt,
-                      btText(m_anglik,
-                             "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
-                             "Current configuration will be deleted. Continue?"),
-                      ui::BoxIcon::Warning))
+    if (!ui::askDestructive(this, BoxFamily::Bt,
+                            btText(m_anglik,
+                                   "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
+                                   "Current configuration will be deleted. Continue?")))
         return;
     m_panel->showSettings(onlineSettings());
     m_panel->setNumberEditable(false);
     setTable(offlineCopy(m_online.onlineTable().records()));
+    // A copy of the receiver can be taken again: only edits after it are unsaved work.
+    markSaved();
 }
 
+std::string OfflineEditorTab::contentText() const {
+    OfflineConfiguration config;
+    config.transmitters = baza_pilotow_offline;
+    config.settings = m_panel->fileSettings();
+    return offlineFileText(config, SaveKind::Offline);
+}
+
+void OfflineEditorTab::markSaved() { m_savedText = contentText(); }
+
+bool OfflineEditorTab::hasUnsavedEdits() const { return contentText() != m_savedText; }
+
 void OfflineEditorTab::Button12Click() {
+    hideNameEditor();
+    if (hasUnsavedEdits() &&
+        !ui::askDestructive(this, BoxFamily::Bt,
+                            btText(m_anglik,
+                                   "Uwaga! Niezapisane zmiany konfiguracji offline zostaną utracone! "
+                                   "Kontynuować?",
+                                   "Unsaved changes of the offline configuration will be lost. "
+                                   "Continue?")))
+        return;
     const QString file = ui::chooseOpenFile(this, btText(m_anglik, "Wczytaj z dysku", "Open"),
                                             lastOfflineFolder(),
                                             QStringLiteral("torvalink (*.tvl)"));
@@ -331,6 +353,7 @@ void OfflineEditorTab::Button12Click() {
         m_panel->showSettings(settingsForm(*loaded->settings));
         m_panel->setNumberEditable(false);
     }
+    markSaved();
 }
 
 void OfflineEditorTab::Button13Click() {
@@ -339,10 +362,14 @@ void OfflineEditorTab::Button13Click() {
     OfflineConfiguration config;
     config.transmitters = baza_pilotow_offline;
     config.settings = m_panel->fileSettings();
-    saveConfigurationAs(this, m_anglik, config, SaveKind::Offline);
+    if (saveConfigurationAs(this, m_anglik, config, SaveKind::Offline))
+        markSaved();
 }
 
 void OfflineEditorTab::compare(bool transfer) {
+    // One transfer at a time: its summary must stay as it is until it ends.
+    if (m_summaryDialog->transferRunning())
+        return;
     if (prepareSummary(transfer))
         m_summaryDialog->exec();
 }

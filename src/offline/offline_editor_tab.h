@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLineEdit;
@@ -98,6 +99,11 @@ private:
     void refreshRows();
     std::size_t recordOfRow(int row) const { return m_rowRecords[static_cast<std::size_t>(row)]; }
     SettingsForm onlineSettings() const;
+    // The editor as a file would hold it; compared with the last load, save,
+    // "Nowy" or copy to tell whether a load would lose typed work.
+    std::string contentText() const;
+    void markSaved();
+    bool hasUnsavedEdits() const;
 
     receiver::ReceiverConnection& m_connection;
     receiver::OnlineEditorTab& m_online;
@@ -109,6 +115,7 @@ private:
     std::unique_ptr<TForm7> m_summaryDialog;
     std::unique_ptr<receiver::ReceiverNumberPrompt> TForm6; // a window of its own, like TForm7
     AddTransmitter m_addTransmitter;
+    std::string m_savedText;
     int m_editedRow = -1;
     bool m_serviceCodeRead = false; // since the port opened
     bool m_anglik = false;

@@ -36,11 +36,10 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
         // The dialog asked about the name as typed, not about the one with the extension.
         file += QStringLiteral(".tvl");
         if (QFileInfo::exists(file) &&
-            !ui::askYesNo(parent, ui::BoxFamily::Bt,
-                          btText(anglik, "Plik %1 już istnieje. Zastąpić go?",
-                                 "%1 already exists. Replace it?")
-                              .arg(QDir::toNativeSeparators(file)),
-                          ui::BoxIcon::Warning))
+            !ui::askDestructive(parent, ui::BoxFamily::Bt,
+                                btText(anglik, "Plik %1 już istnieje. Zastąpić go?",
+                                       "%1 already exists. Replace it?")
+                                    .arg(QDir::toNativeSeparators(file))))
             return false;
     }
     app::openSettingsKey(app::kBtKey)
@@ -51,6 +50,9 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
         ui::showError(parent, ui::BoxFamily::Bt, QString::fromStdString(saved.error()));
         return false;
     }
+    ui::showInformation(parent, ui::BoxFamily::Bt,
+                        btText(anglik, "Zapisano plik:\n%1", "Saved:\n%1")
+                            .arg(QDir::toNativeSeparators(file)));
     return true;
 }
 

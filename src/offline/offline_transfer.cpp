@@ -36,11 +36,21 @@ void OfflineTransfer::start() {
     runStep();
 }
 
+void OfflineTransfer::stop() {
+    if (m_running)
+        m_stopRequested = true;
+}
+
 void OfflineTransfer::runStep() {
     if (m_next == m_plan.steps.size()) {
         m_running = false;
         emit progress(m_plan.progressMaximum);
         emit finished(transferComplete(m_outcomes));
+        return;
+    }
+    if (m_stopRequested) {
+        m_running = false;
+        emit finished(false);
         return;
     }
     const TransferStep& step = m_plan.steps[m_next];

@@ -33,6 +33,11 @@ public:
     // finished() follows exactly once.
     void start();
 
+    // Stops once the command in flight has its answer (or gives up); the
+    // rest stays NotSent and finished(false) follows.
+    void stop();
+    bool stopRequested() const { return m_stopRequested; }
+
     bool running() const { return m_running; }
     const TransferPlan& plan() const { return m_plan; }
     const std::vector<StepOutcome>& outcomes() const { return m_outcomes; }
@@ -54,6 +59,7 @@ private:
     std::size_t m_next = 0;
     QPointer<receiver::WriteTransaction> m_write;
     bool m_running = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace torvalink::offline

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace torvalink::offline {
 
 using receiver::btText;
@@ -99,13 +101,23 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     Button5 = named<QPushButton>(this, "Button5");
     Button5->setDefault(true);
     Button6 = named<QPushButton>(this, "Button6");
+    btnZatrzymaj = named<QPushButton>(this, "btnZatrzymaj");
+    btnZatrzymaj->setAutoDefault(false);
+    btnZatrzymaj->hide();
     bottom->addWidget(ProgressBar1, 1);
     bottom->addStretch(0);
+    bottom->addWidget(btnZatrzymaj);
     bottom->addWidget(Button5);
     bottom->addWidget(Button6);
     layout->addLayout(bottom);
     connect(Button5, &QPushButton::clicked, this, &TForm7::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnZatrzymaj, &QPushButton::clicked, this, [this] {
+        if (!transferRunning())
+            return;
+        m_run->stop();
+        btnZatrzymaj->setEnabled(false);
+    });
 
     resize(900, 430); // wide enough for the counted tab captions
     setEnglishEdition(false);
@@ -118,6 +130,9 @@ void TForm7::setEnglishEdition(bool anglik) {
     CheckBox1->setText(btText(anglik, "Pomiń zmianę ustawień", "Leave current settings"));
     Button5->setText(btText(anglik, "Kontynuuj", "Continue"));
     Button6->setText(btText(anglik, "Anuluj", "Cancel"));
+    btnZatrzymaj->setText(btText(anglik, "&Zatrzymaj", "&Stop"));
+    btnZatrzymaj->setToolTip(btText(anglik, "Zatrzymuje programowanie po bieżącym poleceniu.",
+                                    "Stops the transfer after the current command."));
     currentGroup->setEnglishEdition(anglik);
     newGroup->setEnglishEdition(anglik);
     for (SummaryListModel* model : m_models)
@@ -185,21 +200,30 @@ void TForm7::FormShow() {
     PageControl1->setCurrentIndex(first);
 }
 
+bool TForm7::transferRunning() const { return m_run && m_run->running(); }
+
+void TForm7::reject() {
+    if (transferRunning())
+        return;
+    QDialog::reject();
+}
+
 void TForm7::listClicked(std::size_t list, const QModelIndex& index) {
-    if (!m_transfer || !index.isValid() || (m_run && m_run->running()))
+    if (!m_transfer || !index.isValid() || transferRunning())
         return;
     if (index.column() == m_models[list]->leaveColumn())
         m_models[list]->toggleLeave(index.row());
 }
 
 void TForm7::Button5Click() {
-    // The two warnings are Polish in both editions.
-    if (!ui::askYesNo(this, ui::BoxFamily::Bt,
+    // The two warnings are Polish in both editions; Enter answers No to each.
+    if (transferRunning() ||
+        !ui::askDestructive(this, ui::BoxFamily::Bt,
                       QString::fromUtf8("Uwaga! Aktualna konfiguracja obiektu zostanie\n\r"
                                         "zastąpiona konfiguracją widoczną na zakładce "
                                         "'Edytor Offline'!"),
                       ui::BoxIcon::Warning) ||
-        !ui::askYesNo(this, ui::BoxFamily::Bt,
+        !ui::askDestructive(this, ui::BoxFamily::Bt,
                       QString::fromUtf8("Uwaga! Proces programowania nie może zostać cofnięty.\n\r"
                                         "Ponadto usunięte piloty zdalne zostaną trwale "
                                         "zablokowane dla tego obiektu!"),
@@ -219,6 +243,8 @@ void TForm7::Button5Click() {
     ProgressBar1->setRange(0, std::max(1, plan.progressMaximum));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    btnZatrzymaj->setEnabled(true);
+    btnZatrzymaj->show();
     m_run = new OfflineTransfer(m_connection, std::move(plan), this);
     connect(m_run, &OfflineTransfer::progress, ProgressBar1, &QProgressBar::setValue);
     connect(m_run, &OfflineTransfer::finished, this, &TForm7::transferDone);
@@ -229,14 +255,18 @@ void TForm7::transferDone(bool complete) {
     const Comparison empty;
     m_results = transferResults(m_summary ? m_summary->entries : empty.entries, m_run->plan(),
                                 m_run->outcomes());
-    const bool linkLost = std::any_of(m_run->outcomes().begin(), m_run->outcomes().end(),
-                                      [](StepOutcome o) { return o == StepOutcome::LinkLost; });
+    const auto& outcomes = m_run->outcomes();
+    const bool linkLost = std::find(outcomes.begin(), outcomes.end(), StepOutcome::LinkLost) != outcomes.end();
+    const bool failed =
+        linkLost || std::find(outcomes.begin(), outcomes.end(), StepOutcome::NotConfirmed) != outcomes.end();
+    const bool stopped = !complete && !failed && m_run->stopRequested();
     m_run->deleteLater();
     // Let the receiver take the last command in before the link is dropped.
     ui::processEventsFor(ui::scaledInterval(1500));
     hide();
     Button5->setEnabled(true);
     Button6->setEnabled(true);
+    btnZatrzymaj->hide();
     ProgressBar1->hide();
 
     QString heading;
@@ -244,18 +274,22 @@ void TForm7::transferDone(bool complete) {
         heading = btText(m_anglik, "Zakończono programowanie.", "Complited");
         ui::showInformation(nullptr, ui::BoxFamily::Main, heading);
     } else {
-        heading = btText(m_anglik,
-                         linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
-                                  : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
-                         linkLost ? "The link to the receiver was lost. The transfer stopped."
-                                  : "The receiver did not confirm a command. The transfer stopped.") +
-                  QLatin1Char('\n') +
-                  btText(m_anglik,
-                         "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
-                         "The offline configuration is unchanged and can be sent again.");
+        if (stopped)
+            heading = btText(m_anglik, "Programowanie zatrzymane na życzenie.",
+                             "The transfer was stopped on request.");
+        else
+            heading = btText(m_anglik,
+                             linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
+                                      : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
+                             linkLost ? "The link to the receiver was lost. The transfer stopped."
+                                      : "The receiver did not confirm a command. The transfer stopped.");
+        heading += QLatin1Char('\n') +
+                   btText(m_anglik,
+                          "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
+                          "The offline configuration is unchanged and can be sent again.");
         ui::showWarning(nullptr, ui::BoxFamily::Bt, heading);
     }
-    TransferResultDialog results(heading, m_results, m_anglik, parentWidget());
+    TransferResultDialog results(heading, m_results, m_anglik, stopped, parentWidget());
     results.exec();
 
     m_connection.reconnect();

@@ -46,6 +46,9 @@ public:
     void setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
                     bool serviceCodeRead);
 
+    // A transfer is going on: the dialog stays open until it ends or is stopped.
+    bool transferRunning() const;
+
     // The last transfer's result rows (empty before the first).
     const std::vector<TransferResultRow>& lastResults() const { return m_results; }
 
@@ -58,11 +61,16 @@ public:
     SettingsGroup* newGroup;
     QPushButton* Button5;                 // "Kontynuuj"
     QPushButton* Button6;                 // "Anuluj"
+    QPushButton* btnZatrzymaj;            // stops a transfer after its current command
     QProgressBar* ProgressBar1;
 
 signals:
     // The transfer ended (the dialog has closed and the reconnect started).
     void transferFinished(bool complete);
+
+public slots:
+    // Escape and the close button cannot leave a transfer that is going on.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

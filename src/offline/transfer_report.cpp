@@ -46,8 +46,13 @@ std::vector<TransferResultRow> transferResults(std::span<const Trecord_zestawien
         if (step.entry && *step.entry < summary.size()) {
             const Trecord_zestawienie& e = summary[*step.entry];
             row.position = e.lp;
-            row.serial = e.serial;
-            row.name = e.nazwa;
+            if (e.tmp == kReplaced && std::holds_alternative<receiver::DeleteTransmitter>(step.command)) {
+                // The deletion removes the receiver's transmitter; its name is not in the summary.
+                row.serial = e.serial_stary;
+            } else {
+                row.serial = e.serial;
+                row.name = e.nazwa;
+            }
         }
         rows.push_back(std::move(row));
     }

@@ -17,7 +17,7 @@ namespace torvalink::offline {
 using receiver::btText;
 using ui::named;
 
-QString resultLine(const TransferResultRow& row, bool anglik) {
+QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInstaller) {
     static const char* const kTexts[][2] = {
         {"Usunięty", "Deleted"},
         {"Zapisany", "Written"},
@@ -28,10 +28,23 @@ QString resultLine(const TransferResultRow& row, bool anglik) {
         {"Utracono połączenie", "Link lost"},
         {"Nie wysłany", "Not sent"},
     };
-    const auto* text = kTexts[static_cast<int>(row.kind)];
-    const QString status = btText(anglik, text[0], text[1]);
     const std::string_view command = row.command;
-    if (command == "settings" || command == "service-code")
+    const bool settings = command == "settings";
+    const bool settingsLine = settings || command == "service-code";
+    QString status;
+    if (settingsLine && row.kind != ResultKind::SettingsWritten && row.kind != ResultKind::ServiceCodeSent) {
+        // These lines have no position or name: say what they are about.
+        status = settings ? btText(anglik, "Ustawienia: ", "Settings: ")
+                          : btText(anglik, "Kod serwisowy: ", "Service code: ");
+    }
+    const auto* text = kTexts[static_cast<int>(row.kind)];
+    status += btText(anglik, text[0], text[1]);
+    if (row.kind == ResultKind::NotSent)
+        status += stoppedByInstaller
+                      ? btText(anglik, " (zatrzymano na życzenie)", " (stopped on request)")
+                      : btText(anglik, " (programowanie przerwane wcześniej)",
+                               " (the transfer stopped before it)");
+    if (settingsLine)
         return status;
     return QStringLiteral("%1\t%2\t%3\t%4")
         .arg(row.position)
@@ -41,7 +54,7 @@ QString resultLine(const TransferResultRow& row, bool anglik) {
 
 TransferResultDialog::TransferResultDialog(const QString& headingText,
                                            const std::vector<TransferResultRow>& rows, bool anglik,
-                                           QWidget* parent)
+                                           bool stoppedByInstaller, QWidget* parent)
     : QDialog(parent), m_anglik(anglik) {
     setObjectName(QStringLiteral("transferResultDialog"));
     setWindowTitle(QStringLiteral("TorvaLink_BT"));
@@ -50,7 +63,7 @@ TransferResultDialog::TransferResultDialog(const QString& headingText,
     heading->setWordWrap(true);
     resultList = named<QListWidget>(this, "resultList");
     for (const TransferResultRow& row : rows)
-        resultList->addItem(resultLine(row, anglik));
+        resultList->addItem(resultLine(row, anglik, stoppedByInstaller));
     saveButton = named<QPushButton>(this, "saveButton", btText(anglik, "Zapisz...", "Save..."));
     okButton = named<QPushButton>(this, "okButton", QStringLiteral("OK"));
     okButton->setDefault(true);

@@ -13,15 +13,17 @@ class QPushButton;
 
 namespace torvalink::offline {
 
-// One line of the list: position, serial, name and what happened, tab-separated.
-QString resultLine(const TransferResultRow& row, bool anglik);
+// One line of the list: position, serial, name and what happened, tab-separated;
+// a line of the settings says what it is about. A command not sent says why:
+// the installer stopped the transfer, or it stopped at an earlier command.
+QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInstaller = false);
 
 class TransferResultDialog : public QDialog {
     Q_OBJECT
 
 public:
     TransferResultDialog(const QString& heading, const std::vector<TransferResultRow>& rows,
-                         bool anglik, QWidget* parent = nullptr);
+                         bool anglik, bool stoppedByInstaller = false, QWidget* parent = nullptr);
 
     QString text() const;
 

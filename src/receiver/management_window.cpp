@@ -19,15 +19,35 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace torvalink::receiver {
 
 using ui::named;
+
+namespace {
+
+// The port list, read again each time it opens so that a port plugged in
+// meanwhile is there; a port can also be typed.
+class PortComboBox : public QComboBox {
+public:
+    std::function<void()> beforePopup;
+
+    void showPopup() override {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TForm1"));
@@ -55,7 +75,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     setRemoteControl(m_strip);
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
-    ComboBox1 = named<QComboBox>(GroupBox1, "ComboBox1");
+    auto* ports = named<PortComboBox>(GroupBox1, "ComboBox1");
+    ports->beforePopup = [this] { Button8Click(); };
+    ComboBox1 = ports;
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumContentsLength(12);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button8 = named<QPushButton>(GroupBox1, "Button8");
@@ -87,6 +111,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    // Enter after typing a port connects to it (the list is locked while connected).
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!m_connection->isOpen())
+            Button1Click();
+    });
     connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
 
     ReceiverConnection* c = m_connection;
@@ -209,11 +238,7 @@ void TForm1::setOnlineState(bool online) {
 }
 
 void TForm1::reset_offline() {
-    const QString previous = ComboBox1->currentText();
     Button8Click();
-    // The port in use stays chosen when it is still there.
-    const int again = ComboBox1->findText(previous);
-    ComboBox1->setCurrentIndex(again >= 0 ? again : (ComboBox1->count() > 0 ? 0 : -1));
     m_online->setConnected(false);
     m_progress->finish();
     setOnlineState(false);
@@ -222,28 +247,42 @@ void TForm1::reset_offline() {
 }
 
 void TForm1::Button8Click() {
+    const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(m_connection->availablePorts());
+    // The port chosen or typed stays; with none yet, the first of the list.
+    showPort(chosen.isEmpty() && ComboBox1->count() > 0 ? ComboBox1->itemText(0) : chosen);
+}
+
+void TForm1::showPort(const QString& port) {
+    const int index = ComboBox1->findText(port);
+    if (index >= 0)
+        ComboBox1->setCurrentIndex(index);
+    else
+        ComboBox1->setEditText(port);
 }
 
 void TForm1::Button1Click() {
-    if (ComboBox1->currentText().isEmpty() || ComboBox1->currentIndex() < 0)
+    if (m_connection->isOpen()) {
+        m_connection->close();
+        return;
+    }
+    const QString port = ComboBox1->currentText().trimmed();
+    if (port.isEmpty())
         return;
     if (m_connection->isOpen()) {
         m_connection->close();
         return;
     }
     lblPortError->clear();
-    m_connection->open(ComboBox1->currentText());
+    m_connection->open(port);
 }
 
 void TForm1::Button14Click() { m_connection->reconnect(); }
 
 void TForm1::Wcom1AfterOpen() {
     // The port may have been opened by a reopen: show it as chosen.
-    const int index = ComboBox1->findText(m_connection->portName());
-    if (index >= 0)
-        ComboBox1->setCurrentIndex(index);
+    showPort(m_connection->portName());
     lblPortError->clear();
     setOnlineState(true);
     m_online->setConnected(true);

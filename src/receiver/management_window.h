@@ -61,7 +61,7 @@ public:
     QWidget* TabSheet3; // offline editor host
     QGroupBox* GroupBox1; // connection
     QGroupBox* GroupBox2; // remote control host
-    QComboBox* ComboBox1; // ports
+    QComboBox* ComboBox1; // ports, editable; read again whenever its list opens
     QPushButton* Button8; // refresh the port list
     QPushButton* Button1; // connect / disconnect
     QLabel* Panel6;       // "offline" / "online"
@@ -80,6 +80,7 @@ protected:
 private:
     void Button1Click();
     void Button8Click();
+    void showPort(const QString& port);
     void Button14Click();
     void Wcom1AfterOpen();
     void Wcom1AfterClose();

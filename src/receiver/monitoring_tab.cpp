@@ -192,7 +192,9 @@ void MonitoringTab::load_history(const QString& numer_systemu, QDate Data) {
 }
 
 void MonitoringTab::ListView2ColumnClick(int column) {
-    if (m_sorted && column == SortedColumn) {
+    // The list starts in the order of the running number, so its first click
+    // turns it round: the newest events come first.
+    if (column == SortedColumn) {
         Descending = !Descending;
     } else {
         SortedColumn = column;

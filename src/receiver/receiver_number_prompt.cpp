@@ -10,6 +10,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace torvalink::receiver {
 
 using ui::named;
@@ -34,7 +36,9 @@ ReceiverNumberPrompt::ReceiverNumberPrompt(const char* name, QWidget* parent)
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
     setEnglishEdition(false);
-    resize(161, 101);
+    // Wide enough for its title beside the title bar's buttons, at any font size.
+    setMinimumWidth(std::max(161, fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 96));
+    resize(minimumWidth(), 101);
     connect(Button2, &QPushButton::clicked, this, &ReceiverNumberPrompt::Button2Click);
 }
 

@@ -187,9 +187,13 @@ void ReceiverSettingsPanel::relayModeChanged(QComboBox* mode, QSpinBox* seconds,
 }
 
 void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
-    const ReceiverSettings& s = info.settings;
-    Edit1->setText(QString::fromStdString(s.description));
     Edit2->setText(QString::number(info.positions));
+    showSettings(info.settings);
+}
+
+void ReceiverSettingsPanel::showSettings(const ReceiverSettings& s) {
+    m_confirmed = s;
+    Edit1->setText(QString::fromStdString(s.description));
     const NumberFields fields = numberFields(s.number);
     Edit3->setText(QString::fromStdString(fields.first));
     Edit4->setText(QString::fromStdString(fields.second));
@@ -202,6 +206,7 @@ void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
 }
 
 void ReceiverSettingsPanel::showServiceCode(const ServiceCode& code) {
+    m_confirmedCode = code.value;
     Edit11->setText(QString::number(code.value));
 }
 
@@ -212,6 +217,8 @@ void ReceiverSettingsPanel::reset() {
     Button2->setEnabled(false);
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
         edit->clear();
+    m_confirmed.reset();
+    m_confirmedCode.reset();
     m_connected = false;
 }
 
@@ -309,17 +316,31 @@ void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSe
                                       std::uint32_t code) {
     Button2->setEnabled(m_connected);
     if (outcome == HandshakeOutcome::Confirmed) {
+        m_confirmed = settings;
         emit settingsConfirmed(m_currentNumber, QString::fromStdString(settings.description));
-        m_connection.send(encode(WriteServiceCode{code}));
-    } else if (outcome == HandshakeOutcome::LinkLost) {
-        ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik,
-                               "Połączenie zostało przerwane. Odbiornik nie potwierdził ustawień.",
-                               "The link was lost. The receiver did not confirm the settings."));
+        if (m_connection.send(encode(WriteServiceCode{code})))
+            m_confirmedCode = code; // the receiver does not answer it
     } else {
+        // The typed values are not the receiver's: show what it last confirmed.
+        if (m_confirmed) {
+            showSettings(*m_confirmed);
+        } else {
+            for (QLineEdit* edit : {Edit1, Edit3, Edit4, Edit5})
+                edit->clear();
+            m_currentNumber.clear();
+        }
+        Edit11->setText(m_confirmedCode ? QString::number(*m_confirmedCode) : QString());
+        const QString shown =
+            btText(m_anglik, "\nPola pokazują ustawienia ostatnio potwierdzone przez odbiornik.",
+                   "\nThe fields show the settings the receiver last confirmed.");
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Odbiornik nie potwierdził ustawień.",
-                               "The receiver did not confirm the settings."));
+                        (outcome == HandshakeOutcome::LinkLost
+                             ? btText(m_anglik,
+                                      "Połączenie zostało przerwane. Odbiornik nie potwierdził ustawień.",
+                                      "The link was lost. The receiver did not confirm the settings.")
+                             : btText(m_anglik, "Odbiornik nie potwierdził ustawień.",
+                                      "The receiver did not confirm the settings.")) +
+                            shown);
     }
     emit writeFinished(outcome);
 }

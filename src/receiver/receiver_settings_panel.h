@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QPointer>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -87,12 +89,17 @@ private:
     void Button4Click();
     void Button5Click();
     void relayModeChanged(QComboBox* mode, QSpinBox* seconds, QLabel* unit);
+    // Fills the fields with settings the receiver holds (read or confirmed).
+    void showSettings(const ReceiverSettings& settings);
     void showRelay(std::uint16_t value, QComboBox* mode, QSpinBox* seconds, QLabel* unit);
     void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings, std::uint32_t code);
 
     ReceiverConnection& m_connection;
     QPointer<WriteTransaction> m_write;
     QString m_currentNumber;
+    // What the receiver last reported or confirmed, since the port opened.
+    std::optional<ReceiverSettings> m_confirmed;
+    std::optional<std::uint32_t> m_confirmedCode;
     bool m_anglik = false;
     bool m_connected = false;
 };

@@ -203,8 +203,11 @@ TEST(TransferPlan, ResultRowsSayWhatWasDoneAndWhatNot) {
         text += std::to_string(static_cast<int>(row.kind)) + row.command +
                 std::to_string(row.position) + row.name + ' ';
     // Deleted=0 Written=1 Skipped=4 LinkLost=6 NotSent=7
-    EXPECT_EQ(text, "0delete1A 0delete2B 1write1A 6write4D 7settings0 7service-code0 4"
+    // The deletion of the replaced transmitter names the serial it removes.
+    EXPECT_EQ(text, "0delete1 0delete2B 1write1A 6write4D 7settings0 7service-code0 4"
                     "3C ");
+    EXPECT_EQ(rows[0].serial, 10);
+    EXPECT_EQ(rows[2].serial, 11);
     EXPECT_FALSE(transferComplete(outcomes));
     const StepOutcome done[] = {StepOutcome::Confirmed, StepOutcome::Sent};
     EXPECT_TRUE(transferComplete(done));

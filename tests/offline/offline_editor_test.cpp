@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,9 +212,10 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
               "<pil poz='x'><ser>2</ser></pil></history>");
     out.close();
     responder.fileNames = {broken};
+    responder.answers = {true}; // the table above was never saved
     QTest::mouseClick(tab()->Button12, Qt::LeftButton);
-    ASSERT_EQ(responder.boxes.size(), 1);
-    EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("broken.tvl:2"))) << responder.boxes[0].text.toStdString();
+    ASSERT_EQ(responder.boxes.size(), 2);
+    EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("broken.tvl:2"))) << responder.boxes[1].text.toStdString();
     EXPECT_EQ(tab()->table().size(), 3u);
 
     // The second record at position 1 is the one its row shows.
@@ -231,6 +233,9 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     responder.fileNames = {file};
     QTest::mouseClick(tab()->Button13, Qt::LeftButton);
     EXPECT_EQ(panel->Edit7->text() + panel->Edit8->text() + panel->Edit9->text(), QStringLiteral("01002000"));
+    EXPECT_EQ(responder.boxes.last().icon, ui::BoxIcon::Information);
+    EXPECT_TRUE(responder.boxes.last().text.endsWith(QDir::toNativeSeparators(file + QStringLiteral(".tvl"))))
+        << "the save names the file";
     auto loaded = loadOfflineFile((file + QStringLiteral(".tvl")).toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded->settings->obiekt, "01002000");
@@ -290,9 +295,106 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     ASSERT_EQ(results.size(), 6);
     EXPECT_TRUE(results[1].endsWith(QStringLiteral("Written")));
     EXPECT_TRUE(results[2].endsWith(QStringLiteral("Link lost")));
-    EXPECT_EQ(results[4], QStringLiteral("Not sent"));
+    EXPECT_EQ(results[4], QStringLiteral("Settings: Not sent (the transfer stopped before it)"));
     EXPECT_TRUE(responder.boxes.last().text.startsWith(QStringLiteral("The link to the receiver was lost.")));
     EXPECT_EQ(tab()->table()[3].nazwa, table[3].nazwa) << "the offline configuration stays";
+}
+
+TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
+    connectTo(receiver::sim::generateReceiver(4));
+    responder.answers = {true};
+    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    std::vector<Trecord_offline> table = tab()->table();
+    for (Trecord_offline& r : table)
+        r.nazwa += "*";
+    tab()->setTable(table);
+
+    // When the first write is answered: Escape, then the stop button.
+    TForm7* dialog = tab()->summaryDialog();
+    bool stayedOpen = false;
+    int writes = 0;
+    QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
+        if (++writes != 1)
+            return;
+        EXPECT_TRUE(dialog->btnZatrzymaj->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        stayedOpen = dialog->isVisible() && dialog->transferRunning();
+        QTest::mouseClick(dialog->btnZatrzymaj, Qt::LeftButton);
+    });
+    const QStringList results = showSummary(tab()->Button11, [&](TForm7* shown) {
+        EXPECT_FALSE(shown->btnZatrzymaj->isVisible());
+        responder.answers = {true, true};
+        QTest::mouseClick(shown->Button5, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(writes, 1) << "nothing after the command in flight";
+    ASSERT_EQ(results.size(), 6) << results.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(results[0].endsWith(QStringLiteral("Zapisany")));
+    EXPECT_TRUE(results[1].endsWith(QString::fromUtf8("Nie wysłany (zatrzymano na życzenie)")));
+    EXPECT_EQ(results[4], QString::fromUtf8("Ustawienia: Nie wysłany (zatrzymano na życzenie)"));
+    EXPECT_TRUE(responder.texts().last().startsWith(QString::fromUtf8("Programowanie zatrzymane")));
+    const ReceiverState after = simState();
+    EXPECT_EQ(after.table.at(table[0].lp).name, table[0].nazwa);
+    EXPECT_NE(after.table.at(table[1].lp).name, table[1].nazwa);
+}
+
+// Every question whose Yes destroys something has No as its default button,
+// so Enter keeps everything; answered No, nothing changes.
+TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
+    const std::vector<Trecord_offline> table = {{.serial = 10, .lp = 1, .nazwa = "A"},
+                                                {.serial = 11, .lp = 2, .nazwa = "B"}};
+    tab()->setTable(table); // typed work, never saved
+    const QString existing = home() + QStringLiteral("/kept");
+    OfflineConfiguration old;
+    old.transmitters = {{.serial = 5, .lp = 9, .nazwa = "old"}};
+    ASSERT_TRUE(saveOfflineFile((existing + QStringLiteral(".tvl")).toStdString(), old, SaveKind::Offline));
+    TForm7* dialog = tab()->summaryDialog();
+    Comparison nothing;
+    dialog->setSummary(&nothing, {}, {}, false);
+    dialog->setTransferMode(true);
+
+    struct Case {
+        const char* name;
+        std::size_t yesBefore; // questions answered Yes before the one looked at
+        std::function<void()> ask;
+        const char* text;
+        qsizetype fileDialogs = 0; // before the question
+    };
+    const auto transfer = [&] { dialog->Button5->click(); };
+    const Case cases[] = {
+        {"transfer, first question", 0, transfer, "zastąpiona konfiguracją widoczną"},
+        {"transfer, second question", 1, transfer, "nie może zostać cofnięty"},
+        {"Kopiuj z Online", 0, [&] { tab()->Button15->click(); }, "zostanie zastąpiona! Kontynuować?"},
+        {"Nowy", 0, [&] { tab()->Button10->click(); }, "zostanie usunięta! Kontynuować?"},
+        {"Wczytaj z dysku over unsaved edits", 0, [&] { tab()->Button12->click(); }, "Niezapisane zmiany"},
+        {"delete a transmitter", 0, [&] { doubleClick(0, ColumnKind::Delete); }, "usunąć pilota"},
+        {"replace a file", 0,
+         [&] {
+             responder.fileNames = {existing};
+             tab()->Button13->click();
+         },
+         "już istnieje. Zastąpić go?", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.boxes.clear();
+        responder.files.clear();
+        responder.answers.assign(c.yesBefore, true);
+        c.ask();
+        ASSERT_EQ(static_cast<std::size_t>(responder.boxes.size()), c.yesBefore + 1);
+        const ui::BoxRequest& box = responder.boxes.last();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.text))) << box.text.toStdString();
+        EXPECT_TRUE(box.question);
+        EXPECT_TRUE(box.noIsDefault);
+        // The responder answered No, as Enter does.
+        ASSERT_EQ(tab()->table().size(), 2u);
+        EXPECT_EQ(tab()->table()[1].nazwa, "B");
+        EXPECT_FALSE(dialog->transferRunning());
+        EXPECT_TRUE(dialog->lastResults().empty());
+        EXPECT_EQ(responder.files.size(), c.fileDialogs);
+    }
+    EXPECT_EQ(loadOfflineFile((existing + QStringLiteral(".tvl")).toStdString())->transmitters.size(), 1u);
 }
 
 TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {

@@ -287,21 +287,42 @@ TEST_F(ManagementWindowTest, SettingsWriteAsksOnlyWhenTheNumberChanges) {
     EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234999"));
 }
 
-TEST_F(ManagementWindowTest, UnansweredSettingsWriteGivesUpAndSaysSo) {
-    Faults faults;
-    faults.silent = true;
-    startSimulator(sim::generateReceiver(3), faults);
-    connectAndLoad(3);
-    QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
-    panel()->Button2->click();
-    panel()->Button4->click();
-    EXPECT_FALSE(panel()->Button2->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 20000));
-    const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
-    // The silent receiver also misses keep-alives; either ending is a clear stop.
-    EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
-    ASSERT_EQ(responder.boxes.size(), 1);
-    EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("nie potwierdził")));
+TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheReceiverHas) {
+    struct Case {
+        const char* name;
+        Faults faults;
+    };
+    Faults silent;
+    silent.silent = true;
+    Faults refusing;
+    refusing.writeAgain = 1000; // asks for every write again, for ever
+    for (const Case& c : {Case{"silent", silent}, Case{"asks again", refusing}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        responder.boxes.clear();
+        startSimulator(sim::generateReceiver(3), c.faults);
+        connectAndLoad(3);
+        const ReceiverState before = simState();
+        QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
+        panel()->Button2->click();
+        panel()->Edit1->setText(QStringLiteral("Inna"));
+        panel()->ComboBox2->setCurrentIndex(2);
+        panel()->Button4->click();
+        EXPECT_FALSE(panel()->Button2->isEnabled());
+        ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 20000));
+        const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
+        // The silent receiver also misses keep-alives; either ending is a clear stop.
+        EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
+        ASSERT_EQ(responder.boxes.size(), 1);
+        EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("nie potwierdził")));
+        // The panel never goes on showing values the receiver did not take.
+        EXPECT_NE(panel()->Edit1->text(), QStringLiteral("Inna"));
+        if (outcome == HandshakeOutcome::NotConfirmed) {
+            EXPECT_EQ(panel()->Edit1->text().toStdString(), before.settings.description);
+            EXPECT_EQ(panel()->settingsInFields()->relay1, before.settings.relay1);
+            EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234567"));
+        }
+    }
 }
 
 TEST_F(ManagementWindowTest, KeepAliveSilenceGoesOfflineAndReopensOnce) {
@@ -386,6 +407,26 @@ TEST_F(ManagementWindowTest, SavesTheReceiverConfigurationToAFile) {
     EXPECT_EQ(loaded->settings->kanal1, 5);
     EXPECT_EQ(app::openSettingsKey(app::kBtKey)->value(QStringLiteral("last_path")).toString(),
               dataFolder() + QStringLiteral("/"));
+}
+
+TEST_F(ManagementWindowTest, ThePortListIsReadWhenItOpensAndTakesATypedPort) {
+    openWindow();
+    auto* ports = find<QComboBox>(window.get(), "ComboBox1");
+    startSimulator(sim::generateReceiver(2)); // plugged in after the window opened
+    const QString path = QString::fromStdString(simulator->path());
+    ASSERT_LT(ports->findText(path), 0);
+    ports->showPopup();
+    EXPECT_GE(ports->findText(path), 0);
+    ports->hidePopup();
+
+    // A port typed by hand, Enter connects.
+    qunsetenv("TORVALINK_EXTRA_PORTS");
+    ports->lineEdit()->clear();
+    QTest::keyClicks(ports->lineEdit(), path);
+    QTest::keyClick(ports->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(window->connection().isOpen());
+    EXPECT_EQ(window->connection().portName(), path);
+    EXPECT_TRUE(waitForTable(2));
 }
 
 TEST_F(ManagementWindowTest, EnglishEditionTexts) {

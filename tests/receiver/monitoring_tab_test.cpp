@@ -148,11 +148,11 @@ TEST_F(MonitoringTabTest, HeaderClicksSortNumbersByValueAndFlipTheOrder) {
     for (int i = 0; i < 10; ++i)
         entry(static_cast<std::uint16_t>(10 - i), QStringLiteral("t"), QStringLiteral("1"));
     QHeaderView* header = tab->ListView2->horizontalHeader();
+    header->sectionClicked(0); // the list is in LP order already: the first click turns it round
+    EXPECT_EQ(column(0).front(), "10");
     header->sectionClicked(0);
     const Texts lps = column(0);
     EXPECT_EQ(Texts(lps.begin() + 8, lps.end()), Texts({"9", "10"}));
-    header->sectionClicked(0);
-    EXPECT_EQ(column(0).front(), "10");
     header->sectionClicked(2);
     const Texts positions = column(2);
     EXPECT_EQ(Texts(positions.begin(), positions.begin() + 3), Texts({"1", "2", "3"}));
