@@ -4,6 +4,7 @@
 #include "offline/transfer_plan.h"
 #include "receiver/bt_text.h"
 #include "ui/named_widget.h"
+#include "ui/keep_room.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,6 +55,8 @@ OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) 
         time = named<QSpinBox>(this, timeName);
         time->setRange(kRelayTimeMin, kRelayTimeMax);
         unit = new QLabel(QStringLiteral("s"), this);
+        ui::keepRoomWhenHidden(time);
+        ui::keepRoomWhenHidden(unit);
         connect(mode, &QComboBox::currentIndexChanged, this,
                 [this, mode, time, unit] { modeChanged(mode, time, unit); });
     };

@@ -4,6 +4,7 @@
 
 #include "receiver/bt_text.h"
 #include "ui/named_widget.h"
+#include "ui/keep_room.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -77,6 +78,8 @@ SettingsGroup::SettingsGroup(const char* polishTitle, const char* englishTitle,
         time[i] = named<QSpinBox>(this, names[6 + i]);
         time[i]->setRange(kRelayTimeMin, kRelayTimeMax);
         seconds[i] = new QLabel(QStringLiteral("s"), this);
+        ui::keepRoomWhenHidden(time[i]);
+        ui::keepRoomWhenHidden(seconds[i]);
         const int row = 2 + static_cast<int>(i);
         grid->addWidget(m_labels[2 + i], row, 0);
         grid->addWidget(mode[i], row, 1);

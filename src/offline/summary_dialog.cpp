@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -57,6 +59,9 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     setWindowTitle(QStringLiteral("Zestawienie"));
     auto* layout = new QVBoxLayout(this);
     PageControl1 = named<QTabWidget>(this, "PageControl1");
+    // Captions that do not fit lose letters in the middle: kind and count stay in sight.
+    PageControl1->setElideMode(Qt::ElideMiddle);
+    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1, 1);
 
     TabSheet5 = named<QWidget>(PageControl1, "TabSheet5");
@@ -178,9 +183,12 @@ void TForm7::updateTabCaptions() {
         {"Piloty które zostaną zmodyfikowane [", "Modified transmitters ["},
         {"Piloty które zostaną usunięte [", "Deleted transmitters ["},
     };
-    for (int i = 0; i < 4; ++i)
-        PageControl1->setTabText(i + 1, btText(m_anglik, kCaptions[i][0], kCaptions[i][1]) +
-                                            QString::number(counts[i]) + QLatin1Char(']'));
+    for (int i = 0; i < 4; ++i) {
+        const QString caption = btText(m_anglik, kCaptions[i][0], kCaptions[i][1]) +
+                                QString::number(counts[i]) + QLatin1Char(']');
+        PageControl1->setTabText(i + 1, caption);
+        PageControl1->setTabToolTip(i + 1, caption);
+    }
 }
 
 void TForm7::showEvent(QShowEvent* event) {
@@ -198,6 +206,12 @@ void TForm7::FormShow() {
     if (compareSettings(m_current, m_next).anyBesidesServiceCode())
         first = 0;
     PageControl1->setCurrentIndex(first);
+    // Wide enough for the whole counted captions where the screen allows it.
+    const int wanted = PageControl1->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
+    const int room = screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width())
+                              : wanted;
+    if (std::min(wanted, room) > width())
+        resize(std::min(wanted, room), height());
 }
 
 bool TForm7::transferRunning() const { return m_run && m_run->running(); }

@@ -42,8 +42,7 @@ QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInst
     if (row.kind == ResultKind::NotSent)
         status += stoppedByInstaller
                       ? btText(anglik, " (zatrzymano na życzenie)", " (stopped on request)")
-                      : btText(anglik, " (programowanie przerwane wcześniej)",
-                               " (the transfer stopped before it)");
+                      : btText(anglik, " (przerwano wcześniej)", " (the transfer stopped earlier)");
     if (settingsLine)
         return status;
     return QStringLiteral("%1\t%2\t%3\t%4")

@@ -91,6 +91,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     Panel6->setAutoFillBackground(true);
     lblPortError = named<QLabel>(GroupBox1, "lblPortError");
     lblPortError->setWordWrap(true);
+    // Room for a reason of three lines, taken whether or not one is shown,
+    // and no say in the group's width: nothing moves when a reason appears.
+    lblPortError->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblPortError->setFixedHeight(3 * lblPortError->fontMetrics().lineSpacing());
+    lblPortError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Button14 = named<QPushButton>(GroupBox1, "Button14");
 
     auto* connectionLayout = new QGridLayout(GroupBox1);

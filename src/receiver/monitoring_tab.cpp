@@ -9,6 +9,7 @@
 #include "receiver/receiver_number_prompt.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
+#include "ui/keep_room.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -68,6 +69,7 @@ MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     lblHistoriaStatus->setWordWrap(true);
     lblHistoriaStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
     lblHistoriaStatus->hide();
+    ui::keepRoomWhenHidden(lblHistoriaStatus);
 
     ListView2 = named<QTableView>(this, "ListView2");
     ListView2->setModel(m_model);

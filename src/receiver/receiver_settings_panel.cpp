@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
+#include "ui/keep_room.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,6 +83,8 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
         mode->addItems({QString(), QString(), QString()});
         seconds = spin(Panel3, secondsName, 1, 998, 1);
         unit = named<QLabel>(Panel3, unitName, QStringLiteral("s"));
+        ui::keepRoomWhenHidden(seconds);
+        ui::keepRoomWhenHidden(unit);
         auto* row = new QHBoxLayout;
         row->addWidget(mode, 1);
         row->addWidget(seconds);

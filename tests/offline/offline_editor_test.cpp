@@ -295,7 +295,7 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     ASSERT_EQ(results.size(), 6);
     EXPECT_TRUE(results[1].endsWith(QStringLiteral("Written")));
     EXPECT_TRUE(results[2].endsWith(QStringLiteral("Link lost")));
-    EXPECT_EQ(results[4], QStringLiteral("Settings: Not sent (the transfer stopped before it)"));
+    EXPECT_EQ(results[4], QStringLiteral("Settings: Not sent (the transfer stopped earlier)"));
     EXPECT_TRUE(responder.boxes.last().text.startsWith(QStringLiteral("The link to the receiver was lost.")));
     EXPECT_EQ(tab()->table()[3].nazwa, table[3].nazwa) << "the offline configuration stays";
 }

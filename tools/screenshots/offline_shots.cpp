@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -89,6 +91,16 @@ int main(int argc, char* argv[]) {
         ok = savePng(dialog, folder + QStringLiteral("/summary-%1-modified").arg(mode) + suffix) && ok;
         dialog->hide();
     }
+    // As a transfer shows it: progress, the stop button, the other two locked.
+    dialog->show();
+    dialog->ProgressBar1->setRange(0, 24);
+    dialog->ProgressBar1->setValue(9);
+    dialog->ProgressBar1->show();
+    dialog->btnZatrzymaj->show();
+    dialog->Button5->setEnabled(false);
+    dialog->Button6->setEnabled(false);
+    ok = savePng(dialog, folder + QStringLiteral("/summary-transfer-running") + suffix) && ok;
+    dialog->hide();
 
     std::vector<TransferResultRow> rows = {
         {ResultKind::Deleted, "delete", 9, 1216803, "Zośka 9"},

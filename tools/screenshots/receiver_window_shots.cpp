@@ -87,5 +87,11 @@ int main(int argc, char* argv[]) {
     prompt.show();
     ok = savePng(&prompt, folder + QStringLiteral("/receiver-number-prompt") + suffix) && ok;
     window.connection().close();
+
+    // A port that cannot be opened: the reason shows, nothing else moves.
+    window.PageControl1->setCurrentIndex(0);
+    window.ComboBox1->setEditText(QStringLiteral("/dev/torvalink-no-such-port"));
+    window.Button1->click();
+    ok = savePng(&window, folder + QStringLiteral("/receiver-window-port-error") + suffix) && ok;
     return ok ? 0 : 1;
 }
