@@ -291,12 +291,13 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
     struct Case {
         const char* name;
         Faults faults;
+        bool linkStays;
     };
     Faults silent;
     silent.silent = true;
     Faults refusing;
     refusing.writeAgain = 1000; // asks for every write again, for ever
-    for (const Case& c : {Case{"silent", silent}, Case{"asks again", refusing}}) {
+    for (const Case& c : {Case{"silent", silent, false}, Case{"asks again", refusing, true}}) {
         SCOPED_TRACE(c.name);
         window.reset();
         responder.boxes.clear();
@@ -313,6 +314,9 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
         const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
         // The silent receiver also misses keep-alives; either ending is a clear stop.
         EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
+        if (c.linkStays) {
+            EXPECT_EQ(outcome, HandshakeOutcome::NotConfirmed);
+        }
         ASSERT_EQ(responder.boxes.size(), 1);
         EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("nie potwierdził")));
         // The panel never goes on showing values the receiver did not take.
