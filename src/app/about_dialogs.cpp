@@ -1,5 +1,6 @@
 #include "app/about_dialogs.h"
 
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QDesktopServices>
@@ -79,6 +80,7 @@ AboutDialog::AboutDialog(const char* objectName, const Texts& texts, QWidget* pa
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::keepMnemonics(this);
 }
 
 Tfrm_about::Tfrm_about(QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "app/dialog_heading.h"
 #include "app/receiver_list_view.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QGridLayout>
@@ -59,6 +60,7 @@ Tfrm_add::Tfrm_add(QWidget* parent) : QDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, &Tfrm_add::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    ui::keepMnemonics(this);
 }
 
 void Tfrm_add::showEvent(QShowEvent* event) {

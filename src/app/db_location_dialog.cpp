@@ -1,5 +1,6 @@
 #include "app/db_location_dialog.h"
 
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QLabel>
@@ -25,6 +26,7 @@ Tfrm_dbloc::Tfrm_dbloc(QWidget* parent) : QDialog(parent) {
     auto* cancel = named<QPushButton>(this, "Button1", QStringLiteral("Anuluj"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel, 0, Qt::AlignRight);
+    ui::keepMnemonics(this);
 }
 
 } // namespace torvalink::app

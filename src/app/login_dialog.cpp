@@ -7,6 +7,7 @@
 #include "app/settings_store.h"
 #include "database/receiver_database.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
@@ -87,6 +88,7 @@ Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool hide) {
         edit1->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
+    ui::keepMnemonics(this);
 }
 
 void Tfrm_haslo::setEnglishEdition(bool anglik) {

@@ -23,6 +23,7 @@
 #include "ui/file_path.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
 #include "ui/qt_translations.h"
@@ -118,6 +119,7 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     FSortCol = 1;
     FSortAsc = true;
     m_programmingView->widget()->installEventFilter(this);
+    ui::keepMnemonics(this);
 }
 
 Tfrm_main::~Tfrm_main() = default;
@@ -304,6 +306,8 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
                                                                          : QStringLiteral(" Znajdź"));
     m_programmingView->applyLanguage();
     emit languageChanged(lng == QLatin1String("en"));
+    for (QWidget* window : windows().all())
+        ui::assignMnemonics(window);
 }
 
 void Tfrm_main::wczytaj_tabelke() {

@@ -1,6 +1,7 @@
 #include "app/main_window_panels.h"
 
 #include "ui/named_widget.h"
+#include "ui/table_keys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     p.grdOdbiorniki->setSelectionBehavior(QAbstractItemView::SelectRows);
     p.grdOdbiorniki->setSelectionMode(QAbstractItemView::SingleSelection);
     p.grdOdbiorniki->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    p.grdOdbiorniki->setTabKeyNavigation(false); // Tab goes on to the next control
+    ui::makeTableOneTabStop(p.grdOdbiorniki);
     p.grdOdbiorniki->verticalHeader()->setVisible(false);
     // Fixed row height: never size rows to their contents, that is quadratic.
     p.grdOdbiorniki->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

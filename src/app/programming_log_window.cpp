@@ -9,8 +9,11 @@
 #include "database/receiver_edits.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
+#include "ui/save_file_name.h"
+#include "ui/table_keys.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,6 +67,7 @@ Tfrm_log::Tfrm_log(Tfrm_main& main) : QDialog(&main), m_main(main) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildControls();
     resize(1120, 600);
+    ui::keepMnemonics(this);
 }
 
 void Tfrm_log::buildControls() {
@@ -86,6 +90,7 @@ void Tfrm_log::buildControls() {
     JvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     JvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     JvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(JvStringGrid1);
     JvStringGrid1->verticalHeader()->setVisible(false);
     // Fixed row height: sizing rows to their contents is quadratic.
     JvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -204,6 +209,8 @@ std::vector<std::string> Tfrm_log::headerTexts() const {
 }
 
 void Tfrm_log::showFor(const QString& numer) {
+    if (isVisible() && !noteSettled())
+        return; // the refused note stays in front of the installer
     m_numer = numer;
     if (isVisible())
         FormShow(); // already open for another receiver: open afresh
@@ -213,7 +220,7 @@ void Tfrm_log::showFor(const QString& numer) {
 }
 
 void Tfrm_log::execFor(const QString& numer) {
-    if (numer.isEmpty())
+    if (numer.isEmpty() || (isVisible() && !noteSettled()))
         return;
     hide(); // an open, non-modal log becomes the modal one
     m_numer = numer;
@@ -298,7 +305,20 @@ void Tfrm_log::JvStringGrid1SelectCell(int row) {
     const GridRow* cells =
         row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)]
                                                                  : nullptr;
-    if (!cells || !isEntryRow(*cells)) {
+    const bool entryRow = cells && isEntryRow(*cells);
+    if (Edit2->isModified()) {
+        // A note typed and not saved: a reload showing the same entry keeps
+        // it; another entry first asks whether to save it.
+        if (entryRow && qs((*cells)[kLogSerialColumn]) == m_selectedSerial &&
+            qs((*cells)[kLogDateColumn]) == m_selectedData) {
+            ui::ModifyControl(Panel4, true);
+            JvStringGrid1->setEnabled(true);
+            return;
+        }
+        if (!offerToSaveNote())
+            return; // refused: the window goes back to the note's entry
+    }
+    if (!entryRow) {
         // The empty row of an empty list disables the grid as well; no row
         // chosen yet leaves the grid usable.
         JvStringGrid1->setEnabled(!cells);
@@ -317,6 +337,69 @@ void Tfrm_log::JvStringGrid1SelectCell(int row) {
     setSelection(qs((*cells)[kLogSerialColumn]), qs((*cells)[kLogDateColumn]));
     ui::ModifyControl(Panel4, true);
     JvStringGrid1->setEnabled(true);
+}
+
+bool Tfrm_log::offerToSaveNote() {
+    const QString serial = m_selectedSerial;
+    const QString data = m_selectedData;
+    const QString note = Edit2->text();
+    Edit2->setModified(false);
+    if (serial.isEmpty() ||
+        !ui::askYesNo(this, ui::BoxFamily::Main,
+                      m_main
+                          .say(QStringLiteral("Uwaga do pilota %1 została zmieniona, ale nie jest "
+                                              "zapisana. Zapisać ją?"),
+                               QStringLiteral("The note of transmitter %1 was changed but not "
+                                              "saved. Save it?"))
+                          .arg(serial)))
+        return true;
+    if (storeNote(serial, data, note)) {
+        // The list shows the stored note once the current change of row is done.
+        QTimer::singleShot(0, this, [this] { wczytaj(m_numer); });
+        return true;
+    }
+    // Refused: back to the note's entry with the typed text, once the grid
+    // has finished changing its row.
+    QTimer::singleShot(0, this, [this, serial, data, note] {
+        setSelection(serial, data);
+        wczytaj(m_numer);
+        if (m_selectedSerial != serial)
+            return; // the entry is gone
+        Edit2->setText(note);
+        Edit2->setModified(true);
+        Edit2->setFocus();
+    });
+    return false;
+}
+
+bool Tfrm_log::storeNote(const QString& serial, const QString& data, const QString& note) {
+    ReceiverDatabase* db = m_main.database();
+    if (!db)
+        return false;
+    const EditResult result = setTransmitterNote(*db, m_numer.toStdString(), serial.toStdString(),
+                                                 data.toStdString(), note.toStdString());
+    if (result.ok())
+        return true;
+    if (result.outcome != EditOutcome::Failed)
+        Edit2->setModified(false); // its entry is gone: nothing left to save it to
+    const QString reason = result.outcome == EditOutcome::Failed ? m_main.coreText(result.error)
+                                                                 : m_main.coreText(describe(result));
+    ui::showError(this, ui::BoxFamily::Main,
+                  m_main
+                      .say(QStringLiteral("Nie zapisano uwagi:\n%1"),
+                           QStringLiteral("The note was not saved:\n%1"))
+                      .arg(reason));
+    return false;
+}
+
+bool Tfrm_log::noteSettled() {
+    return !Edit2->isModified() || offerToSaveNote();
+}
+
+void Tfrm_log::done(int result) {
+    // Closing by any way (Zamknij, Esc, the title bar) asks for an unsaved note first.
+    if (noteSettled())
+        QDialog::done(result);
 }
 
 void Tfrm_log::setSelection(const QString& serial, const QString& data) {
@@ -360,17 +443,10 @@ void Tfrm_log::Timer_szukaj_unit9Timer() {
 }
 
 void Tfrm_log::btnZapiszUwagiClick() {
-    ReceiverDatabase* db = m_main.database();
-    if (db && !m_selectedSerial.isEmpty()) {
-        const EditResult result =
-            setTransmitterNote(*db, m_numer.toStdString(), m_selectedSerial.toStdString(),
-                               m_selectedData.toStdString(), Edit2->text().toStdString());
-        if (result.outcome == EditOutcome::Failed)
-            ui::showError(this, ui::BoxFamily::Main,
-                          m_main
-                              .say(QStringLiteral("Nie zapisano uwagi:\n%1"),
-                                   QStringLiteral("The note was not saved:\n%1"))
-                              .arg(qs(result.error)));
+    if (m_main.database() && !m_selectedSerial.isEmpty()) {
+        // A refused note stays in the field, still marked as not saved.
+        if (storeNote(m_selectedSerial, m_selectedData, Edit2->text()))
+            Edit2->setModified(false);
         wczytaj(m_numer);
     }
     Edit2->setFocus();
@@ -390,7 +466,7 @@ void Tfrm_log::Button3Click() {
     const auto chosen = programmer::logHandBack(
         m_numer.toStdString(), m_selectedSerial.toStdString(),
         findLogEntry(m_entries, m_selectedSerial.toStdString(), m_selectedData.toStdString()));
-    if (!chosen)
+    if (!chosen || !noteSettled())
         return;
     if (handBack)
         handBack(*chosen);
@@ -410,17 +486,25 @@ QString Tfrm_log::proposedExportPath(const char* extension) const {
 }
 
 void Tfrm_log::btnEksportCsvClick() {
-    const QString file =
-        ui::chooseSaveFile(this, m_main.say(QStringLiteral("Eksport do CSV"), QStringLiteral("Export to CSV")),
-                           proposedExportPath("csv"), QStringLiteral("CSV (*.csv)"));
+    const QString file = ui::chooseSaveFileWithSuffix(
+        this, ui::BoxFamily::Main,
+        {m_main.say(QStringLiteral("Eksport do CSV"), QStringLiteral("Export to CSV")),
+         proposedExportPath("csv"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+         m_main.say(QStringLiteral("Plik %1 już istnieje. Zastąpić go?"),
+                    QStringLiteral("%1 already exists. Replace it?"))});
     if (file.isEmpty())
         return;
     if (const Status status = writeFileAtomically(ui::toPath(file), logCsv(headerTexts(), m_model->rows()));
         !status) {
-        ui::showError(this, ui::BoxFamily::Main, qs(status.error()));
+        ui::showError(this, ui::BoxFamily::Main, m_main.coreText(status.error()));
         return;
     }
     m_exportFolder = QFileInfo(file).absolutePath();
+    ui::showInformation(this, ui::BoxFamily::Main,
+                        m_main
+                            .say(QStringLiteral("Lista została zapisana w pliku\n%1"),
+                                 QStringLiteral("The list was saved to the file\n%1"))
+                            .arg(QDir::toNativeSeparators(file)));
 }
 
 void Tfrm_log::btnDrukujClick() {

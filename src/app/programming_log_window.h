@@ -56,6 +56,8 @@ public:
     void btnEksportCsvClick();
     void btnDrukujClick();
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +72,13 @@ private:
     void JvEdit_Szukaj2Change();
     void Timer_szukaj_unit9Timer();
     void showPreview(const LogPreview* preview);
+    // A note typed and not saved, before another entry or closing: asks
+    // whether to save it. False when the save was refused (the note's entry
+    // comes back with the typed text).
+    bool offerToSaveNote();
+    bool noteSettled(); // no unsaved note, or it was settled as above
+    // Shows a refusal itself.
+    bool storeNote(const QString& serial, const QString& data, const QString& note);
     void setSelection(const QString& serial, const QString& data);
     void selectRow(int row);
     std::vector<std::string> headerTexts() const;

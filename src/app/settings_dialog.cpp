@@ -7,6 +7,7 @@
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
@@ -76,6 +77,7 @@ Tfrm_ust::Tfrm_ust(Tfrm_main& main) : QDialog(&main), m_main(main) {
         Button3->setDefault(passwordPage);
         Button1->setDefault(!passwordPage);
     });
+    ui::keepMnemonics(this);
 }
 
 void Tfrm_ust::done(int result) {

@@ -1,5 +1,6 @@
 #include "database/programming_log.h"
 
+#include "common/csv_writer.h"
 #include "database/receiver_edits.h"
 
 #include <cstdio>
@@ -25,46 +26,6 @@ std::string wiredEntry(const TransmitterEntry& entry, int button) {
         sum += *value;
     }
     return markUnassigned(std::to_string(sum));
-}
-
-bool looksLikeFormula(const std::string& cell) {
-    if (cell.empty())
-        return false;
-    switch (cell.front()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
-void appendCsvCell(std::string& out, const std::string& cell) {
-    const std::string text = looksLikeFormula(cell) ? "'" + cell : cell;
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendCsvLine(std::string& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i)
-            out += ',';
-        appendCsvCell(out, cells[i]);
-    }
-    out += "\r\n";
 }
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -167,12 +128,12 @@ LogPreview logPreview(const TransmitterEntry& entry) {
 }
 
 std::string logCsv(const std::vector<std::string>& header, const std::vector<GridRow>& rows) {
-    std::string out = "\xEF\xBB\xBF";
-    appendCsvLine(out, header);
+    CsvWriter csv;
+    csv.row(header);
     for (const GridRow& row : rows)
         if (isEntryRow(row))
-            appendCsvLine(out, row);
-    return out;
+            csv.row(row);
+    return csv.take();
 }
 
 std::string logExportFileName(std::string_view numer, int year, int month, int day,

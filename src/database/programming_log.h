@@ -70,10 +70,8 @@ bool isWiredEntry(const TransmitterEntry& entry);
 
 LogPreview logPreview(const TransmitterEntry& entry);
 
-// The shown rows as CSV (RFC 4180, UTF-8 with a byte-order mark so that
-// spreadsheets read the Polish letters, CR LF line ends): the header row and
-// every entry row, same columns as the grid. A cell that a spreadsheet would
-// take for a formula gets a leading apostrophe.
+// The shown rows as CSV (common/csv_writer.h): the header row and every entry
+// row, same columns as the grid.
 std::string logCsv(const std::vector<std::string>& header, const std::vector<GridRow>& rows);
 
 // The file name proposed for an export: "historia_<receiver>_<yyyy-mm-dd>.<extension>";

@@ -10,10 +10,12 @@
 #include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_delegate.h"
+#include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
+#include "ui/table_keys.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -65,6 +67,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     ListView3->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView3->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(ListView3);
     ListView3->verticalHeader()->hide();
     ListView3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListView3->verticalHeader()->setDefaultSectionSize(receiver::TransmitterListDelegate::kRowHeight);
@@ -75,6 +78,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     ListViewEditor_offline->setMaxLength(22);
     ListViewEditor_offline->hide();
     ListViewEditor_offline->installEventFilter(this);
+    ListView3->installEventFilter(this);
 
     m_panel = new OfflineSettingsPanel(this);
     Button15 = named<QPushButton>(this, "Button15");
@@ -239,6 +243,12 @@ void OfflineEditorTab::commitName() {
 }
 
 bool OfflineEditorTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView3 && event->type() == QEvent::KeyPress &&
+        receiver::actOnTransmitterListKey(
+            *ListView3, *m_model, static_cast<QKeyEvent*>(event)->key(),
+            [this](const QModelIndex& cell) { ListView3Click(cell); },
+            [this](const QModelIndex& cell) { ListView3DblClick(cell); }))
+        return true;
     if (watched == ListViewEditor_offline) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -8,7 +8,9 @@
 #include "receiver/bt_text.h"
 #include "receiver/receiver_connection.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
+#include "ui/table_keys.h"
 #include "ui/wait.h"
 
 #include <QCheckBox>
@@ -41,6 +43,7 @@ QTableView* makeList(QWidget* parent, const char* name, SummaryListModel* model,
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(view);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(SummaryListDelegate::kRowHeight);
@@ -127,6 +130,7 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     resize(900, 430); // wide enough for the counted tab captions
     setEnglishEdition(false);
     setTransferMode(false);
+    ui::keepMnemonics(this);
 }
 
 void TForm7::setEnglishEdition(bool anglik) {

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "receiver/bt_text.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ TransferResultDialog::TransferResultDialog(const QString& headingText,
     resize(520, 360);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(saveButton, &QPushButton::clicked, this, &TransferResultDialog::save);
+    ui::keepMnemonics(this);
 }
 
 QString TransferResultDialog::text() const {

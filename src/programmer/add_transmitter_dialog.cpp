@@ -4,6 +4,7 @@
 #include "programmer/programmer_link.h"
 #include "programmer/transmitter_identification.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
                                        ProgrammerLink::Owner::AddTransmitter, this);
     CurrentDevice->setObjectName(QStringLiteral("CurrentDevice"));
     connect(CurrentDevice, &ProgrammerLink::codeReceived, this, &TForm5::ReceiveUsb);
+    ui::keepMnemonics(this);
 }
 
 TForm5::~TForm5() { CurrentDevice->release(); }
@@ -165,6 +167,7 @@ void TForm5::setListening(bool listening) {
     m_listening = listening;
     Button1->setEnabled(!listening);
     Button2->setText(listening ? say("Anuluj", "Cancel") : say("Zamknij", "Close"));
+    ui::assignMnemonics(this);
 }
 
 void TForm5::Button1Click() {

@@ -1,6 +1,7 @@
 #include "programmer/programmer_simulator_window.h"
 
 #include "programmer/configuration_frame.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
@@ -92,6 +93,7 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
     m_simulator->setChangeListener([this] { refresh(); });
     setEnglish(false);
     resize(340, 420);
+    ui::keepMnemonics(this);
 }
 
 ProgrammerSimulatorWindow::~ProgrammerSimulatorWindow() {

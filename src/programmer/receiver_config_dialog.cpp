@@ -6,6 +6,7 @@
 #include "programmer/programmer_link.h"
 #include "programmer/programming_view.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,6 +57,7 @@ TForm10::TForm10(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
             [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
     // The send buttons follow the programmer for as long as the dialog is open.
     connect(m_main.link(), &ProgrammerLink::presenceChanged, this, &TForm10::followProgrammer);
+    ui::keepMnemonics(this);
 }
 
 QString TForm10::say(const QString& polish, const QString& english) const {

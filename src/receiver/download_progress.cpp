@@ -1,6 +1,7 @@
 #include "receiver/download_progress.h"
 
 #include "receiver/bt_text.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QLabel>
@@ -24,6 +25,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
     layout->addWidget(ProgressBar1);
     setEnglishEdition(false);
     resize(370, 94);
+    ui::keepMnemonics(this);
 }
 
 void TForm2::setEnglishEdition(bool anglik) {

@@ -3,6 +3,7 @@
 #include "receiver/bt_text.h"
 #include "receiver/history_store.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QDateEdit>
@@ -62,6 +63,7 @@ HistoryRangeDialog::HistoryRangeDialog(bool anglik, const QString& number, QDate
 
     connect(btnOK, &QPushButton::clicked, this, &HistoryRangeDialog::okClicked);
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    ui::keepMnemonics(this);
 }
 
 QString HistoryRangeDialog::number() const {

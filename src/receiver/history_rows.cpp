@@ -1,5 +1,6 @@
 #include "receiver/history_rows.h"
 
+#include "common/csv_writer.h"
 #include "database/sort_and_filter.h"
 
 #include <algorithm>
@@ -29,55 +30,19 @@ const std::string& textOf(const HistoryEvent& e, int column) {
     }
 }
 
-// Spreadsheets read a cell that starts with = + - @ as a formula; a name that
-// came from a receiver must stay a text. A run of dashes ("---") is no formula.
-bool looksLikeFormula(std::string_view field) {
-    if (field.empty() || field.find_first_not_of('-') == std::string_view::npos)
-        return false;
-    return std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
-}
-
-void appendField(std::string& out, std::string_view field) {
-    const bool formula = looksLikeFormula(field);
-    const bool quote = formula || field.find_first_of(";\"\r\n") != std::string_view::npos;
-    if (!quote) {
-        out += field;
-        return;
-    }
-    out += '"';
-    if (formula)
-        out += '\'';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendRows(std::string& out, const std::vector<HistoryEvent>& rows) {
+void appendRows(CsvWriter& csv, const std::vector<HistoryEvent>& rows) {
     for (const HistoryEvent& e : rows) {
-        out += std::to_string(e.lp);
-        out += ';';
-        appendField(out, e.data);
-        out += ';';
-        out += std::to_string(e.poz);
-        out += ';';
-        appendField(out, e.opis);
-        out += ';';
-        appendField(out, e.wjazd);
-        out += "\r\n";
+        csv.number(e.lp).text(e.data).number(e.poz).text(e.opis).text(e.wjazd);
+        csv.endRow();
     }
 }
 
-std::string csvHeader(bool english) {
-    std::string out = "\xEF\xBB\xBF";
-    for (int c = 0; c < kHistoryColumns; ++c) {
-        if (c > 0)
-            out += ';';
-        out += historyColumnCaption(c, english);
-    }
-    return out + "\r\n";
+CsvWriter csvWithHeader(bool english) {
+    CsvWriter csv;
+    for (int c = 0; c < kHistoryColumns; ++c)
+        csv.text(historyColumnCaption(c, english));
+    csv.endRow();
+    return csv;
 }
 
 std::chrono::sys_days toDays(const CivilTime& t) {
@@ -149,16 +114,17 @@ void sortHistory(std::vector<HistoryEvent>& rows, int column, bool descending) {
 }
 
 std::string historyCsv(const std::vector<HistoryEvent>& rows, bool english) {
-    std::string out = csvHeader(english);
-    appendRows(out, rows);
-    return out;
+    CsvWriter csv = csvWithHeader(english);
+    appendRows(csv, rows);
+    return csv.take();
 }
 
 RangeExport exportHistoryRange(const HistoryStore& store, std::string_view number,
                                const CivilTime& from, const CivilTime& to, bool english) {
     RangeExport out;
-    out.csv = csvHeader(english);
+    CsvWriter csv = csvWithHeader(english);
     if (!HistoryStore::isReceiverNumber(number)) {
+        out.csv = csv.take();
         out.problems.push_back("\"" + std::string(number) + "\" is not an eight-digit receiver number");
         return out;
     }
@@ -170,8 +136,9 @@ RangeExport exportHistoryRange(const HistoryStore& store, std::string_view numbe
             continue;
         ++out.daysWithEvents;
         out.events += static_cast<int>(events.events.size());
-        appendRows(out.csv, events.events);
+        appendRows(csv, events.events);
     }
+    out.csv = csv.take();
     return out;
 }
 

@@ -30,8 +30,7 @@ HistoryEntry additionEvent(std::uint16_t position, std::uint32_t serial, bool en
 // without regard to case.
 void sortHistory(std::vector<HistoryEvent>& rows, int column, bool descending);
 
-// A CSV text that spreadsheets open as it stands: UTF-8 with a byte-order
-// mark, ';' between fields, CR LF line ends, the column captions first.
+// The rows as CSV (common/csv_writer.h), the column captions first.
 std::string historyCsv(const std::vector<HistoryEvent>& rows, bool english);
 
 struct RangeExport {

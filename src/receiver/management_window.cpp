@@ -11,6 +11,7 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/remote_control_strip.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QApplication>
@@ -154,6 +155,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(900, 640);
     setEnglishEdition(false);
     reset_offline();
+    ui::keepMnemonics(this);
 }
 
 TForm1::~TForm1() = default;
@@ -232,6 +234,7 @@ void TForm1::setOnlineState(bool online) {
                             : btText(m_anglik, "Połącz", "Connect"));
     Button1->setIcon(online ? disconnectIcon(palette()) : connectIcon(palette()));
     Panel6->setText(online ? QStringLiteral("online") : QStringLiteral("offline"));
+    ui::assignMnemonics(this);
     QPalette p = Panel6->palette();
     p.setColor(QPalette::Window, online ? QColor(0, 255, 0) : QColor(255, 0, 0));
     p.setColor(QPalette::WindowText, online ? QColor(Qt::black) : QColor(Qt::white));

@@ -10,6 +10,8 @@
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 #include "ui/keep_room.h"
+#include "ui/save_file_name.h"
+#include "ui/table_keys.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -74,6 +76,7 @@ MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     ListView2 = named<QTableView>(this, "ListView2");
     ListView2->setModel(m_model);
     ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(ListView2);
     ListView2->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView2->setShowGrid(true);
@@ -276,6 +279,14 @@ void MonitoringTab::showStatus(const QString& text) {
     lblHistoriaStatus->setVisible(!text.isEmpty());
 }
 
+QString MonitoringTab::chooseCsvFile(const QString& proposed) {
+    return ui::chooseSaveFileWithSuffix(
+        this, ui::BoxFamily::Bt,
+        {btText(m_anglik, "Eksport historii", "Export history"), proposed, QStringLiteral("CSV (*.csv)"),
+         QStringLiteral(".csv"),
+         btText(m_anglik, "Plik %1 już istnieje. Zastąpić go?", "%1 already exists. Replace it?")});
+}
+
 void MonitoringTab::exportDay() {
     if (m_model->events().empty()) {
         ui::showInformation(this, ui::BoxFamily::Bt,
@@ -287,8 +298,7 @@ void MonitoringTab::exportDay() {
         QDir(documentsFolder())
             .filePath(QStringLiteral("historia_%1_%2.csv")
                           .arg(fromUtf8(m_shownNumber), m_shownDay.toString(QStringLiteral("dd-MM-yyyy"))));
-    const QString file = ui::chooseSaveFile(this, btText(m_anglik, "Eksport historii", "Export history"),
-                                            proposed, QStringLiteral("CSV (*.csv)"));
+    const QString file = chooseCsvFile(proposed);
     if (file.isEmpty())
         return;
     if (Status written = writeFileAtomically(pathOf(file), historyCsv(m_model->events(), m_anglik));
@@ -297,7 +307,8 @@ void MonitoringTab::exportDay() {
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Zapisano historię:\n", "History saved:\n") + file);
+                        btText(m_anglik, "Zapisano historię:\n", "History saved:\n") +
+                            QDir::toNativeSeparators(file));
 }
 
 void MonitoringTab::exportRange() {
@@ -310,8 +321,7 @@ void MonitoringTab::exportRange() {
                                                .arg(dialog.number(),
                                                     dialog.from().toString(QStringLiteral("dd-MM-yyyy")),
                                                     dialog.to().toString(QStringLiteral("dd-MM-yyyy"))));
-    const QString file = ui::chooseSaveFile(this, btText(m_anglik, "Eksport historii", "Export history"),
-                                            proposed, QStringLiteral("CSV (*.csv)"));
+    const QString file = chooseCsvFile(proposed);
     if (file.isEmpty())
         return;
     const RangeExport range = exportHistoryRange(m_store, dialog.number().toStdString(),
@@ -324,7 +334,7 @@ void MonitoringTab::exportRange() {
                           "Events: %1, days: %2.\nFile: %3")
                        .arg(range.events)
                        .arg(range.daysWithEvents)
-                       .arg(file);
+                       .arg(QDir::toNativeSeparators(file));
     if (!range.problems.empty()) {
         text += btText(m_anglik, "\n\nNie udało się w pełni odczytać:", "\n\nCould not be read in full:");
         for (const std::string& problem : range.problems)

@@ -78,6 +78,8 @@ private:
     void ListView2ColumnClick(int column);
     void record(HistoryEntry entry, bool switchToToday);
     void showStatus(const QString& text);
+    // A save dialog for an export; ".csv" is added when the name lacks it.
+    QString chooseCsvFile(const QString& proposed);
     void exportDay();
     void exportRange();
     QDate today() const;

@@ -8,10 +8,12 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_delegate.h"
+#include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
+#include "ui/table_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +49,7 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(ListView1);
     ListView1->setShowGrid(true);
     ListView1->verticalHeader()->hide();
     ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -159,24 +162,9 @@ void OnlineEditorTab::ListView1Click(const QModelIndex& index) {
 }
 
 bool OnlineEditorTab::ListView1KeyPress(int key) {
-    const QModelIndex current = ListView1->currentIndex();
-    if (!current.isValid())
-        return false;
-    // The keyboard reaches what the mouse does: F2 renames, Space blocks, Delete deletes.
-    const auto at = [&](ColumnKind kind) { return m_model->index(current.row(), m_model->columnOf(kind)); };
-    switch (key) {
-    case Qt::Key_F2:
-        ListView1DblClick(at(ColumnKind::Name));
-        return true;
-    case Qt::Key_Space:
-        ListView1Click(at(ColumnKind::Blocked));
-        return true;
-    case Qt::Key_Delete:
-        ListView1DblClick(at(ColumnKind::Delete));
-        return true;
-    default:
-        return false;
-    }
+    return actOnTransmitterListKey(
+        *ListView1, *m_model, key, [this](const QModelIndex& cell) { ListView1Click(cell); },
+        [this](const QModelIndex& cell) { ListView1DblClick(cell); });
 }
 
 void OnlineEditorTab::ListView1DblClick(const QModelIndex& index) {

@@ -1,6 +1,7 @@
 #include "receiver/receiver_number_prompt.h"
 
 #include "receiver/bt_text.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ ReceiverNumberPrompt::ReceiverNumberPrompt(const char* name, QWidget* parent)
     setMinimumWidth(std::max(161, fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 96));
     resize(minimumWidth(), 101);
     connect(Button2, &QPushButton::clicked, this, &ReceiverNumberPrompt::Button2Click);
+    ui::keepMnemonics(this);
 }
 
 void ReceiverNumberPrompt::setEnglishEdition(bool anglik) {

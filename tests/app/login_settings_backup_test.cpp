@@ -4,6 +4,7 @@
 #include "app/login_dialog.h"
 #include "app/settings_dialog.h"
 #include "database/receiver_edits.h"
+#include "ui/mnemonics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,11 +171,11 @@ TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     ust->show();
     find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(1);
     find<QPushButton>(ust, "Button1")->click();
-    const QString english = find<QPushButton>(main(), "btnDodajOdbiornik")->text();
+    const QString english = ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text());
     EXPECT_EQ(english, QStringLiteral("Add receiver"));
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 1);
     restart();
-    EXPECT_EQ(find<QPushButton>(main(), "btnDodajOdbiornik")->text(), english);
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()), english);
 }
 
 TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {
@@ -195,10 +196,10 @@ TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {
     find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(0);
     find<QPushButton>(ust, "Button1")->click();
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 0);
-    EXPECT_EQ(find<QPushButton>(main(), "btnDodajOdbiornik")->text(),
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()),
               QStringLiteral("Add receiver"));
     windows().frm_add->show();
-    EXPECT_EQ(find<QPushButton>(windows().frm_add, "Button1")->text(), QStringLiteral("Add"));
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().frm_add, "Button1")->text()), QStringLiteral("Add"));
     windows().frm_add->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
 #include "ui/language_file.h"
+#include "ui/mnemonics.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,7 +52,7 @@ protected:
     }
 
     QString buttonText(const char* name) {
-        return find<QPushButton>(windows().frm_main, name)->text();
+        return ui::withoutMnemonic(find<QPushButton>(windows().frm_main, name)->text());
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 namespace torvalink::test {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(ProgrammingLogTest, SavedNoteIsScrambledInTheFileAndTheRowStaysChosen) {
     EXPECT_EQ(log()->focusWidget(), edit) << "the focus returns to the note";
 }
 
-TEST_F(ProgrammingLogTest, NoteThatCannotBeSavedIsReportedAndChangesNothing) {
+TEST_F(ProgrammingLogTest, NoteThatCannotBeSavedIsReportedAndStaysInTheField) {
     openFromList();
     chooseRow(1);
     const std::filesystem::path file = db().DBfile();
@@ -172,13 +173,80 @@ TEST_F(ProgrammingLogTest, NoteThatCannotBeSavedIsReportedAndChangesNothing) {
     const auto blocked = file.parent_path() / "blocked.xml";
     std::filesystem::create_directory(blocked);
     db().setDBfile(blocked);
-    find<QLineEdit>(log(), "Edit2")->setText(QStringLiteral("nowa"));
+    auto* edit = find<QLineEdit>(log(), "Edit2");
+    QTest::keyClicks(edit, QStringLiteral(" nowa"));
     find<QPushButton>(log(), "btnZapiszUwagi")->click();
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Error);
     EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("blocked.xml")));
     EXPECT_EQ(note("4711"), QStringLiteral("pilot pana Nowaka"));
     EXPECT_EQ(readWholeFile(file).value(), before);
+    EXPECT_EQ(edit->text(), QStringLiteral("pilot pana Nowaka nowa"));
+
+    // Saved on the way to another row and refused again: back to its entry, text kept.
+    responder.answers = {true};
+    chooseRow(0);
+    ASSERT_EQ(responder.boxes.size(), 3);
+    EXPECT_TRUE(responder.boxes[1].question);
+    EXPECT_EQ(responder.boxes[2].icon, ui::BoxIcon::Error);
+    ASSERT_TRUE(ui::processEventsUntil([&] { return logGrid()->currentIndex().row() == 1; }, 2000));
+    EXPECT_EQ(edit->text(), QStringLiteral("pilot pana Nowaka nowa"));
+    EXPECT_TRUE(edit->isModified());
+
+    // Once the file can be written, the kept note is saved as typed.
+    db().setDBfile(file);
+    find<QPushButton>(log(), "btnZapiszUwagi")->click();
+    EXPECT_EQ(note("4711"), QStringLiteral("pilot pana Nowaka nowa"));
+}
+
+TEST_F(ProgrammingLogTest, TypedNoteIsOfferedForSavingBeforeAnythingDropsIt) {
+    auto* search = find<QLineEdit>(log(), "JvEdit_Szukaj2");
+    auto* edit = find<QLineEdit>(log(), "Edit2");
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"another row", [&] { chooseRow(0); }},
+        {"a search that hides the entry",
+         [&] {
+             search->setText(QStringLiteral("zapasowy"));
+             QTest::keyClick(search, Qt::Key_Return);
+         }},
+        {"Zamknij", [&] { find<QPushButton>(log(), "Button1")->click(); }},
+        {"Escape", [&] { QTest::keyClick(edit, Qt::Key_Escape); }},
+        {"opening for another receiver", [&] { openFromList(1); }},
+    };
+    QString expected = note("4711");
+    for (const Case& c : cases) {
+        openFromList();
+        chooseRow(1); // 4711
+        ASSERT_EQ(edit->text(), expected) << c.name;
+        QTest::keyClicks(edit, QStringLiteral("+"));
+        expected += u'+';
+        responder.boxes.clear();
+        responder.answers = {true};
+        c.leave();
+        ASSERT_EQ(responder.boxes.size(), 1) << c.name;
+        EXPECT_TRUE(responder.boxes[0].question) << c.name;
+        EXPECT_EQ(note("4711"), expected) << c.name;
+    }
+
+    // A reload that shows the same entry keeps the typing without a word;
+    // No lets it go.
+    openFromList();
+    chooseRow(1);
+    QTest::keyClicks(edit, QStringLiteral("!"));
+    search->setText(QStringLiteral("4711"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), expected + u'!');
+    responder.boxes.clear();
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    chooseRow(0); // answered No
+    EXPECT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(note("4711"), expected);
+    EXPECT_EQ(edit->text(), QStringLiteral("zapasowy"));
 }
 
 TEST_F(ProgrammingLogTest, ProgrammingAgainFromTheListFillsTheProgrammingView) {
@@ -228,8 +296,9 @@ TEST_F(ProgrammingLogTest, ExportsTheShownRowsAsCsvUnderAProposedName) {
     auto* search = find<QLineEdit>(log(), "JvEdit_Szukaj2");
     search->setText(QStringLiteral("4711"));
     QTest::keyClick(search, Qt::Key_Return);
+    // Typed without its extension: the file gets it.
     const QString target = QDir(dataFolder()).filePath(QStringLiteral("eksport.csv"));
-    responder.fileNames.push_back(target);
+    responder.fileNames.push_back(QDir(dataFolder()).filePath(QStringLiteral("eksport")));
     find<QPushButton>(log(), "btnEksportCsv")->click();
 
     ASSERT_EQ(responder.files.size(), 1);
@@ -239,15 +308,23 @@ TEST_F(ProgrammingLogTest, ExportsTheShownRowsAsCsvUnderAProposedName) {
         QStringLiteral("historia_12345678_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")))))
         << responder.files[0].proposed.toStdString();
     const std::string csv = readWholeFile(target.toStdString()).value();
-    const std::string header = "\xEF\xBB\xBF" + main()->text("Slp").toStdString() + ",";
+    const std::string header = "\xEF\xBB\xBF" + main()->text("Slp").toStdString() + ";";
     EXPECT_EQ(csv.rfind(header, 0), 0u) << csv;
-    EXPECT_NE(csv.find(",4711,"), std::string::npos);
-    EXPECT_EQ(csv.find(",815,"), std::string::npos) << "only the shown rows";
-    EXPECT_TRUE(responder.boxes.isEmpty());
+    EXPECT_NE(csv.find(";4711;"), std::string::npos);
+    EXPECT_EQ(csv.find(";815;"), std::string::npos) << "only the shown rows";
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Information);
+    EXPECT_TRUE(responder.boxes[0].text.contains(QDir::toNativeSeparators(target)));
 
-    // The next export proposes the folder used last.
-    find<QPushButton>(log(), "btnEksportCsv")->click(); // cancelled
-    EXPECT_TRUE(responder.files[1].proposed.startsWith(dataFolder()));
+    // The same name again: the file under the added extension is replaced only on Yes.
+    responder.fileNames.push_back(QDir(dataFolder()).filePath(QStringLiteral("eksport")));
+    search->setText(QString());
+    QTest::keyClick(search, Qt::Key_Return);
+    find<QPushButton>(log(), "btnEksportCsv")->click();
+    ASSERT_EQ(responder.boxes.size(), 2);
+    EXPECT_TRUE(responder.boxes[1].noIsDefault);
+    EXPECT_EQ(readWholeFile(target.toStdString()).value(), csv) << "No keeps the file";
+    EXPECT_TRUE(responder.files[1].proposed.startsWith(dataFolder())) << "the folder used last";
 }
 
 TEST_F(ProgrammingLogTest, PrintsTheListIntoAPdf) {

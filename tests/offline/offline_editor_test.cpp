@@ -427,5 +427,29 @@ TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
     EXPECT_EQ(tab()->numberPrompt()->number(), QStringLiteral("12345678")) << "the prompt keeps its text";
 }
 
+TEST_F(OfflineEditorTest, KeyboardRenamesBlocksAndDeletesAsOnline) {
+    tab()->setTable({{.serial = 11, .lp = 1, .nazwa = "Brama"}, {.serial = 12, .lp = 2, .nazwa = "Furtka"}});
+    QTableView* list = tab()->ListView3;
+    list->setFocus();
+    list->setCurrentIndex(model()->index(1, 0));
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(tab()->table()[1].zabl);
+    QTest::keyClick(list, Qt::Key_F2);
+    ASSERT_TRUE(tab()->ListViewEditor_offline->isVisible());
+    tab()->ListViewEditor_offline->setText(QStringLiteral("Wjazd"));
+    QTest::keyClick(tab()->ListViewEditor_offline, Qt::Key_Return);
+    EXPECT_EQ(tab()->table()[1].nazwa, "Wjazd");
+
+    list->setCurrentIndex(model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Delete); // answered No
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(tab()->table().size(), 2u);
+    responder.answers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(tab()->table().size(), 1u);
+    EXPECT_EQ(tab()->table()[0].nazwa, "Brama");
+}
+
 } // namespace
 } // namespace torvalink::offline

@@ -200,9 +200,9 @@ TEST(HistoryRows, CsvKeepsEveryTextAsText) {
     };
     EXPECT_EQ(historyCsv(rows, false),
               "\xEF\xBB\xBFLP;Data i godzina;Pozycja pilota;Opis;Wjazd\r\n"
-              "1;10:00, 01-01-2026;1;\"Kowalski; \"\"brama\"\"\";1\r\n"
-              "2;10:01, 01-01-2026;2;\"'=HYPERLINK(\"\"x\"\")\";---\r\n"
-              "3;10:02, 01-01-2026;0;\"'-5 zdalny\";zdalny\r\n");
+              "1;\"10:00, 01-01-2026\";1;\"Kowalski; \"\"brama\"\"\";1\r\n"
+              "2;\"10:01, 01-01-2026\";2;\"'=HYPERLINK(\"\"x\"\")\";---\r\n"
+              "3;\"10:02, 01-01-2026\";0;\"'-5 zdalny\";zdalny\r\n");
     EXPECT_EQ(historyCsv({}, true), "\xEF\xBB\xBFIndex;Date/time;Transmitter No.;Info;Gate\r\n");
 }
 
@@ -222,8 +222,8 @@ TEST(HistoryRows, RangeExportWalksTheDayFilesInCalendarOrder) {
     EXPECT_EQ(range.daysWithEvents, 2);
     ASSERT_EQ(range.problems.size(), 1u);
     EXPECT_NE(range.problems[0].find("28-02-2026.xml"), std::string::npos);
-    EXPECT_NE(range.csv.find("1;08:00, 27-02-2026;"), std::string::npos);
-    EXPECT_LT(range.csv.find("27-02-2026"), range.csv.find("2;10:00, 01-03-2026"));
+    EXPECT_NE(range.csv.find("1;\"08:00, 27-02-2026\";"), std::string::npos);
+    EXPECT_LT(range.csv.find("27-02-2026"), range.csv.find("2;\"10:00, 01-03-2026"));
     EXPECT_EQ(range.csv.find("02-03-2026"), std::string::npos);
 
     EXPECT_EQ(exportHistoryRange(store, kNumber, {2026, 3, 2}, {2026, 3, 1}, false).events, 0);

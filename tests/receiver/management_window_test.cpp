@@ -17,6 +17,7 @@
 #include "receiver/transmitter_list_model.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
+#include "ui/mnemonics.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -436,8 +437,8 @@ TEST_F(ManagementWindowTest, ThePortListIsReadWhenItOpensAndTakesATypedPort) {
 TEST_F(ManagementWindowTest, EnglishEditionTexts) {
     openWindow();
     window->setEnglishEdition(true);
-    EXPECT_EQ(find<QPushButton>(window.get(), "Button1")->text(), QStringLiteral("Connect"));
-    EXPECT_EQ(panel()->Button2->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(window.get(), "Button1")->text()), QStringLiteral("Connect"));
+    EXPECT_EQ(ui::withoutMnemonic(panel()->Button2->text()), QStringLiteral("Edit"));
     EXPECT_EQ(panel()->ComboBox2->itemText(2), QStringLiteral("ALAYH"));
     EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Blocked"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));

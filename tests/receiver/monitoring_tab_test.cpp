@@ -183,7 +183,7 @@ TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
     tab->btnEksportDnia->click();
     EXPECT_EQ(readWholeFile(dayCsv.toStdString()).value(),
               "\xEF\xBB\xBFLP;Data i godzina;Pozycja pilota;Opis;Wjazd\r\n"
-              "1;09:30, 16-12-2026;13;Nowak;4\r\n");
+              "1;\"09:30, 16-12-2026\";13;Nowak;4\r\n");
 
     const QString rangeCsv = home() + QStringLiteral("/okres.csv");
     responder.fileNames.push_back(rangeCsv);
@@ -198,7 +198,7 @@ TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
     });
     find<QPushButton>(tab.get(), "btnEksportOkresu")->click();
     const std::string range = readWholeFile(rangeCsv.toStdString()).value();
-    EXPECT_NE(range.find("1;09:30, 15-12-2026;12;Kowalski;3\r\n1;09:30, 16-12-2026;13;Nowak;4"),
+    EXPECT_NE(range.find("1;\"09:30, 15-12-2026\";12;Kowalski;3\r\n1;\"09:30, 16-12-2026\";13;Nowak;4"),
               std::string::npos);
     EXPECT_TRUE(responder.texts().last().contains(QStringLiteral("Zdarzenia: 2, dni: 2")))
         << responder.texts().join(QLatin1Char('|')).toStdString() << range;
