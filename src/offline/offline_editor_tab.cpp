@@ -159,7 +159,12 @@ void OfflineEditorTab::refreshRows() {
     std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(), [this](std::size_t a, std::size_t b) {
         return baza_pilotow_offline[a].lp < baza_pilotow_offline[b].lp;
     });
+    // The keyboard keeps its place in the list across the rebuild.
+    const QModelIndex current = ListView3->currentIndex();
     m_model->setRows(std::move(rows));
+    if (current.isValid() && m_model->rowCount() > 0)
+        ListView3->setCurrentIndex(
+            m_model->index(std::min(current.row(), m_model->rowCount() - 1), current.column()));
 }
 
 void OfflineEditorTab::setTable(std::vector<Trecord_offline> table) {

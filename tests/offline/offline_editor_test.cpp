@@ -441,7 +441,7 @@ TEST_F(OfflineEditorTest, KeyboardRenamesBlocksAndDeletesAsOnline) {
     QTest::keyClick(tab()->ListViewEditor_offline, Qt::Key_Return);
     EXPECT_EQ(tab()->table()[1].nazwa, "Wjazd");
 
-    list->setCurrentIndex(model()->index(1, 0));
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the keyboard keeps its place";
     QTest::keyClick(list, Qt::Key_Delete); // answered No
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(tab()->table().size(), 2u);
