@@ -62,6 +62,11 @@ ReadingPanel buildReadingPanel(QWidget* parent) {
          {"Label4PilotAutomatyczny", "Licznik emisji : ", "Label4PilotAutomatycznyWartosc"},
          {"Label6PilotAutomatyczny", "Data i godzina utworzenia : ", "Label6PilotAutomatycznyWartosc"},
          {"Label7PilotAutomatyczny", "Numer pozycji pilota w obiekcie : ", "Label7PilotAutomatycznyWartosc"}});
+    auto* otherReceivers = named<QLabel>(p.PilotAutomatycznyPanel, kOtherReceiversLabel, QString());
+    otherReceivers->setWordWrap(true);
+    otherReceivers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    otherReceivers->hide(); // only when the code fits more than one receiver
+    static_cast<QFormLayout*>(p.PilotAutomatycznyPanel->layout())->addRow(otherReceivers);
     p.PilotVelmoraPanel = resultPanel(p.Panel8, "PilotVelmoraPanel", QStringLiteral(" Velmora "),
         {{"Label1PilotVelmora", "Numer seryjny : ", "Label1PilotVelmoraWartosc"},
          {"Label3PilotVelmora", "Klawisze : ", "Label3PilotVelmoraWartosc"},

@@ -16,6 +16,9 @@ struct ReadingPanel {
     QGroupBox* PilotVelmoraPanel = nullptr;
 };
 
+// The line under the remote panel naming the other receivers a code fits.
+inline constexpr const char* kOtherReceiversLabel = "Label8PilotAutomatycznyWartosc";
+
 ReadingPanel buildReadingPanel(QWidget* parent);
 
 } // namespace torvalink::programmer

@@ -38,17 +38,6 @@ void ReadingView::btnOdczytClick() {
     m_panel.PilotVelmoraPanel->setVisible(m_main.jezyk == 0 && !m_main.anglik);
 }
 
-std::vector<std::int32_t> ReadingView::receiverNumbers() const {
-    std::vector<std::int32_t> numbers;
-    if (const ReceiverDatabase* db = m_main.database()) {
-        numbers.reserve(db->baza().size());
-        for (const Todbiornik& r : db->baza())
-            if (r.jest)
-                numbers.push_back(receiverNumberValue(r.numer));
-    }
-    return numbers;
-}
-
 bool ReadingView::RadioliniaJuzJest(const QString& Numer, QString& N_R, QString& O_R) const {
     const std::int32_t wanted = receiverNumberValue(Numer.toStdString());
     if (const ReceiverDatabase* db = m_main.database())
@@ -73,8 +62,10 @@ void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
     if (!buffers)
         return;
     clearPanels();
-    const std::vector<std::int32_t> numbers = receiverNumbers();
-    const TransmitterIdentification found = identifyTransmitter(*buffers, code, numbers);
+    const ReceiverDatabase* db = m_main.database();
+    const DatabaseCandidates candidates = db ? presentCandidates(*db) : DatabaseCandidates{};
+    const TransmitterIdentification found =
+        identifyTransmitter(*buffers, code, candidates.numbers, candidates.log);
     if (found.makerKey)
         showMakerKey(*found.makerKey);
     else if (found.ownFormat)
@@ -83,7 +74,7 @@ void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
                    {"Label3PilotVelmoraWartosc", QString::fromStdString(found.ownFormat->buttons)},
                    {"Label4PilotVelmoraWartosc", QString::number(found.ownFormat->counter)}});
     if (found.remote)
-        showRemote(*found.remote);
+        showRemote(found, candidates);
     if (!found.recognised()) {
         ui::beep(ui::Beep::Error);
         label(m_panel.PilotVelmoraPanel, "Label1PilotVelmoraWartosc")->setText(m_main.text("Munknown"));
@@ -114,19 +105,58 @@ void ReadingView::showMakerKey(const MakerKeyTransmitter& t) {
                                               {"Label4PilotLokalnyWartosc", counter}});
 }
 
-void ReadingView::showRemote(const RemoteTransmitter& t) {
-    QString numer;
-    QString opis;
-    const QString receiver = RadioliniaJuzJest(QString::number(t.receiverNumber), numer, opis)
-                                 ? numer + QStringLiteral(": ") + opis
-                                 : QString::number(t.receiverNumber);
-    const QString position = t.position ? QString::number(*t.position) : m_main.text("Kpw");
+void ReadingView::showRemote(const TransmitterIdentification& found,
+                             const DatabaseCandidates& candidates) {
+    const RemoteTransmitter& t = *found.remote;
+    const auto receiverText = [&](const RemoteTransmitter& r, const char* separator) {
+        const Todbiornik& receiver = *candidates.receivers[r.receiverIndex];
+        return receiver.opis.empty()
+                   ? QString::fromStdString(receiver.numer)
+                   : QString::fromStdString(receiver.numer + separator + receiver.opis);
+    };
+    // A counter and a position read under a key that may be the wrong one are
+    // not shown as facts.
+    const bool certain = found.remoteCertain;
+    const QString position = !certain ? QString()
+                             : t.position ? QString::number(*t.position)
+                                          : m_main.text("Kpw");
     showPanel(m_panel.PilotAutomatycznyPanel,
               {{"Label1PilotAutomatycznyWartosc", QString::number(t.serialNumber)},
-               {"Label2PilotAutomatycznyWartosc", receiver},
-               {"Label4PilotAutomatycznyWartosc", QString::number(t.counter)},
+               {"Label2PilotAutomatycznyWartosc",
+                certain ? receiverText(t, ": ") : m_main.say(QStringLiteral("niepewne"),
+                                                             QStringLiteral("not certain"))},
+               {"Label4PilotAutomatycznyWartosc", certain ? QString::number(t.counter) : QString()},
                {"Label6PilotAutomatycznyWartosc", QString::fromStdString(t.entry)},
                {"Label7PilotAutomatycznyWartosc", position}});
+
+    // Under the panel: the other receivers the code fits, or all of them.
+    QStringList listed;
+    for (std::size_t i = certain ? 1 : 0; i < found.remotes.size(); ++i) {
+        const RemoteTransmitter& other = found.remotes[i].transmitter;
+        const bool described = !candidates.receivers[other.receiverIndex]->opis.empty();
+        listed << receiverText(other, " (") + (described ? QStringLiteral(")") : QString());
+    }
+    QLabel* otherReceivers = label(m_panel.PilotAutomatycznyPanel, kOtherReceiversLabel);
+    otherReceivers->setVisible(!listed.isEmpty());
+    if (listed.isEmpty())
+        return;
+    const QString list = listed.join(QStringLiteral(", "));
+    QString line;
+    if (!certain)
+        line = m_main.say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
+                                         "Kod pasuje do: %1"),
+                          QStringLiteral("It is not certain which receiver the transmitter "
+                                         "belongs to. The code fits: %1"))
+                   .arg(list);
+    else if (listed.size() == 1)
+        line = m_main.say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
+                          QStringLiteral("The code also fits 1 other receiver: %1"))
+                   .arg(list);
+    else
+        line = m_main.say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
+                          QStringLiteral("The code also fits %1 other receivers: %2"))
+                   .arg(QString::number(listed.size()), list);
+    otherReceivers->setText(line);
 }
 
 } // namespace torvalink::programmer

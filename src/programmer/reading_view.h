@@ -49,11 +49,10 @@ private:
     };
 
     void clearPanels();
-    std::vector<std::int32_t> receiverNumbers() const;
     QLabel* label(QGroupBox* box, const char* name) const;
     void showPanel(QGroupBox* box, std::initializer_list<Value> values);
     void showMakerKey(const MakerKeyTransmitter& t);
-    void showRemote(const RemoteTransmitter& t);
+    void showRemote(const TransmitterIdentification& found, const DatabaseCandidates& candidates);
 
     app::Tfrm_main& m_main;
     ReadingPanel m_panel;
