@@ -3,6 +3,7 @@
 #include "database/receiver_database.h"
 #include "programmer/cipher_buffers.h"
 #include "programmer/record_building.h"
+#include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
 #include "tools/cli_database_fixture.h"
 #include "tools/cli_run.h"
@@ -120,12 +121,53 @@ TEST_F(ProgrammerCommands, DecodesARemoteCodeWithTheReceiversOfTheDatabase) {
                      "assignment code: 1\n"
                      "entry: 4\n"
                      "buttons: 1\n"
-                     "counter: 100\n");
+                     "counter: 100\n"
+                     "receiver\t12345678\tBrama wjazdowa\tpossible\n");
 
     // Without the receiver's key the code is nobody's.
     const CliRun unknown = decode(code);
     EXPECT_EQ(unknown.code, kExitFailure);
     EXPECT_EQ(unknown.out, "not recognised\n");
+}
+
+// A second receiver whose key accepts the code by chance: no receiver is named
+// until a log holds the transmitter, and the confirmed one is listed first.
+TEST_F(ProgrammerCommands, DecodeWithADatabaseListsEveryFittingReceiver) {
+    const ReceivedCodeBytes bytes =
+        VirtualTransmitter(record(TransmitterKind::RemoteWithPosition, 12345678)).press(1);
+    const std::string code = hex(bytes);
+    CipherBuffers buffers(keys);
+    std::vector<std::int32_t> numbers(400000);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = 10000000 + static_cast<std::int32_t>(i);
+    const auto fitting = fittingReceivers(buffers, bytes, numbers);
+    ASSERT_FALSE(fitting.empty());
+    const RemoteTransmitter& chance = fitting.front();
+    const std::string stranger = std::to_string(chance.receiverNumber);
+    ASSERT_TRUE(db.dodaj_wpis(stranger, "obcy"));
+
+    const CliRun unsure = decode(code, {"--db", database.string()});
+    ASSERT_EQ(unsure.code, kExitOk) << unsure.err;
+    EXPECT_TRUE(contains(unsure.out, "receiver: not certain\n")) << unsure.out;
+    EXPECT_TRUE(contains(unsure.out, "counter: not certain\n")) << unsure.out;
+    EXPECT_TRUE(contains(unsure.out, "receiver\t12345678\tBrama wjazdowa\tpossible\n"
+                                     "receiver\t" + stranger + "\tobcy\tpossible\n"))
+        << unsure.out;
+
+    // The later receiver's log holds the transmitter as its key reads it.
+    TransmitterEntry entry;
+    entry.kr = chance.position ? "2" : "1";
+    entry.nrp = chance.position ? std::to_string(*chance.position) : "0";
+    entry.serial = std::to_string(chance.serialNumber);
+    ASSERT_TRUE(db.addTransmitterEntry(db.baza().back().zakodowany, entry));
+    const CliRun confirmed = decode(code, {"--db", database.string()});
+    ASSERT_EQ(confirmed.code, kExitOk) << confirmed.err;
+    EXPECT_TRUE(contains(confirmed.out, "receiver: " + stranger + ": obcy\n")) << confirmed.out;
+    EXPECT_TRUE(contains(confirmed.out, "counter: " + std::to_string(chance.counter) + "\n"))
+        << confirmed.out;
+    EXPECT_TRUE(contains(confirmed.out, "receiver\t" + stranger + "\tobcy\tconfirmed\n"
+                                        "receiver\t12345678\tBrama wjazdowa\tpossible\n"))
+        << confirmed.out;
 }
 
 TEST_F(ProgrammerCommands, TriesOnlyPresentReceiversAndGivenNumbers) {
