@@ -35,6 +35,18 @@ int buttonSlot(std::uint8_t buttonValue) {
     }
 }
 
+constexpr std::array<std::uint8_t, 4> kButtonValues{2, 4, 8, 1};
+
+std::optional<CodedEntry> openingUnder(int entry, std::uint8_t code) {
+    if (code == 0)
+        return std::nullopt;
+    const auto entries = assignmentEntries(code);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == entry)
+            return CodedEntry{code, kButtonValues[i]};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::array<int, 4> assignmentEntries(std::uint8_t code) {
@@ -61,6 +73,15 @@ std::uint8_t assignmentCodeFor(const std::array<int, 4>& entriesByButton) {
         if (assignmentEntries(static_cast<std::uint8_t>(code)) == entriesByButton)
             return static_cast<std::uint8_t>(code);
     return 0;
+}
+
+std::optional<CodedEntry> codeOpening(int entry, std::uint8_t preferred) {
+    if (auto under = openingUnder(entry, preferred))
+        return under;
+    for (int code = 1; code <= 255; ++code)
+        if (auto under = openingUnder(entry, static_cast<std::uint8_t>(code)))
+            return under;
+    return std::nullopt;
 }
 
 } // namespace torvalink::programmer

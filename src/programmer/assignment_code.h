@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace torvalink::programmer {
@@ -27,5 +28,16 @@ std::string okresl_br(std::uint8_t numer, std::uint8_t klawisz);
 // The code under which buttons 2, 4, 8 and 1 open the given entries, preferring
 // a set code to a block code; 0 when no code does.
 std::uint8_t assignmentCodeFor(const std::array<int, 4>& entriesByButton);
+
+// A code and the button value that opens an entry under it.
+struct CodedEntry {
+    std::uint8_t code = 0;
+    std::uint8_t buttonValue = 0;
+};
+
+// How `entry` is opened: under `preferred` when that code holds it, else under
+// the first code that does (the sets come before the blocks); nothing for an
+// entry that no code holds.
+std::optional<CodedEntry> codeOpening(int entry, std::uint8_t preferred = 0);
 
 } // namespace torvalink::programmer

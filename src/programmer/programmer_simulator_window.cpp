@@ -5,12 +5,14 @@
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace torvalink::programmer {
@@ -59,13 +61,27 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
 
     lblPrzyciski = named<QLabel>(this, "lblPrzyciski");
     layout->addWidget(lblPrzyciski);
+    comUklad = named<QComboBox>(this, "comUklad");
+    comUklad->addItems({QString(), QString()});
+    layout->addWidget(comUklad);
+    auto* times = new QHBoxLayout;
+    lblRazy = named<QLabel>(this, "lblRazy");
+    spnRazy = named<QSpinBox>(this, "spnRazy");
+    spnRazy->setRange(1, 4);
+    lblRazy->setBuddy(spnRazy);
+    times->addWidget(lblRazy);
+    times->addWidget(spnRazy);
+    times->addStretch(1);
+    layout->addLayout(times);
     auto* buttons = new QHBoxLayout;
-    for (const char letter : {'A', 'B', 'C', 'D'}) {
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const char letter = static_cast<char>('A' + i);
         const QByteArray name = QByteArrayLiteral("btn") + letter;
         auto* b = named<QPushButton>(this, name.constData(), QString(QLatin1Char(letter)));
         b->setMinimumHeight(36);
         connect(b, &QPushButton::clicked, this, [this, letter] { press(letter); });
         buttons->addWidget(b);
+        m_buttons[i] = b;
     }
     layout->addLayout(buttons);
     lblZdarzenie = named<QLabel>(this, "lblZdarzenie");
@@ -90,8 +106,11 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
         });
     }
 
+    connect(comUklad, &QComboBox::currentIndexChanged, this, &ProgrammerSimulatorWindow::layoutChosen);
+
     m_simulator->setChangeListener([this] { refresh(); });
     setEnglish(false);
+    layoutChosen();
     resize(340, 420);
     ui::keepMnemonics(this);
 }
@@ -113,7 +132,19 @@ void ProgrammerSimulatorWindow::setEnglish(bool english) {
     rbGotowy->setText(say("w programatorze, gotowy", "in the programmer, ready"));
     rbNiegotowy->setText(say("w programatorze, niegotowy", "in the programmer, not ready"));
     lblPrzyciski->setText(say("Przyciski pilota:", "Transmitter buttons:"));
+    comUklad->setItemText(0, say("Pilot czteroprzyciskowy", "Four-button transmitter"));
+    comUklad->setItemText(1, say("Pilot dwuprzyciskowy", "Two-button transmitter"));
+    lblRazy->setText(say("Naciśnięć po kolei:", "Presses in a row:"));
     refresh();
+}
+
+void ProgrammerSimulatorWindow::layoutChosen() {
+    const bool twoButtons = comUklad->currentIndex() == 1;
+    m_simulator->setButtonLayout(twoButtons ? ButtonLayout::TwoButton : ButtonLayout::FourButton);
+    m_buttons[2]->setEnabled(!twoButtons);
+    m_buttons[3]->setEnabled(!twoButtons);
+    lblRazy->setEnabled(twoButtons);
+    spnRazy->setEnabled(twoButtons);
 }
 
 void ProgrammerSimulatorWindow::refresh() {
@@ -196,13 +227,17 @@ QString ProgrammerSimulatorWindow::configFrameText() const {
 }
 
 void ProgrammerSimulatorWindow::press(char letter) {
-    const bool heard = m_simulator->press(buttonValueForLetter(letter));
+    const int times = spnRazy->isEnabled() ? spnRazy->value() : 1;
+    const bool heard = m_simulator->press(buttonValueForLetter(letter), times);
+    QString button{QLatin1Char(letter)};
+    if (times > 1)
+        button += QStringLiteral(" x%1").arg(times);
     m_lastPress =
         heard ? say("Przycisk %1: kod wysłany do komputera", "Button %1: code sent to the PC")
-                    .arg(QLatin1Char(letter))
+                    .arg(button)
               : say("Przycisk %1: programator nie nasłuchuje",
                     "Button %1: the programmer is not listening")
-                    .arg(QLatin1Char(letter));
+                    .arg(button);
     refresh();
 }
 

@@ -2,7 +2,8 @@
 
 // A small window that drives the programmer simulator by hand: plug and unplug
 // the programmer, place the virtual transmitter in it (ready or not ready) or
-// take it out, and press its buttons A to D. It shows the programmer's mode and
+// take it out, choose whether it has four buttons or two, and press its
+// buttons (those of a two-button one up to four times in a row). It shows the programmer's mode and
 // what the transmitter holds, so a whole programming and reading flow can be
 // shown without hardware.
 
@@ -14,8 +15,11 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace torvalink::programmer {
 
@@ -35,6 +39,7 @@ public:
 private:
     void refresh();
     void press(char letter);
+    void layoutChosen();
     QString say(const char* polish, const char* english) const;
     QString configFrameText() const;
 
@@ -50,6 +55,10 @@ private:
     QLabel* lblPilot = nullptr;
     QLabel* lblZdarzenie = nullptr;
     QLabel* lblPrzyciski = nullptr;
+    QComboBox* comUklad = nullptr;  // four or two buttons
+    QLabel* lblRazy = nullptr;
+    QSpinBox* spnRazy = nullptr;    // presses in a row, two buttons only
+    std::array<QPushButton*, 4> m_buttons{};
     QLabel* lblRamka = nullptr; // the last configuration frame, decoded
 };
 

@@ -220,14 +220,19 @@ SimulatedProgrammer::Placement SimulatedProgrammer::placement() const {
     return m_state->placement;
 }
 
-bool SimulatedProgrammer::press(std::uint8_t buttons) {
+bool SimulatedProgrammer::press(std::uint8_t buttons, int times) {
     // The transmitter sends whether or not anybody listens; its counter moves on.
-    const ReceivedCodeBytes code = m_state->transmitter.press(buttons);
+    const ReceivedCodeBytes code = m_state->transmitter.press(buttons, times);
     const bool heard = m_state->plugged && m_state->mode == kModeListening;
     if (heard)
         m_state->send(makeInputReport(ReplyCode::ReceivedCode, code));
     m_state->changed();
     return heard;
+}
+
+void SimulatedProgrammer::setButtonLayout(ButtonLayout layout) {
+    m_state->transmitter.setLayout(layout);
+    m_state->changed();
 }
 
 std::uint8_t SimulatedProgrammer::mode() const {

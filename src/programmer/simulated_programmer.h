@@ -56,9 +56,13 @@ public:
     void setPlacement(Placement placement);
     Placement placement() const;
 
-    // Presses buttons (value 1..15) of the virtual transmitter; in listening
-    // mode the programmer reports the code. Returns whether it was reported.
-    bool press(std::uint8_t buttons);
+    // Presses buttons (value 1..15) of the virtual transmitter, on a two-button
+    // transmitter `times` in a row; in listening mode the programmer reports
+    // the code. Returns whether it was reported.
+    bool press(std::uint8_t buttons, int times = 1);
+
+    // The virtual transmitter's buttons (four by default).
+    void setButtonLayout(ButtonLayout layout);
 
     std::uint8_t mode() const;
     const VirtualTransmitter& transmitter() const;
@@ -91,8 +95,8 @@ private:
 // 28-bit serial, every entry slot inactive.
 ProgrammingRecord factoryTransmitterRecord(const Key64& makerKey, std::uint32_t serial);
 
-// The buttons A..D of a four-button transmitter as button values: A opens slot 4,
-// B slot 3, C slot 2, D slot 1 of its record.
+// The buttons A..D as button values: on a four-button transmitter A opens slot
+// 4, B slot 3, C slot 2, D slot 1 of its record; a two-button one has A and B.
 std::uint8_t buttonValueForLetter(char letter);
 
 } // namespace torvalink::programmer

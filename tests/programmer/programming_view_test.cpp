@@ -232,6 +232,36 @@ TEST_F(ProgrammingViewTest, ProgrammedRemoteIsIdentifiedInTheReadingView) {
     }
 }
 
+TEST_F(ProgrammingViewTest, TwoButtonTransmitterOpensTheEntryOfEachPressInTheReadingView) {
+    find<QToolButton>(main, "btnBezPrzewodowe")->click();
+    choose(1, kFirst);
+    combo("cb3")->setCurrentIndex(12); // A x2
+    program();
+    ASSERT_EQ(button("btnProgramuj")->color(), QColor(Qt::green));
+
+    // Pressed through the simulator window, as the installer presses it.
+    programmer::ProgrammerSimulatorWindow window(sim);
+    find<QComboBox>(&window, "comUklad")->setCurrentIndex(1);
+    EXPECT_FALSE(find<QPushButton>(&window, "btnC")->isEnabled());
+    find<QPushButton>(main, "btnOdczyt")->click();
+    struct Press {
+        char letter;
+        int times;
+        const char* entry;
+    };
+    // Two-button defaults: A x1..x4 open 1, 3, 5, 7 and B x1..x4 2, 4, 6, 8.
+    for (const Press p : {Press{'A', 1, "1"}, Press{'B', 1, "2"}, Press{'A', 2, "12"},
+                          Press{'B', 4, "8"}, Press{'A', 3, "5"}}) {
+        find<QSpinBox>(&window, "spnRazy")->setValue(p.times);
+        find<QPushButton>(&window, (QByteArrayLiteral("btn") + p.letter).constData())->click();
+        ASSERT_TRUE(ui::processEventsUntil(
+            [&] { return value("Label6PilotAutomatycznyWartosc") == QLatin1String(p.entry); }, 3000))
+            << p.letter << " x" << p.times << ": " << value("Label6PilotAutomatycznyWartosc").toStdString();
+        EXPECT_EQ(value("Label2PilotAutomatycznyWartosc"),
+                  QString::fromStdString(kFirst) + QStringLiteral(": brama wjazdowa"));
+    }
+}
+
 TEST_F(ProgrammingViewTest, ReadingViewIgnoresRepeatsAndBeepsAtStrangers) {
     find<QPushButton>(main, "btnOdczyt")->click();
     // The factory transmitter is local (maker key).

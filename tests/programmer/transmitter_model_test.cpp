@@ -1,5 +1,7 @@
 #include "programmer/assignment_code.h"
 #include "programmer/own_format.h"
+#include "programmer/record_building.h"
+#include "programmer/simulated_programmer.h"
 #include "programmer/test_keys.h"
 #include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
@@ -69,8 +71,10 @@ TEST_F(TransmitterModel, RemoteTransmittersRoundTripThroughTheRemoteTest) {
          4,
          "14",
          214},
-        {TransmitterKind::RemoteWithPosition, {1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF}, 4, "", 0},
-        {TransmitterKind::RemoteFirstFree, {4, 3, 2, 1, 2, 6, 4, 8}, 3, "", 1},
+        // falling order: the same set's code, B sent as the button that opens 3
+        {TransmitterKind::RemoteWithPosition, {1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF}, 4, "3", 1},
+        // several buttons open nothing
+        {TransmitterKind::RemoteFirstFree, {4, 3, 2, 1, 2, 6, 4, 8}, 3, "", 0},
     };
     for (const Case& c : cases) {
         ProgrammingRecord r = record(c.kind, 12345678, c.entrySlots);
@@ -105,6 +109,69 @@ TEST_F(TransmitterModel, EverySingleButtonOpensItsSlotsEntry) {
         ASSERT_TRUE(remote);
         EXPECT_EQ(remote->receiverNumber, 0);
         EXPECT_EQ(remote->entry, entry);
+    }
+}
+
+// Programmed as the programming view programs it, every function of every
+// layout shows the entry its selector chose, whatever the entries are.
+TEST_F(TransmitterModel, EveryFunctionOfAProgrammedRecordShowsItsEntry) {
+    struct Press {
+        char button;
+        int times;
+        const char* entry;
+    };
+    struct Case {
+        const char* what;
+        int kindIndex;
+        ButtonLayout layout;
+        EntrySelectors selectors; // cb1..cb8
+        std::vector<Press> presses;
+        std::uint8_t mainCode; // what the four main functions share (0: none)
+    };
+    const Case cases[] = {
+        {"four buttons, defaults", kKindIndexWithPosition, ButtonLayout::FourButton,
+         {4, 3, 2, 1, 2, 4, 6, 8}, {{'A', 1, "1"}, {'B', 1, "2"}, {'C', 1, "3"}, {'D', 1, "4"}}, 1},
+        {"four buttons, not rising", kKindIndexFirstFree, ButtonLayout::FourButton,
+         {2, 9, 1, 5, 2, 4, 6, 8}, {{'A', 1, "5"}, {'B', 1, "1"}, {'C', 1, "9"}, {'D', 1, "2"}},
+         assignmentCodeFor({1, 2, 5, 9})},
+        {"four buttons, a block out of order", kKindIndexWithPosition, ButtonLayout::FourButton,
+         {13, 16, 14, 15, 0, 0, 0, 0},
+         {{'A', 1, "15"}, {'B', 1, "14"}, {'C', 1, "16"}, {'D', 1, "13"}}, 214},
+        {"four buttons, one entry twice and one inactive", kKindIndexFirstFree,
+         ButtonLayout::FourButton, {0, 42, 7, 7, 0, 0, 0, 0},
+         {{'A', 1, "7"}, {'B', 1, "7"}, {'C', 1, "42"}, {'D', 1, ""}}, 0},
+        {"two buttons, defaults", kKindIndexWithPosition, ButtonLayout::TwoButton,
+         {7, 5, 3, 1, 2, 4, 6, 8},
+         {{'A', 1, "1"}, {'A', 2, "3"}, {'A', 3, "5"}, {'A', 4, "7"},
+          {'B', 1, "2"}, {'B', 2, "4"}, {'B', 3, "6"}, {'B', 4, "8"}}, 1},
+        {"two buttons, single presses only", kKindIndexFirstFree, ButtonLayout::TwoButton,
+         {0, 0, 0, 99, 30, 0, 0, 0}, {{'A', 1, "99"}, {'B', 1, "30"}, {'A', 2, ""}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordRequest request;
+        request.kindIndex = c.kindIndex;
+        request.layout = c.layout;
+        request.selectors = c.selectors;
+        request.serialSource = 0x0ABCDEF;
+        request.receiverNumber = 12345678;
+        request.position = 1000;
+        CipherBuffers keys(test::testKeys());
+        const auto record = buildProgrammingRecord(request, keys);
+        ASSERT_TRUE(record);
+        VirtualTransmitter t(*record, c.layout);
+        for (const Press& p : c.presses) {
+            SCOPED_TRACE(std::string(1, p.button) + " x" + std::to_string(p.times));
+            const auto remote = OdczytPilotaAutomatycznego(
+                buffers, t.press(buttonValueForLetter(p.button), p.times), receivers);
+            ASSERT_TRUE(remote);
+            EXPECT_EQ(remote->receiverNumber, 12345678);
+            EXPECT_EQ(remote->entry, p.entry);
+            const bool mainFunction = p.times <= (c.layout == ButtonLayout::TwoButton ? 2 : 1);
+            if (mainFunction && c.mainCode != 0) {
+                EXPECT_EQ(remote->assignmentCode, c.mainCode);
+            }
+        }
     }
 }
 
