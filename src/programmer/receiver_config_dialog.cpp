@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -38,6 +39,10 @@ TForm10::TForm10(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
     setWindowTitle(QStringLiteral("Konfiguracja obiektu"));
     setModal(true);
     c = buildReceiverConfigControls(this);
+    // No button is the default: Enter typed in a field neither stores the PIN
+    // as the default one nor sends anything (see keyPressEvent).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     resize(560, 440);
 
     m_sender = new ConfigurationSender(*m_main.link(), this);
@@ -116,6 +121,17 @@ void TForm10::FormShow() {
     c.PageControl1->setTabVisible(page, management);
     c.PageControl1->setTabEnabled(page, management);
     followProgrammer();
+}
+
+void TForm10::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter presses a focused button and nothing else.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm10::fillReceiverLists() {

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <map>
 
@@ -228,6 +229,33 @@ TEST_F(ReceiverConfigDialogTest, DefaultPinIsSavedAndSurvivesARestart) {
     withDialog([&](TForm10& form) {
         EXPECT_EQ(form.controls().pin->text(), QStringLiteral("004321"));
     });
+}
+
+TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
+    const std::string before = windows().frm_main->database()->pin_dom();
+    ASSERT_NE(before, "654321");
+    withDialog([&](TForm10& form) {
+        const auto& c = form.controls();
+        chooseReceiver(c.serial, QStringLiteral("12345678"));
+        c.pin->setText(QStringLiteral("654321"));
+        for (QWidget* field : std::initializer_list<QWidget*>{c.pin, c.serial, c.ComboBox1,
+                                                              c.ComboBox2, c.tryb1, c.tryb2}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(windows().frm_main->database()->pin_dom(), before);
+        }
+        EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+        for (QPushButton* button : form.findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        // A focused button takes Enter as its own.
+        c.Button3->setFocus();
+        QTest::keyClick(c.Button3, Qt::Key_Return);
+    });
+    EXPECT_TRUE(sentFrames().empty());
+    EXPECT_EQ(windows().frm_main->database()->pin_dom(), "654321");
 }
 
 TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManagementWindow) {
