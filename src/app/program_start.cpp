@@ -59,8 +59,17 @@ void showProgrammerSimulator() {
         const QSize decoration = main->frameGeometry().size() - main->geometry().size();
         const QRect available =
             main->screen() ? main->screen()->availableGeometry() : main->frameGeometry();
-        window->move(placeBeside(main->frameGeometry(), window->size() + decoration, available));
+        const SideBySide place =
+            placeSideBySide(main->frameGeometry(), window->size() + decoration, available);
+        if (place.main != main->frameGeometry().topLeft())
+            main->move(place.main);
+        window->move(place.helper);
+        // The installer starts in the main window: the helper takes no focus
+        // and, where it cannot go beside it, stays behind it.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->show();
+        main->raise();
+        main->activateWindow();
     });
 }
 

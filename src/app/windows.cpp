@@ -12,6 +12,7 @@
 #include "programmer/receiver_config_dialog.h"
 #include "offline/offline_editor_tab.h"
 #include "receiver/management_window.h"
+#include "ui/dialog_modality.h"
 
 namespace torvalink::app {
 
@@ -34,6 +35,7 @@ Windows& windows() { return g_windows; }
 void createWindows(AppContext context) {
     g_windows.frm_main = new Tfrm_main(std::move(context));
     Tfrm_main* main = g_windows.frm_main;
+    new ui::DialogModality(main);
     g_windows.frm_dbloc = new Tfrm_dbloc(main);
     g_windows.frm_haslo = new Tfrm_haslo(*main);
     g_windows.frm_ust = new Tfrm_ust(*main);
@@ -57,7 +59,8 @@ void createWindows(AppContext context) {
     g_windows.Form5 = new programmer::TForm5(*main);
     g_windows.Form1 = new receiver::TForm1(main);
     g_windows.Form1->offlineEditor()->setAddTransmitter(
-        [](std::vector<offline::Trecord_offline>& table, const QString& number) {
+        [](std::vector<offline::Trecord_offline>& table,
+           const offline::OfflineEditorTab::ReceiverNumberSource& number) {
             return g_windows.Form5->open(table, number);
         });
     g_windows.Form10->openReceiverManagement = [] {

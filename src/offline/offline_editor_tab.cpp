@@ -279,17 +279,22 @@ void OfflineEditorTab::Button9Click() {
     if (!m_addTransmitter)
         return;
     hideNameEditor();
-    QString number = QString::fromStdString(joinNumberFields(m_panel->numberFields()));
-    if (number.size() < 8) {
-        TForm6->exec();
-        // Closed by OK or by its close button alike: only a whole number counts.
-        if (!TForm6->complete())
-            return;
-        number = TForm6->number();
-        m_panel->setNumberFields(splitReceiverNumber(number.toStdString()));
-    }
-    m_panel->setNumberEditable(false);
-    if (m_addTransmitter(baza_pilotow_offline, number))
+    // Asked only once the dialog found the programmer: without it nothing is
+    // asked and the number fields stay as they are.
+    const auto receiverNumber = [this]() -> std::optional<QString> {
+        QString number = QString::fromStdString(joinNumberFields(m_panel->numberFields()));
+        if (number.size() < 8) {
+            TForm6->exec();
+            // Closed by OK or by its close button alike: only a whole number counts.
+            if (!TForm6->complete())
+                return std::nullopt;
+            number = TForm6->number();
+            m_panel->setNumberFields(splitReceiverNumber(number.toStdString()));
+        }
+        m_panel->setNumberEditable(false);
+        return number;
+    };
+    if (m_addTransmitter(baza_pilotow_offline, receiverNumber))
         refreshRows();
 }
 

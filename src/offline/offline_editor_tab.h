@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,13 @@ public:
     // Removes the first record at that position and its row.
     void offline_delete(std::int32_t position);
 
-    // The add-transmitter dialog: opened on the table for an eight-digit
-    // receiver number, it answers whether it changed the table. Until it is
-    // given, "Dadaj pilota" stays disabled.
-    using AddTransmitter =
-        std::function<bool(std::vector<Trecord_offline>& table, const QString& number)>;
+    // The add-transmitter dialog: it checks for the programmer first, then
+    // takes the eight-digit receiver number from `number` (none: it does not
+    // open), opens on the table and answers whether it changed the table.
+    // Until it is given, "Dadaj pilota" stays disabled.
+    using ReceiverNumberSource = std::function<std::optional<QString>()>;
+    using AddTransmitter = std::function<bool(std::vector<Trecord_offline>& table,
+                                              const ReceiverNumberSource& number)>;
     void setAddTransmitter(AddTransmitter add);
     receiver::ReceiverNumberPrompt* numberPrompt() const { return TForm6.get(); }
 

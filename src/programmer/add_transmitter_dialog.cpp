@@ -119,6 +119,11 @@ QString TForm5::say(const char* polish, const char* english) const {
 }
 
 bool TForm5::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {
+    return open(table, [&numer]() -> std::optional<QString> { return numer; });
+}
+
+bool TForm5::open(std::vector<offline::Trecord_offline>& table,
+                  const std::function<std::optional<QString>()>& numer) {
     // The dialog holds its own opening of the programmer only while it is open.
     CurrentDevice->start();
     if (!JestProgramator()) {
@@ -128,8 +133,13 @@ bool TForm5::open(std::vector<offline::Trecord_offline>& table, const QString& n
                             "Please connect TorvaLink programmer to PC"));
         return false;
     }
+    const std::optional<QString> number = numer();
+    if (!number) {
+        CurrentDevice->release();
+        return false;
+    }
     m_table = &table;
-    numer_odbiornika = numer;
+    numer_odbiornika = *number;
     m_changed = false;
     exec();
     m_table = nullptr;

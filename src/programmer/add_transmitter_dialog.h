@@ -9,6 +9,7 @@
 #include "programmer/cipher_buffers.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,13 @@ public:
     explicit TForm5(app::Tfrm_main& main);
     ~TForm5() override;
 
-    // Opens the dialog modally on `table` for receiver `numer` (eight digits),
-    // with its own link to the programmer for as long as it is open. Without a
-    // programmer it warns and does not open. Returns whether the table was changed.
+    // Opens the dialog modally on `table`, with its own link to the programmer
+    // for as long as it is open. The programmer is checked first: without it
+    // the dialog warns and does not open, and `numer` is not asked for the
+    // receiver number (eight digits; none: it does not open). Returns whether
+    // the table was changed.
+    bool open(std::vector<offline::Trecord_offline>& table,
+              const std::function<std::optional<QString>()>& numer);
     bool open(std::vector<offline::Trecord_offline>& table, const QString& numer);
 
     bool JestProgramator() const;

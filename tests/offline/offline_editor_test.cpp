@@ -400,8 +400,12 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
 TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
     EXPECT_FALSE(tab()->Button9->isEnabled()) << "no add-transmitter dialog given";
     QStringList numbers;
-    tab()->setAddTransmitter([&](std::vector<Trecord_offline>& table, const QString& number) {
-        numbers << number;
+    tab()->setAddTransmitter([&](std::vector<Trecord_offline>& table,
+                                 const OfflineEditorTab::ReceiverNumberSource& number) {
+        const std::optional<QString> given = number();
+        if (!given)
+            return false;
+        numbers << *given;
         table.push_back({.serial = 99, .lp = 7, .nazwa = "false"});
         return true;
     });

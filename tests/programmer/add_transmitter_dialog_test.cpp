@@ -1,10 +1,14 @@
 #include "app/program_start.h"
 #include "app/windows.h"
+#include "offline/offline_editor_tab.h"
+#include "offline/offline_settings_panel.h"
 #include "offline/offline_tables.h"
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/decryption_key.h"
 #include "programmer/programmer_link.h"
+#include "programmer/programmer_simulator_window.h"
 #include "programmer/simulated_programmer.h"
+#include "receiver/management_window.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
 
@@ -12,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 namespace torvalink::test {
 namespace {
@@ -178,6 +184,51 @@ TEST_F(AddTransmitterDialogTest, WithoutAProgrammerTheDialogDoesNotOpen) {
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Nie wykryto programatora TorvaLink!"));
     EXPECT_EQ(responder.boxes[0].family, ui::BoxFamily::Bt);
+    EXPECT_EQ(sim->openConnections(), 0u);
+}
+
+TEST_F(AddTransmitterDialogTest, TheSimulatorWindowPressesAButtonWhileTheDialogIsOpen) {
+    startWith(TransmitterKind::RemoteWithPosition);
+    programmer::ProgrammerSimulatorWindow simulator(sim);
+    simulator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&simulator));
+    auto table = tableAt({1, 2}, 5000);
+    withDialog(table, [&](TForm5& form) {
+        find<QPushButton>(&form, "Button1")->click();
+        // Through the window system, as the installer's click comes: a window
+        // blocked by the dialog would drop it.
+        QPushButton* a = find<QPushButton>(&simulator, "btnA");
+        QTest::mouseClick(simulator.windowHandle(), Qt::LeftButton, {},
+                          a->mapTo(&simulator, a->rect().center()));
+        ASSERT_TRUE(ui::processEventsUntil(
+            [&] { return !find<QLabel>(&form, "Label10")->text().isEmpty(); }, 3000));
+        EXPECT_EQ(find<QLabel>(&form, "Label8")->text(), QStringLiteral("zdalny"));
+        EXPECT_EQ(find<QLineEdit>(&form, "Edit1")->text(), QStringLiteral("259"));
+        find<QPushButton>(&form, "Button3")->click();
+    });
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2].lp, 259);
+}
+
+TEST_F(AddTransmitterDialogTest, WithoutAProgrammerDadajPilotaAsksNothingAndLocksNothing) {
+    startWith(TransmitterKind::Local);
+    sim->setPlugged(false);
+    offline::OfflineEditorTab* editor = windows().Form1->offlineEditor();
+    editor->settingsPanel()->Edit7->setText(QStringLiteral("12"));
+    QString prompted;
+    QTimer::singleShot(0, editor, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            prompted = modal->objectName();
+            modal->close();
+        }
+    });
+    editor->Button9->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompted, QString()) << "the receiver number was asked for";
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Nie wykryto programatora TorvaLink!"));
+    EXPECT_TRUE(editor->settingsPanel()->Edit7->isEnabled());
+    EXPECT_EQ(editor->settingsPanel()->Edit7->text(), QStringLiteral("12"));
     EXPECT_EQ(sim->openConnections(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/color_button.h"
 #include "ui/wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,34 @@ TEST_F(MainWindowProgrammerTest, SimulatorWindowDrivesTheProgrammer) {
     find<QCheckBox>(&window, "chbPodlaczony")->click();
     EXPECT_FALSE(sim->plugged());
     EXPECT_TRUE(find<QLabel>(&window, "lblTryb")->text().contains(QStringLiteral("odłączony")));
+}
+
+class SimulatorStartTest : public GuiTest {
+protected:
+    void TearDown() override {
+        app::closeProgrammerSimulator();
+        app::destroyWindows();
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(SimulatorStartTest, TheSimulatorWindowOpensWithoutTakingTheFocus) {
+    auto context = app::loadAppContext(programFolder());
+    app::chooseProgrammerTransport(context, true);
+    ASSERT_TRUE(app::startProgram(std::move(context)));
+    app::Tfrm_main* main = windows().frm_main;
+    app::showProgrammerSimulator();
+    QWidget* simulator = nullptr;
+    ASSERT_TRUE(ui::processEventsUntil(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("ProgrammerSimulatorWindow") && w->isVisible())
+                    simulator = w;
+            return simulator != nullptr;
+        },
+        3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main);
 }
 
 } // namespace
