@@ -45,9 +45,10 @@ TEST(SideWindowPlacement, TheMainWindowMakesRoomWhenTheScreenHasIt) {
         EXPECT_EQ(place.main, c.main2) << c.what;
         EXPECT_EQ(place.helper, c.helper) << c.what;
         EXPECT_EQ(place.overlaps, c.overlaps) << c.what;
-        if (!c.overlaps)
+        if (!c.overlaps) {
             EXPECT_FALSE(QRect(place.helper, helper).intersects(QRect(place.main, c.main.size())))
                 << c.what;
+        }
     }
 }
 
