@@ -1,5 +1,6 @@
-// Renders the login window, every view of the main window and its dialogs to PNG files, for the
-// README and for checking the look of the windows in both languages:
+// Renders the login window, every view of the main window, its dialogs and the programmer
+// simulator's window to PNG files, for the README and for checking the look of the windows in
+// both languages:
 //   torvalink-screenshots OUTPUT_FOLDER [pl|en]
 // It runs on scratch settings and data folders, never the user's own.
 
@@ -12,6 +13,7 @@
 #include "app/windows.h"
 #include "database/receiver_database.h"
 #include "programmer/add_transmitter_dialog.h"
+#include "programmer/programmer_simulator_window.h"
 #include "programmer/programming_view.h"
 #include "programmer/reading_view.h"
 #include "programmer/receiver_config_dialog.h"
@@ -24,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -203,6 +206,20 @@ int main(int argc, char* argv[]) {
     torvalink::ui::processEventsFor(200);
     ok &= save(windows().Form5, folder + QStringLiteral("/TForm5") + suffix);
     windows().Form5->hide();
+    // The programmer simulator's window, with four buttons and with two.
+    {
+        namespace programmer = torvalink::programmer;
+        auto simulator = std::make_shared<programmer::SimulatedProgrammer>(
+            programmer::factoryTransmitterRecord({}, 0x0A1B2C3));
+        programmer::ProgrammerSimulatorWindow window(simulator);
+        window.setEnglish(english);
+        window.show();
+        torvalink::ui::processEventsFor(100);
+        ok &= save(&window, folder + QStringLiteral("/simulator") + suffix);
+        window.findChild<QComboBox*>(QStringLiteral("comUklad"))->setCurrentIndex(1);
+        torvalink::ui::processEventsFor(100);
+        ok &= save(&window, folder + QStringLiteral("/simulator-two-buttons") + suffix);
+    }
     QDialog* about = english ? static_cast<QDialog*>(windows().frm_about2)
                              : static_cast<QDialog*>(windows().frm_about);
     about->show();
