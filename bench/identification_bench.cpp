@@ -1,9 +1,13 @@
 // Identifying a received code in the reading view against the generated
 // database (10,000 receivers, every tenth deleted): from the programmer's
-// report to the filled panel. The remote transmitter belongs to the last
-// receiver of the list, so every key before it is tried.
+// report to the filled panel. Every present receiver's key is tried on every
+// code, wherever its transmitter's receiver stands in the list.
 //
-// Target: <= 10 ms per code.
+// Goal: <= 3 ms per code, report to filled panel (one key at a time this was
+// about 5 ms to the first fitting receiver, at 2.1 M decryptions/s).
+// BM_RemoteTestFloor is the cipher work alone on the same receivers, the
+// floor under the other two; decryptions/s counts the present receivers'
+// keys tried per second.
 
 #include "app/main_window.h"
 #include "app/program_start.h"
@@ -40,6 +44,15 @@ std::array<std::vector<std::uint8_t>, 2> reportsOf(programmer::VirtualTransmitte
     return reports;
 }
 
+std::vector<std::int32_t> presentNumbers() {
+    return programmer::presentCandidates(*windows().frm_main->database()).numbers;
+}
+
+void countDecryptions(benchmark::State& state) {
+    state.counters["decryptions/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * presentNumbers().size()), benchmark::Counter::kIsRate);
+}
+
 // `label`: the value that must be filled after each code (none: no check).
 void identify(benchmark::State& state, const std::array<std::vector<std::uint8_t>, 2>& reports,
               const char* label) {
@@ -53,6 +66,7 @@ void identify(benchmark::State& state, const std::array<std::vector<std::uint8_t
             std::abort(); // the benchmark would measure the wrong thing
         }
     }
+    countDecryptions(state);
 }
 
 void BM_IdentifyRemoteOfLastReceiver(benchmark::State& state) {
@@ -81,11 +95,21 @@ void BM_IdentifyUnknown(benchmark::State& state) {
     q.receiverNumber = 99999999; // not in the database
     programmer::CipherBuffers buffers(*windows().frm_main->cipher());
     const auto record = programmer::buildProgrammingRecord(q, buffers);
-    // Not checked: a code passes the 12-bit validity test of a wrong key once in
-    // 4,096 tries, so among 9,000 receivers a stranger usually meets one early.
+    // Not checked: a wrong key accepts a code about once in 33,000 tries, so
+    // among 9,000 receivers a stranger is sometimes shown as "not certain".
     identify(state, reportsOf(programmer::VirtualTransmitter(*record)), nullptr);
 }
 BENCHMARK(BM_IdentifyUnknown)->Unit(benchmark::kMillisecond);
+
+void BM_RemoteTestFloor(benchmark::State& state) {
+    const std::vector<std::int32_t> numbers = presentNumbers();
+    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    const programmer::ReceivedCodeBytes code{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x2F, 0x00};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(programmer::fittingReceivers(buffers, code, numbers));
+    countDecryptions(state);
+}
+BENCHMARK(BM_RemoteTestFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
