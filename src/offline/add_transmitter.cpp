@@ -55,6 +55,27 @@ std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& b
     return heard;
 }
 
+ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers, const programmer::ReceivedCodeBytes& code,
+                            std::int32_t receiverNumber, const programmer::DatabaseCandidates& database) {
+    std::vector<std::int32_t> numbers{receiverNumber};
+    numbers.insert(numbers.end(), database.numbers.begin(), database.numbers.end());
+    const auto inDatabase = std::find(database.numbers.begin(), database.numbers.end(), receiverNumber);
+    const programmer::CandidateLog log = [&](std::size_t index) {
+        if (index > 0)
+            return database.log(index - 1);
+        if (inDatabase == database.numbers.end())
+            return std::vector<TransmitterEntry>{};
+        return database.log(static_cast<std::size_t>(inDatabase - database.numbers.begin()));
+    };
+    const auto id = programmer::identifyTransmitter(buffers, code, numbers, log);
+    ReceiverCheck check;
+    check.certain = id.remote && id.remote->receiverNumber == receiverNumber && id.remoteCertain;
+    for (const programmer::RemoteCandidate& c : id.remotes)
+        if (c.transmitter.receiverNumber != receiverNumber)
+            check.otherFits.push_back(c.transmitter.receiverIndex - 1);
+    return check;
+}
+
 PositionProposal znajdz_numer(const std::vector<Trecord_offline>& table, std::uint32_t serial) {
     // Walks the table once per candidate, as the list is unsorted.
     std::int32_t candidate = 1;

@@ -7,6 +7,7 @@
 #include "offline/offline_file.h"
 #include "programmer/cipher_buffers.h"
 #include "programmer/received_code.h"
+#include "programmer/transmitter_identification.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,17 @@ bool isNewCode(const programmer::ReceivedCodeBytes& previous,
 std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& buffers,
                                                     const programmer::ReceivedCodeBytes& code,
                                                     std::int32_t receiverNumber);
+
+// Whether a remote code heard for one receiver is certain to be its: the rule
+// of identifyTransmitter with that receiver first and then `database` (the
+// present receivers, whose logs confirm). `otherFits` are the indexes into
+// database.receivers of the other receivers the code fits, best first.
+struct ReceiverCheck {
+    bool certain = true;
+    std::vector<std::size_t> otherFits;
+};
+ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers, const programmer::ReceivedCodeBytes& code,
+                            std::int32_t receiverNumber, const programmer::DatabaseCandidates& database);
 
 // Positions of a receiver's table run from 1 to this.
 inline constexpr std::int32_t kMaxOfflinePosition = 1001;

@@ -1,6 +1,7 @@
 #include "programmer/add_transmitter_dialog.h"
 
 #include "app/main_window.h"
+#include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/transmitter_identification.h"
 #include "ui/message_box.h"
@@ -84,6 +85,10 @@ TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
     row(6, Label3, Edit2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
+    LabelInneOdbiorniki = named<QLabel>(this, "LabelInneOdbiorniki");
+    LabelInneOdbiorniki->setWordWrap(true);
+    LabelInneOdbiorniki->hide();
+    layout->addWidget(LabelInneOdbiorniki);
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -183,6 +188,7 @@ void TForm5::setListening(bool listening) {
 void TForm5::Button1Click() {
     for (QLabel* value : {Label8, Label10, Label11, Label12})
         value->clear();
+    LabelInneOdbiorniki->hide();
     m_heard.reset();
     if (JestProgramator()) {
         OutputReport report{};
@@ -229,6 +235,7 @@ void TForm5::ReceiveUsb(const ReceivedCodeBytes& code) {
         return;
     }
     showHeard(*heard);
+    showOtherReceivers(code);
     setListening(false);
     if (heard->kind != HeardKind::RemoteWithPosition)
         znajdz_numer();
@@ -259,6 +266,36 @@ void TForm5::showHeard(const offline::HeardTransmitter& heard) {
     Edit1->setText(carriesPosition ? QString::number(*heard.position) : QString());
     RadioButton1->setEnabled(!heard.remote());
     RadioButton2->setEnabled(!heard.remote());
+}
+
+void TForm5::showOtherReceivers(const ReceivedCodeBytes& code) {
+    LabelInneOdbiorniki->hide();
+    const ReceiverDatabase* db = m_main.database();
+    if (!m_heard || !m_heard->remote() || !db)
+        return;
+    const DatabaseCandidates candidates = presentCandidates(*db);
+    const offline::ReceiverCheck check = offline::checkReceiver(
+        *m_cipher, code, receiverNumberValue(numer_odbiornika.toStdString()), candidates);
+    QStringList listed;
+    for (const std::size_t i : check.otherFits) {
+        const Todbiornik& r = *candidates.receivers[i];
+        listed << QString::fromStdString(r.opis.empty() ? r.numer : r.numer + " (" + r.opis + ")");
+    }
+    QString line;
+    if (!check.certain)
+        line = say("Nie wiadomo, czy pilot należy do tego odbiornika.",
+                   "It is not certain that the transmitter belongs to this receiver.");
+    if (!listed.isEmpty()) {
+        const QString also =
+            listed.size() == 1
+                ? say("Kod pasuje też do 1 innego odbiornika: %1", "The code also fits 1 other receiver: %1")
+                      .arg(listed.front())
+                : say("Kod pasuje też do %1 innych odbiorników: %2", "The code also fits %1 other receivers: %2")
+                      .arg(QString::number(listed.size()), listed.join(QStringLiteral(", ")));
+        line = line.isEmpty() ? also : line + QLatin1Char(' ') + also;
+    }
+    LabelInneOdbiorniki->setText(line);
+    LabelInneOdbiorniki->setVisible(!line.isEmpty());
 }
 
 void TForm5::znajdz_numer() {

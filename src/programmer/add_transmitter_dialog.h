@@ -60,6 +60,7 @@ private:
     void FormShow();
     void ReceiveUsb(const ReceivedCodeBytes& code);
     void showHeard(const offline::HeardTransmitter& heard);
+    void showOtherReceivers(const ReceivedCodeBytes& code);
     void znajdz_numer();
     void setListening(bool listening);
     void warnSeveralButtons();
@@ -83,6 +84,7 @@ private:
     QLabel* Label5 = nullptr;
     QLabel* Label12 = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* LabelInneOdbiorniki = nullptr; // other receivers a remote code fits
     QLineEdit* Edit1 = nullptr;
     QLabel* Label7 = nullptr;
     QRadioButton* RadioButton1 = nullptr;

@@ -184,3 +184,40 @@ TEST(AddTransmitter, AddingMergesReplacesAppendsOrRefuses) {
 
 } // namespace
 } // namespace torvalink::offline
+
+namespace torvalink::offline {
+namespace {
+
+// A code heard for this receiver that a database receiver's key also accepts:
+// not certain to be this receiver's until its log holds the transmitter.
+TEST(AddTransmitter, ReceiverCheckNamesTheOtherReceiversTheCodeFits) {
+    const programmer::ReceivedCodeBytes code = press(TransmitterKind::RemoteFirstFree, kReceiver, 2);
+    programmer::CipherBuffers buffers(programmer::test::testKeys());
+    std::vector<std::int32_t> range(400000);
+    for (std::size_t i = 0; i < range.size(); ++i)
+        range[i] = 10000000 + static_cast<std::int32_t>(i);
+    const auto chance = programmer::fittingReceivers(buffers, code, range);
+    ASSERT_FALSE(chance.empty());
+
+    std::vector<TransmitterEntry> ownerLog;
+    programmer::DatabaseCandidates database;
+    database.numbers = {11111111, chance.front().receiverNumber, kReceiver};
+    database.log = [&](std::size_t index) {
+        return index == 2 ? ownerLog : std::vector<TransmitterEntry>{};
+    };
+    EXPECT_TRUE(checkReceiver(buffers, code, kReceiver, {}).certain);
+    const ReceiverCheck unsure = checkReceiver(buffers, code, kReceiver, database);
+    EXPECT_FALSE(unsure.certain);
+    EXPECT_EQ(unsure.otherFits, std::vector<std::size_t>{1});
+
+    TransmitterEntry entry;
+    entry.kr = "1";
+    entry.serial = std::to_string(0x5021F);
+    ownerLog.push_back(entry);
+    const ReceiverCheck confirmed = checkReceiver(buffers, code, kReceiver, database);
+    EXPECT_TRUE(confirmed.certain);
+    EXPECT_EQ(confirmed.otherFits, std::vector<std::size_t>{1});
+}
+
+} // namespace
+} // namespace torvalink::offline
