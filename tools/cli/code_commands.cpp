@@ -79,7 +79,8 @@ void printRemote(const TransmitterIdentification& id, const std::vector<Candidat
     // What depends on a key that may be the wrong one is not stated as fact.
     const bool certain = id.remoteCertain;
     const std::string notCertain = "not certain";
-    out << (r.kind == TransmitterKind::RemoteWithPosition
+    out << (!certain ? "remote transmitter, kind not certain\n"
+            : r.kind == TransmitterKind::RemoteWithPosition
                 ? "remote transmitter with position number\n"
                 : "remote transmitter, first free position\n");
     out << "receiver: " << (certain ? candidates[r.receiverIndex].label : notCertain) << '\n';
