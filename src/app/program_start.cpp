@@ -77,10 +77,10 @@ void closeProgrammerSimulator() {
     g_simulatorWindow.reset();
 }
 
-AppContext loadAppContext(const QString& programFolder) {
+AppContext loadAppContext(const QString& programFolder, const DataFileEnvironment& env) {
     AppContext context;
     context.programFolder = programFolder;
-    auto file = findInstallationSettingsFile(QFile::encodeName(programFolder).toStdString());
+    auto file = findInstallationSettingsFile(QFile::encodeName(programFolder).toStdString(), env);
     auto settings = file ? loadInstallationSettings(*file) : Result<InstallationSettings>(Error{file.error()});
     if (settings) {
         context.installation = std::move(*settings);

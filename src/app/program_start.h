@@ -4,14 +4,17 @@
 // installation settings, creates the windows and runs the start-up sequence.
 
 #include "app/main_window.h"
+#include "common/data_files.h"
 
 class QString;
 
 namespace torvalink::app {
 
-// Reads installation.xml from the program folder; a problem is shown to the
-// user (naming the file, never a value) and the result is then empty.
-AppContext loadAppContext(const QString& programFolder);
+// Reads installation.xml from the program folder (or the configuration folders
+// of `env`); a problem is shown to the user (naming the file, never a value)
+// and the result is then empty.
+AppContext loadAppContext(const QString& programFolder,
+                          const DataFileEnvironment& env = DataFileEnvironment::current());
 
 // The USB programmer: hidapi, or with `simulate` the programmer simulator,
 // whose window is shown beside the main window by showProgrammerSimulator().

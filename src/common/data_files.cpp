@@ -25,7 +25,7 @@ std::optional<std::string> variable(const char* name) {
 } // namespace
 
 DataFileEnvironment DataFileEnvironment::current() {
-    return {variable("XDG_CONFIG_HOME"), variable("HOME")};
+    return {variable("XDG_CONFIG_HOME"), variable("HOME"), std::filesystem::path("/etc")};
 }
 
 std::vector<fs::path> languageFileCandidates(const fs::path& programFolder) {
@@ -46,7 +46,8 @@ std::vector<fs::path> installationSettingsCandidates(const fs::path& programFold
         places.push_back(fs::path(*env.xdgConfigHome) / kFolderName / kInstallationSettingsFileName);
     else if (env.home)
         places.push_back(fs::path(*env.home) / ".config" / kFolderName / kInstallationSettingsFileName);
-    places.push_back(fs::path("/etc") / kFolderName / kInstallationSettingsFileName);
+    if (env.systemConfigFolder)
+        places.push_back(*env.systemConfigFolder / kFolderName / kInstallationSettingsFileName);
 #else
     (void)env;
 #endif

@@ -14,10 +14,12 @@
 
 namespace torvalink {
 
-// The environment values the search depends on; tests pass their own.
+// The environment values the search depends on; tests pass their own, so that
+// they never read a file of the machine they run on.
 struct DataFileEnvironment {
     std::optional<std::string> xdgConfigHome;
     std::optional<std::string> home;
+    std::optional<std::filesystem::path> systemConfigFolder; // /etc; not looked at when empty
 
     static DataFileEnvironment current();
 };

@@ -25,7 +25,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    bool start() { return app::startProgram(app::loadAppContext(programFolder())); }
+    bool start() { return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment())); }
     void restart() {
         app::destroyWindows();
         ASSERT_TRUE(start());

@@ -36,7 +36,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    bool start() { return app::startProgram(app::loadAppContext(programFolder())); }
+    bool start() { return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment())); }
 
     // Runs the program once from start to a normal close.
     void runOnce() {
@@ -146,6 +146,9 @@ TEST_F(MainWindowTest, WithoutInstallationSettingsTheDatabaseIsOffAndSaysSo) {
     EXPECT_FALSE(find<QPushButton>(main, "btnDodajOdbiornik")->isEnabled());
     EXPECT_TRUE(find<QLabel>(main, "StatusPanel2")->text().contains(QStringLiteral("wyłączona")));
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("Eksportuj1"))->isEnabled());
+    ASSERT_FALSE(responder.boxes.isEmpty());
+    EXPECT_TRUE(responder.boxes.front().text.contains(systemConfigFolder()))
+        << "the test's stand-in for /etc is looked at, never the machine's own";
 }
 
 TEST_F(MainWindowTest, BrokenDatabaseIsMovedAsideOnlyWhenTheUserAgrees) {

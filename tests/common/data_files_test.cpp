@@ -20,19 +20,26 @@ TEST(DataFiles, PlacesInOrder) {
     struct Case {
         const char* what;
         DataFileEnvironment env;
-        const char* userPlace;
+        std::vector<fs::path> after; // the places after the program folder
     };
     const Case cases[] = {
-        {"XDG_CONFIG_HOME wins over HOME", {"/cfg", "/home/u"}, "/cfg/torvalink/installation.xml"},
-        {"no XDG_CONFIG_HOME: ~/.config", {std::nullopt, "/home/u"}, "/home/u/.config/torvalink/installation.xml"},
-        {"a relative XDG_CONFIG_HOME is ignored", {"cfg", "/home/u"}, "/home/u/.config/torvalink/installation.xml"},
+        {"XDG_CONFIG_HOME wins over HOME", {"/cfg", "/home/u", "/etc"},
+         {"/cfg/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
+        {"no XDG_CONFIG_HOME: ~/.config", {std::nullopt, "/home/u", "/etc"},
+         {"/home/u/.config/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
+        {"a relative XDG_CONFIG_HOME is ignored", {"cfg", "/home/u", "/etc"},
+         {"/home/u/.config/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
+        {"the system folder is the caller's", {std::nullopt, "/home/u", "/tmp/t/etc"},
+         {"/home/u/.config/torvalink/installation.xml", "/tmp/t/etc/torvalink/installation.xml"}},
+        {"no system folder: none looked at", {std::nullopt, "/home/u", std::nullopt},
+         {"/home/u/.config/torvalink/installation.xml"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(installationSettingsCandidates(bin, c.env),
-                  (std::vector<fs::path>{"/usr/bin/installation.xml", c.userPlace,
-                                         "/etc/torvalink/installation.xml"}))
-            << c.what;
+        std::vector<fs::path> expected{"/usr/bin/installation.xml"};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(installationSettingsCandidates(bin, c.env), expected) << c.what;
     }
+    EXPECT_EQ(DataFileEnvironment::current().systemConfigFolder, fs::path("/etc"));
 }
 #endif
 

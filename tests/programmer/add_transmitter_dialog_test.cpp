@@ -39,7 +39,7 @@ protected:
 
     // Starts the program with the simulator holding a transmitter of this kind.
     void startWith(TransmitterKind kind) {
-        auto context = app::loadAppContext(programFolder());
+        auto context = app::loadAppContext(programFolder(), dataFileEnvironment());
         ASSERT_TRUE(context.installation);
         programmer::CipherBuffers keys(programmer::cipherKeysFrom(*context.installation));
         const bool remote = kind != TransmitterKind::Local;

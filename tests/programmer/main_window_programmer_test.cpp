@@ -22,7 +22,7 @@ class MainWindowProgrammerTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        auto context = app::loadAppContext(programFolder());
+        auto context = app::loadAppContext(programFolder(), dataFileEnvironment());
         ASSERT_TRUE(context.installation);
         sim = std::make_shared<programmer::SimulatedProgrammer>(
             programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));

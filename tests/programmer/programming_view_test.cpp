@@ -46,7 +46,7 @@ class ProgrammingViewTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        auto context = app::loadAppContext(programFolder());
+        auto context = app::loadAppContext(programFolder(), dataFileEnvironment());
         ASSERT_TRUE(context.installation);
         sim = std::make_shared<SimulatedProgrammer>(
             programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));

@@ -47,7 +47,7 @@ protected:
         GuiTest::TearDown();
     }
     void startWithSimulator() {
-        auto context = app::loadAppContext(programFolder());
+        auto context = app::loadAppContext(programFolder(), dataFileEnvironment());
         ASSERT_TRUE(context.installation);
         keys = context.installation->configurationKeys;
         context.hidTransport = sim;

@@ -47,7 +47,7 @@ QStringList ScriptedResponder::texts() const {
 
 void GuiTest::SetUp() {
     const QString root = QString::fromStdString(m_root.path().string());
-    for (const char* folder : {"home", "config", "data", "runtime", "program"})
+    for (const char* folder : {"home", "config", "data", "runtime", "program", "etc"})
         QDir(root).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -91,6 +91,14 @@ QString GuiTest::dataFolder() const { return QString::fromStdString((m_root.path
 
 QString GuiTest::configFolder() const {
     return QString::fromStdString((m_root.path() / "config").string());
+}
+
+DataFileEnvironment GuiTest::dataFileEnvironment() const {
+    return {configFolder().toStdString(), home().toStdString(), m_root.path() / "etc"};
+}
+
+QString GuiTest::systemConfigFolder() const {
+    return QString::fromStdString((m_root.path() / "etc").string());
 }
 
 QString GuiTest::home() const { return QString::fromStdString((m_root.path() / "home").string()); }

@@ -4,6 +4,7 @@
 // runtime), a program folder holding copies of the shipped data files, and a
 // responder that answers message boxes and file dialogs.
 
+#include "common/data_files.h"
 #include "support/temp_dir.h"
 #include "ui/message_box.h"
 
@@ -45,6 +46,10 @@ protected:
     QString dataFolder() const;   // the application-data folder
     QString configFolder() const; // where the settings INI files live
     QString home() const;
+    // Where the program looks for its files beyond the program folder: the
+    // private HOME and a private stand-in for /etc, never the machine's own.
+    DataFileEnvironment dataFileEnvironment() const;
+    QString systemConfigFolder() const;
 
     // Whether a new database asks for the password at start (installation.xml
     // of the program folder). Tests start with "no", so that the login window
