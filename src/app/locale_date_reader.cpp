@@ -1,10 +1,14 @@
 #include "app/locale_date_reader.h"
 
 #include "database/date_pattern.h"
+#include "ui/qt_translations.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace torvalink::app {
 
@@ -24,8 +28,9 @@ QString localeDateText(const QDateTime& moment) {
     return locale.toString(moment, dateTimeFormat(locale));
 }
 
-DateReader localeDateReader() {
-    const QLocale locale;
+namespace {
+
+DateReader readerOf(const QLocale& locale) {
     const QString date = locale.dateFormat(QLocale::ShortFormat);
     const QString withTime = dateTimeFormat(locale);
     // Numeric formats (nearly every locale's short format) are read by the
@@ -43,6 +48,30 @@ DateReader localeDateReader() {
         const QDate d = moment.date();
         const QTime t = moment.time();
         return DateTimeParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    };
+}
+
+} // namespace
+
+DateReader localeDateReader() {
+    // Entries were written in the interface's format of their day: the other
+    // language's, or the system's before dates followed the interface.
+    std::vector<QLocale> locales{QLocale()};
+    for (const QLocale& other : {ui::interfaceLocale(false), ui::interfaceLocale(true), QLocale::system()}) {
+        const bool known = std::any_of(locales.begin(), locales.end(), [&](const QLocale& l) {
+            return dateTimeFormat(l) == dateTimeFormat(other);
+        });
+        if (!known)
+            locales.push_back(other);
+    }
+    std::vector<DateReader> readers;
+    for (const QLocale& locale : locales)
+        readers.push_back(readerOf(locale));
+    return [readers = std::move(readers)](std::string_view text) -> std::optional<DateTimeParts> {
+        for (const DateReader& read : readers)
+            if (auto parts = read(text))
+                return parts;
+        return std::nullopt;
     };
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Dates of programming as the database entries hold them: the user's short
-// date and long time format, without a time zone. The writer and the reader
-// (for date-column sorting) share the format, so the log sorts what was written.
+// Dates of programming as the database entries hold them: the short date and
+// long time format of the interface's locale (ui::interfaceLocale), without a
+// time zone. The reader (for date-column sorting) reads that format first, then
+// the other language's and the system's, so the log sorts what was written.
 
 #include "database/sort_and_filter.h"
 

@@ -71,8 +71,12 @@ void createWindows(AppContext context) {
     QObject::connect(main, &Tfrm_main::englishEditionChanged, main, [](bool anglik) {
         g_windows.frm_haslo->setEnglishEdition(anglik);
         g_windows.frm_ust->setEnglishEdition(anglik);
-        g_windows.frm_add->setEnglishEdition(anglik);
-        g_windows.Form1->setEnglishEdition(anglik);
+    });
+    // Windows with texts of their own speak the language chosen in the
+    // settings, as the windows of the language file do.
+    QObject::connect(main, &Tfrm_main::languageChanged, main, [](bool english) {
+        g_windows.frm_add->setEnglishEdition(english);
+        g_windows.Form1->setEnglishEdition(english);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
+#include "ui/core_message.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
@@ -365,7 +366,7 @@ void OfflineEditorTab::Button12Click() {
     if (!loaded) {
         ui::showWarning(this, BoxFamily::Bt,
                         btText(m_anglik, "Nie można wczytać pliku:\n", "Cannot open the file:\n") +
-                            QString::fromStdString(loaded.error()));
+                            ui::coreMessage(loaded.error(), m_anglik));
         return;
     }
     setTable(std::move(loaded->transmitters));

@@ -3,6 +3,7 @@
 #include "app/settings_store.h"
 #include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
+#include "ui/core_message.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
 
@@ -47,7 +48,7 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
                    QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
     const Status saved = saveOfflineFile(ui::toPath(file), config, kind);
     if (!saved) {
-        ui::showError(parent, ui::BoxFamily::Bt, QString::fromStdString(saved.error()));
+        ui::showError(parent, ui::BoxFamily::Bt, ui::coreMessage(saved.error(), anglik));
         return false;
     }
     ui::showInformation(parent, ui::BoxFamily::Bt,

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "receiver/bt_text.h"
+#include "ui/core_message.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -99,7 +100,7 @@ void TransferResultDialog::save() {
                                                std::string_view(bytes.constData(),
                                                                 static_cast<std::size_t>(bytes.size())));
     if (!written)
-        ui::showWarning(this, ui::BoxFamily::Bt, QString::fromStdString(written.error()));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
 }
 
 } // namespace torvalink::offline

@@ -119,8 +119,7 @@ TForm5::~TForm5() { CurrentDevice->release(); }
 bool TForm5::JestProgramator() const { return CurrentDevice->present(); }
 
 QString TForm5::say(const char* polish, const char* english) const {
-    // A dialog of receiver management: it follows the English-edition switch.
-    return QString::fromUtf8(m_main.anglik ? english : polish);
+    return QString::fromUtf8(m_main.jezyk == 1 ? english : polish);
 }
 
 bool TForm5::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {

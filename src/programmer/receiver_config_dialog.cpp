@@ -290,7 +290,7 @@ void TForm10::Button3Click() {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Domyślny PIN nie został zapisany:\n%1"),
                           QStringLiteral("The default PIN was not saved:\n%1"))
-                          .arg(QString::fromStdString(status.error())));
+                          .arg(m_main.coreText(status.error())));
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Main,

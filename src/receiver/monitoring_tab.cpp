@@ -7,7 +7,9 @@
 #include "receiver/history_rows.h"
 #include "receiver/online_table.h"
 #include "receiver/receiver_number_prompt.h"
+#include "ui/core_message.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/named_widget.h"
 #include "ui/keep_room.h"
 #include "ui/save_file_name.h"
@@ -135,6 +137,8 @@ std::filesystem::path MonitoringTab::defaultFolder() {
 
 void MonitoringTab::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
+    // The calendar is a window of its own: the window's locale does not reach it.
+    DateTimePicker1->calendarWidget()->setLocale(ui::interfaceLocale(anglik));
     Label17->setText(btText(anglik, "Pokaż historie z dnia:", "Date:"));
     btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
     btnEksportOkresu->setText(btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
@@ -193,7 +197,7 @@ void MonitoringTab::load_history(const QString& numer_systemu, QDate Data) {
     showStatus(day.error.empty() ? QString()
                                  : btText(m_anglik, "Nie odczytano całej historii: ",
                                           "The history could not be read in full: ") +
-                                       fromUtf8(day.error));
+                                       ui::coreMessage(day.error, m_anglik));
 }
 
 void MonitoringTab::ListView2ColumnClick(int column) {
@@ -243,7 +247,7 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
     if (!appended) {
         showStatus(btText(m_anglik, "Zdarzenie nie zostało zapisane w historii: ",
                           "The event was not saved in the history: ") +
-                   fromUtf8(appended.error()));
+                   ui::coreMessage(appended.error(), m_anglik));
         return;
     }
     const QDate day = dateOf(appended->day);
@@ -303,7 +307,7 @@ void MonitoringTab::exportDay() {
         return;
     if (Status written = writeFileAtomically(pathOf(file), historyCsv(m_model->events(), m_anglik));
         !written) {
-        ui::showWarning(this, ui::BoxFamily::Bt, fromUtf8(written.error()));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Bt,
@@ -327,7 +331,7 @@ void MonitoringTab::exportRange() {
     const RangeExport range = exportHistoryRange(m_store, dialog.number().toStdString(),
                                                  civilOf(dialog.from()), civilOf(dialog.to()), m_anglik);
     if (Status written = writeFileAtomically(pathOf(file), range.csv); !written) {
-        ui::showWarning(this, ui::BoxFamily::Bt, fromUtf8(written.error()));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
         return;
     }
     QString text = btText(m_anglik, "Zdarzenia: %1, dni: %2.\nPlik: %3",

@@ -6,7 +6,13 @@
 
 namespace torvalink::ui {
 
+QLocale interfaceLocale(bool english) {
+    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                   : QLocale(QLocale::Polish, QLocale::Poland);
+}
+
 bool useQtTranslations(bool english) {
+    QLocale::setDefault(interfaceLocale(english));
     static QTranslator* polish = nullptr;
     if (english) {
         if (polish)

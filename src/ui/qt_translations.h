@@ -2,9 +2,17 @@
 
 // Qt's own texts (Yes/No buttons, file dialogs, context menus) follow the
 // interface language: Polish loads Qt's Polish catalogue, English removes it.
-// A missing catalogue leaves Qt's English texts.
+// A missing catalogue leaves Qt's English texts. Dates, times and calendars
+// follow it too, whatever the system's locale: the default QLocale becomes the
+// interface's.
+
+#include <QLocale>
 
 namespace torvalink::ui {
+
+// The locale of the interface: Polish (Poland), or English with day-first
+// dates and a 24-hour clock (United Kingdom).
+QLocale interfaceLocale(bool english);
 
 // Returns whether Qt's texts are now in the requested language.
 bool useQtTranslations(bool english);

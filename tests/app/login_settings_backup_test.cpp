@@ -6,7 +6,9 @@
 #include "database/receiver_edits.h"
 #include "ui/mnemonics.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -174,8 +176,25 @@ TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     const QString english = ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text());
     EXPECT_EQ(english, QStringLiteral("Add receiver"));
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 1);
+    // The windows with texts of their own and the dates follow, at once and
+    // after a restart; the English-edition switch stays as it was.
+    const auto followsEnglish = [this](bool english) {
+        EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().Form1, "Button14")->text()),
+                  english ? QStringLiteral("Reconnect") : QString::fromUtf8("Rozłącz i połącz ponownie"));
+        EXPECT_EQ(QLocale().language(), english ? QLocale::English : QLocale::Polish);
+        EXPECT_EQ(find<QDateEdit>(windows().Form1, "DateTimePicker1")->calendarWidget()->locale().language(),
+                  english ? QLocale::English : QLocale::Polish);
+    };
+    followsEnglish(true);
     restart();
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()), english);
+    followsEnglish(true);
+    EXPECT_FALSE(programKey()->value(QStringLiteral("anglik")).toBool());
+    ust = windows().frm_ust;
+    ust->show();
+    find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(0);
+    find<QPushButton>(ust, "Button1")->click();
+    followsEnglish(false);
 }
 
 TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {

@@ -175,7 +175,14 @@ TEST_F(ManagementWindowTest, FailedOpenIsShownBesideTheStatusWithoutABox) {
     QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
     EXPECT_FALSE(window->connection().isOpen());
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
-    EXPECT_FALSE(find<QLabel>(window.get(), "lblPortError")->text().isEmpty());
+    // The system's reason in the window's language, the port's name kept.
+    EXPECT_EQ(find<QLabel>(window.get(), "lblPortError")->text(),
+              QString::fromUtf8("/dev/torvalink-no-such-port: nie można otworzyć: nie ma takiego pliku "
+                                "ani folderu"));
+    window->setEnglishEdition(true);
+    QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>(window.get(), "lblPortError")->text(),
+              QStringLiteral("/dev/torvalink-no-such-port: cannot open: No such file or directory"));
     EXPECT_TRUE(responder.boxes.isEmpty());
 }
 

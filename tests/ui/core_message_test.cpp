@@ -26,6 +26,17 @@ TEST(CoreMessage, PolishReplacesKnownPhrasesAndKeepsPathsAndDetails) {
         // What the table does not know stays as it is, next to what it knows.
         {"ż.xml, line 4: Unexpected end of data, nothing was saved",
          "ż.xml, wiersz 4: Unexpected end of data, nic nie zostało zapisane"},
+        // Ports, offline files and history days.
+        {"/dev/ttyUSB0: is in use by another program: Device or resource busy",
+         "/dev/ttyUSB0: jest używany przez inny program: urządzenie lub zasób jest zajęty"},
+        {"/dev/ttyS9: cannot open: No such file or directory",
+         "/dev/ttyS9: nie można otworzyć: nie ma takiego pliku ani folderu"},
+        {"a.tvl:3: <pil>: attribute poz is not a whole number",
+         "a.tvl:3: <pil>: atrybut poz nie jest liczbą całkowitą"},
+        {"a.tvl:1: not a well-formed XML file: Start-end tags mismatch",
+         "a.tvl:1: to nie jest poprawny plik XML: znaczniki otwierający i zamykający nie pasują do "
+         "siebie"},
+        {"15-12-2026.xml, line 7: lp is not an integer", "15-12-2026.xml, wiersz 7: lp nie jest liczbą całkowitą"},
         {"", ""},
     };
     for (const Case& c : cases) {
