@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 #include "app/single_instance.h"
 #include "app/windows.h"
+#include "ui/window_fit.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/torvalink-48.png"));
     icon.addFile(QStringLiteral(":/icons/torvalink-256.png"));
     QApplication::setWindowIcon(icon);
+    // A window larger than a small or scaled screen comes up shrunk onto it.
+    torvalink::ui::keepWindowsOnScreen();
 
     // A second start ends silently; the running instance is left alone.
     torvalink::app::SingleInstanceLock lock;

@@ -47,6 +47,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStackedWidget>
@@ -191,7 +192,13 @@ void Tfrm_main::buildViews() {
     stack->addWidget(m_list.Panel1);
     stack->addWidget(m_programmingView->widget());
     stack->addWidget(m_readingView->widget());
-    layout->addWidget(stack, 1);
+    // On a small or scaled screen a view taller than the room scrolls instead
+    // of being squeezed (pictures cut, buttons overlapping).
+    auto* views = new QScrollArea(central);
+    views->setFrameShape(QFrame::NoFrame);
+    views->setWidgetResizable(true);
+    views->setWidget(stack);
+    layout->addWidget(views, 1);
     setCentralWidget(central);
 
     m_receiverModel = new StringGridModel(4, this);
@@ -268,7 +275,7 @@ void Tfrm_main::setViewButtonsEnabled(bool enabled) {
 }
 
 void Tfrm_main::showAbout() {
-    if (anglik)
+    if (jezyk == 1)
         windows().frm_about2->exec();
     else
         windows().frm_about->exec();

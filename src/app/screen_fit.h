@@ -2,14 +2,14 @@
 
 // Window sizes that fit the screen they are on.
 
+#include "ui/window_fit.h"
+
 #include <QRect>
 #include <QSize>
 
 namespace torvalink::app {
 
-// The frame (title bar, borders) a window is assumed to have before it is
-// shown and the real one can be measured.
-inline constexpr QSize kAssumedFrame{16, 48};
+using ui::kAssumedFrame;
 
 // `design` reduced where the available area of the screen (without task
 // bars), less the window's frame, is smaller: a larger minimum would push

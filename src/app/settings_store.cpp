@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "ui/window_fit.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -82,6 +84,8 @@ bool restoreWindowPlacement(QSettings& settings, const QString& group, QWidget& 
                            settings.value(QStringLiteral("Top")).toInt(),
                            settings.value(QStringLiteral("Width")).toInt(),
                            settings.value(QStringLiteral("Height")).toInt());
+        // Stored on another screen or at another scale: brought onto this one.
+        ui::fitToScreen(window);
         if (readBool(settings, QStringLiteral("Maximized"), false))
             window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }

@@ -12,7 +12,9 @@
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/remote_control_strip.h"
 #include "ui/mnemonics.h"
+#include "ui/core_message.h"
 #include "ui/named_widget.h"
+#include "ui/qt_translations.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -111,8 +114,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(GroupBox2, 1);
     bottom->addWidget(GroupBox1);
+    // On a small or scaled screen the tabs are taller than the room left
+    // above the connection: they scroll, and "Połącz" stays in sight.
+    auto* tabs = new QScrollArea(this);
+    tabs->setFrameShape(QFrame::NoFrame);
+    tabs->setWidgetResizable(true);
+    tabs->setWidget(PageControl1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(tabs, 1);
     layout->addLayout(bottom);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -162,6 +171,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
+    setLocale(ui::interfaceLocale(anglik));
     PageControl1->setTabText(0, btText(anglik, "Online edytor", "Online editor"));
     PageControl1->setTabText(1, QStringLiteral("Monitoring"));
     PageControl1->setTabText(2, btText(anglik, "Offline edytor", "Offline editor"));
@@ -301,7 +311,7 @@ void TForm1::Wcom1AfterClose() { reset_offline(); }
 void TForm1::portOpenFailed(const QString& reason) {
     lblPortError->setText(reason.isEmpty() ? btText(m_anglik, "Nie można otworzyć portu.",
                                                     "The port cannot be opened.")
-                                           : reason);
+                                           : ui::coreMessage(reason.toStdString(), m_anglik));
 }
 
 void TForm1::linkLost() {
