@@ -3,6 +3,8 @@
 #include "ui/window_fit.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
@@ -77,20 +79,22 @@ void storeWindowPlacement(QSettings& settings, const QString& group, const QWidg
 
 bool restoreWindowPlacement(QSettings& settings, const QString& group, QWidget& window) {
     settings.beginGroup(group);
-    const bool present = settings.contains(QStringLiteral("Width")) &&
-                         settings.contains(QStringLiteral("Height"));
-    if (present) {
-        window.setGeometry(settings.value(QStringLiteral("Left")).toInt(),
-                           settings.value(QStringLiteral("Top")).toInt(),
-                           settings.value(QStringLiteral("Width")).toInt(),
-                           settings.value(QStringLiteral("Height")).toInt());
-        // Stored on another screen or at another scale: brought onto this one.
-        ui::fitToScreen(window);
+    const QRect stored(settings.value(QStringLiteral("Left")).toInt(),
+                       settings.value(QStringLiteral("Top")).toInt(),
+                       settings.value(QStringLiteral("Width")).toInt(),
+                       settings.value(QStringLiteral("Height")).toInt());
+    const QScreen* screen = QGuiApplication::screenAt(stored.center());
+    const bool usable = settings.contains(QStringLiteral("Width")) &&
+                        settings.contains(QStringLiteral("Height")) && screen &&
+                        screen->availableGeometry().contains(stored);
+    if (usable) {
+        window.setGeometry(stored);
+        ui::fitToScreen(window); // the frame around it too
         if (readBool(settings, QStringLiteral("Maximized"), false))
             window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
     settings.endGroup();
-    return present;
+    return usable;
 }
 
 QString defaultDatabaseFile() {

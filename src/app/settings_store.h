@@ -41,6 +41,9 @@ bool readBool(QSettings& settings, const QString& name, bool fallback);
 
 // Window placement under a group path such as "frm_main" or "H/frm_haslo".
 void storeWindowPlacement(QSettings& settings, const QString& group, const QWidget& window);
+// False when none is stored, or when the stored one does not lie on the free
+// area of a screen (stored on a larger screen or at a smaller scale): the
+// window then takes its first placement.
 bool restoreWindowPlacement(QSettings& settings, const QString& group, QWidget& window);
 
 // The default database file: application-data folder + Velmora/DBfile_Power_VELMORA.xml.

@@ -11,8 +11,8 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/remote_control_strip.h"
-#include "ui/mnemonics.h"
 #include "ui/core_message.h"
+#include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 #include "ui/qt_translations.h"
 

@@ -4,12 +4,13 @@
 #include "app/login_dialog.h"
 #include "app/settings_dialog.h"
 #include "database/receiver_edits.h"
+#include "receiver/management_window.h"
 #include "ui/mnemonics.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -81,16 +81,12 @@ TEST_F(MainWindowTest, FirstRunWritesDefaultsAndCreatesDatabase) {
     EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(MainWindowTest, SecondRunKeepsDatabasePathInWindowGroupAndRestoresPlacement) {
+// The placement itself is restored on the laptop screen of torvalink_window_fit_tests.
+TEST_F(MainWindowTest, SecondRunKeepsDatabasePathInWindowGroup) {
     runOnce();
-    {
-        auto key = programKey();
-        key->setValue(QStringLiteral("frm_main/Width"), 1000);
-    }
     ASSERT_TRUE(start());
     auto key = programKey();
     EXPECT_EQ(key->value(QStringLiteral("frm_main/DB")).toString(), defaultDbFile());
-    EXPECT_EQ(windows().frm_main->width(), 1000);
 }
 
 TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {

@@ -133,7 +133,14 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
 }
 
 TEST_F(WindowFitTest, PlacementsStoredElsewhereComeBackOnTheScreen) {
+    // One that fits the screen is kept as it was stored.
+    ASSERT_TRUE(start());
+    main()->setGeometry(20, 0, 860, 300);
+    main()->close();
+    restart();
+    EXPECT_EQ(main()->width(), 860) << "the height rises to the window's minimum";
     // Stored on a larger screen, or at another scale.
+    app::destroyWindows();
     auto key = programKey();
     for (const char* group : {"frm_main", "frm_haslo"}) {
         key->beginGroup(QLatin1String(group));
@@ -155,6 +162,8 @@ TEST_F(WindowFitTest, PlacementsStoredElsewhereComeBackOnTheScreen) {
     windows().frm_haslo->login();
     EXPECT_TRUE(available().contains(login))
         << "login at " << login.x() << "," << login.y() << " " << login.width() << "x" << login.height();
+    EXPECT_LE((login.center() - available().center()).manhattanLength(), 40)
+        << "a placement that does not fit this screen gives way to the centre";
 }
 
 } // namespace
