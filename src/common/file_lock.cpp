@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +23,11 @@ namespace {
 
 constexpr auto kRetryInterval = std::chrono::milliseconds(5);
 
+// Each holder counts itself in the lock file, beside the locked byte. A
+// waiter's patience is for one holder: while holders keep changing, writers
+// are getting their turns and the wait goes on, however long the queue.
+constexpr std::uint64_t kGenerationOffset = 8;
+
 #ifdef _WIN32
 std::string reason(DWORD code) {
     return "system error " + std::to_string(code);
@@ -41,7 +47,7 @@ Error busy(const std::filesystem::path& lockFile) {
 
 Result<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
                                    std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     FileLock lock;
 #ifdef _WIN32
     HANDLE handle = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -51,30 +57,69 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
         return makeError(displayPath(lockFile) + ": cannot open: " +
                          reason(::GetLastError()));
     lock.m_handle = handle;
+    const auto generation = [handle] {
+        std::uint64_t value = 0;
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(kGenerationOffset);
+        DWORD got = 0;
+        if (!::ReadFile(handle, &value, sizeof value, &got, &at) || got != sizeof value)
+            return std::uint64_t{0};
+        return value;
+    };
+    std::uint64_t seen = generation();
     for (;;) {
         OVERLAPPED whole{};
         if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &whole))
+                         &whole)) {
+            const std::uint64_t next = generation() + 1;
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(kGenerationOffset);
+            DWORD put = 0;
+            ::WriteFile(handle, &next, sizeof next, &put, &at);
             return lock;
+        }
         const DWORD error = ::GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
             return makeError(displayPath(lockFile) + ": cannot lock: " + reason(error));
-        if (std::chrono::steady_clock::now() >= deadline)
+        const auto now = std::chrono::steady_clock::now();
+        if (const std::uint64_t current = generation(); current != seen) {
+            seen = current;
+            deadline = now + patience;
+        } else if (now >= deadline) {
             return busy(lockFile);
+        }
         std::this_thread::sleep_for(kRetryInterval);
     }
 #else
     lock.m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock.m_fd < 0)
         return makeError(displayPath(lockFile) + ": cannot open: " + reason(errno));
+    const int fd = lock.m_fd;
+    const auto generation = [fd] {
+        std::uint64_t value = 0;
+        if (::pread(fd, &value, sizeof value, static_cast<off_t>(kGenerationOffset)) !=
+            static_cast<ssize_t>(sizeof value))
+            return std::uint64_t{0};
+        return value;
+    };
+    std::uint64_t seen = generation();
     for (;;) {
-        if (::flock(lock.m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::uint64_t next = generation() + 1;
+            [[maybe_unused]] const ssize_t put =
+                ::pwrite(fd, &next, sizeof next, static_cast<off_t>(kGenerationOffset));
             return lock;
+        }
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR)
             return makeError(displayPath(lockFile) + ": cannot lock: " + reason(error));
-        if (std::chrono::steady_clock::now() >= deadline)
+        const auto now = std::chrono::steady_clock::now();
+        if (const std::uint64_t current = generation(); current != seen) {
+            seen = current;
+            deadline = now + patience;
+        } else if (now >= deadline) {
             return busy(lockFile);
+        }
         std::this_thread::sleep_for(kRetryInterval);
     }
 #endif

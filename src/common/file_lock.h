@@ -16,8 +16,9 @@ namespace torvalink {
 
 class FileLock {
 public:
-    // Waits up to `patience` for the lock; a holder that keeps it longer is
-    // reported as "busy".
+    // Waits for the lock; a holder that keeps it longer than `patience` is
+    // reported as "busy". Holders that come and go in the meantime (a queue
+    // of writers) do not use up the patience: each one starts it afresh.
     static Result<FileLock> acquire(const std::filesystem::path& lockFile,
                                     std::chrono::milliseconds patience = std::chrono::seconds(20));
 

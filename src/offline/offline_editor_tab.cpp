@@ -122,9 +122,6 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
     connect(ListView3, &QTableView::clicked, this, &OfflineEditorTab::ListView3Click);
     connect(ListView3, &QTableView::doubleClicked, this, &OfflineEditorTab::ListView3DblClick);
-    connect(&connection, &receiver::ReceiverConnection::opened, this, [this] { m_serviceCodeRead = false; });
-    connect(&connection, &receiver::ReceiverConnection::serviceCode, this,
-            [this] { m_serviceCodeRead = true; });
     setEnglishEdition(false);
     markSaved();
 }
@@ -419,7 +416,7 @@ bool OfflineEditorTab::prepareSummary(bool transfer) {
     const std::vector<Trecord_offline> online = offlineCopy(m_online.onlineTable().records());
     baza_pilotow_zestawienie = compareWithReceiver(baza_pilotow_offline, online);
     m_summaryDialog->setSummary(&baza_pilotow_zestawienie, onlineSettings(), m_panel->form(),
-                                m_serviceCodeRead);
+                                m_connection.serviceCodeRead());
     m_summaryDialog->setTransferMode(transfer);
     return true;
 }

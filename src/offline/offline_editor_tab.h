@@ -120,7 +120,6 @@ private:
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
     int m_editedRow = -1;
-    bool m_serviceCodeRead = false; // since the port opened
     bool m_anglik = false;
 };
 

@@ -56,10 +56,12 @@ void OfflineTransfer::runStep() {
     const TransferStep& step = m_plan.steps[m_next];
     const std::size_t index = m_next;
     if (const auto* code = std::get_if<receiver::WriteServiceCode>(&step.command)) {
-        // The receiver does not answer the service code.
-        const bool sent = m_connection.send(receiver::encode(*code));
+        // The receiver does not answer the service code: it counts as sent
+        // once it has left the port.
+        const bool open = m_connection.isOpen();
+        const bool left = open && m_connection.sendAndDrain(receiver::encode(*code));
         emit stepSent(index, 1);
-        stepDone(sent ? StepOutcome::Sent : StepOutcome::LinkLost);
+        stepDone(left ? StepOutcome::Sent : open ? StepOutcome::NotSent : StepOutcome::LinkLost);
         return;
     }
     receiver::Frame frame = std::visit([](const auto& c) { return receiver::encode(c); }, step.command);

@@ -22,4 +22,16 @@ OfflineConfiguration onlineConfiguration(const std::vector<receiver::Trecord>& t
     return config;
 }
 
+OfflineSettings offlineSettingsOf(const receiver::ReceiverSettings& received) {
+    const receiver::ReceiverSettings s = receiver::settingsWithinRange(received);
+    OfflineSettings out;
+    out.obiekt = receiver::numberFields(s.number).joined();
+    out.opis = s.description;
+    out.kanal1 = s.relay1;
+    out.kanal2 = s.relay2;
+    out.kanal1to = s.entry1;
+    out.kanal2to = s.entry2;
+    return out;
+}
+
 } // namespace torvalink::offline

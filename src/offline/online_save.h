@@ -16,4 +16,8 @@ namespace torvalink::offline {
 OfflineConfiguration onlineConfiguration(const std::vector<receiver::Trecord>& table,
                                          OfflineSettings settings);
 
+// The settings a receiver sent, as a file keeps them (the values the online
+// tab shows: see receiver::settingsWithinRange); no service code.
+OfflineSettings offlineSettingsOf(const receiver::ReceiverSettings& received);
+
 } // namespace torvalink::offline

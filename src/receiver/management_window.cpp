@@ -314,11 +314,15 @@ void TForm1::portOpenFailed(const QString& reason) {
                                            : ui::coreMessage(reason.toStdString(), m_anglik));
 }
 
-void TForm1::linkLost() {
+void TForm1::linkLost(bool deviceGone) {
     // The platform's tone; the link-lost tone of the receiver has no portable equivalent.
     QApplication::beep();
-    lblPortError->setText(btText(m_anglik, "Brak odpowiedzi odbiornika; ponowne połączenie za 20 s.",
-                                 "The receiver stopped answering; reconnecting in 20 s."));
+    lblPortError->setText(
+        deviceGone ? btText(m_anglik, "Połączenie z odbiornikiem zostało przerwane; ponowne "
+                                      "połączenie za 20 s.",
+                            "The link to the receiver was cut; reconnecting in 20 s.")
+                   : btText(m_anglik, "Brak odpowiedzi odbiornika; ponowne połączenie za 20 s.",
+                            "The receiver stopped answering; reconnecting in 20 s."));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

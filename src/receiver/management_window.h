@@ -85,7 +85,7 @@ private:
     void Wcom1AfterOpen();
     void Wcom1AfterClose();
     void portOpenFailed(const QString& reason);
-    void linkLost();
+    void linkLost(bool deviceGone);
     void setCaption(const QString& number, const QString& description);
     void setOnlineState(bool online);
     void placeIn(QWidget* host, QWidget* content);

@@ -238,6 +238,18 @@ void OnlineEditorTab::Button18Click() {
                                "Not connected!"));
         return;
     }
+    // A table that stopped short would be saved as if it were the receiver's whole.
+    if (!m_connection.downloadComplete() &&
+        !ui::askDestructive(
+            this, ui::BoxFamily::Bt,
+            btText(m_anglik, "Pobrano %1 z %2 pilotów obiektu: konfiguracja jest niepełna. "
+                             "Zapisać ją mimo to?",
+                   "Only %1 of %2 transmitters were downloaded: the configuration is "
+                   "incomplete. Save it anyway?")
+                .arg(m_connection.downloadedTransmitters())
+                .arg(m_connection.announcedTransmitters()),
+            ui::BoxIcon::Warning))
+        return;
     offline::saveConfigurationAs(this, m_anglik,
                                  offline::onlineConfiguration(m_table.records(), m_panel->padForFile()),
                                  offline::SaveKind::Online);

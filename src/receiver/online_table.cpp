@@ -61,6 +61,18 @@ std::uint16_t relayValue(int modeIndex, int seconds) {
     return static_cast<std::uint16_t>(std::clamp(seconds, 0, 0xFFFF));
 }
 
+ReceiverSettings settingsWithinRange(const ReceiverSettings& settings) {
+    constexpr std::uint16_t kLongestTime = kRelayHoldToRun - 1;
+    constexpr std::uint8_t kLastEntry = 99;
+    ReceiverSettings s = settings;
+    for (std::uint16_t* relay : {&s.relay1, &s.relay2})
+        if (*relay > kRelayHoldToRun)
+            *relay = kLongestTime;
+    s.entry1 = std::min(s.entry1, kLastEntry);
+    s.entry2 = std::min(s.entry2, kLastEntry);
+    return s;
+}
+
 NumberFields numberFields(std::uint32_t number) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%09u", static_cast<unsigned>(number));

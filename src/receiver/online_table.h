@@ -53,6 +53,11 @@ RelayMode relayModeOf(std::uint16_t value);
 // Item 0 gives 0, item 2 gives 999, any other item (or none) the seconds.
 std::uint16_t relayValue(int modeIndex, int seconds);
 
+// Settings as read from a receiver, within what the editors and the files
+// take: a monostable time beyond 998 s reads as 998, an entry number beyond
+// 99 as 99. The window shows these and every save of them writes these.
+ReceiverSettings settingsWithinRange(const ReceiverSettings& settings);
+
 // The three number fields (2, 3 and 3 digits) of a received receiver number:
 // nine digits with leading zeros, of which the last eight are shown.
 struct NumberFields {

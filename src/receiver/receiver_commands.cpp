@@ -101,4 +101,9 @@ Frame encode(const WriteServiceCode& c) {
             kFrameEnd};
 }
 
+bool answeredWithWriteDone(std::span<const std::uint8_t> frame) {
+    return frame.size() > 2 && frame[0] == kFrameStart &&
+           (frame[1] == 'W' || frame[1] == 'O' || frame[1] == 'Q');
+}
+
 } // namespace torvalink::receiver

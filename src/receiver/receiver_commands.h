@@ -7,6 +7,7 @@
 #include "receiver/receiver_protocol.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace torvalink::receiver {
@@ -65,6 +66,10 @@ Frame encode(const WriteTransmitter& command);
 Frame encode(const WriteSettings& command);
 Frame encode(const TransferSettings& command);
 Frame encode(const WriteServiceCode& command);
+
+// The receiver answers this command with WriteDone or WriteAgain: a
+// transmitter write or edit, or a settings write.
+bool answeredWithWriteDone(std::span<const std::uint8_t> frame);
 
 // Flags word as the commands send it: WriteTransmitter marks a name whenever
 // the transmitter is blocked, EditTransmitter never does.

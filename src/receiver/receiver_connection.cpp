@@ -35,15 +35,25 @@ class ReceiverConnection::Dispatcher : public ReplyHandler {
 public:
     explicit Dispatcher(ReceiverConnection& c) : m_c(c) {}
 
-    void onServiceCode(const ServiceCode& r) override { emit m_c.serviceCode(r); }
+    void onServiceCode(const ServiceCode& r) override {
+        m_c.m_serviceCodeRead = true;
+        emit m_c.serviceCode(r);
+    }
     void onReceiverInfo(const ReceiverInfo& r) override {
         m_c.m_onlineDataPresent = true;
+        m_c.m_settingsRead = true;
+        if (!m_c.m_tableLoaded) {
+            m_c.m_announced = r.positions;
+            m_c.m_downloaded.clear();
+        }
         m_c.watchDownload();
         emit m_c.receiverInfo(r);
     }
     void onTransmitterRecord(const TransmitterRecord& r) override {
-        if (!m_c.m_tableLoaded)
+        if (!m_c.m_tableLoaded) {
+            m_c.m_downloaded.insert(r.position);
             m_c.watchDownload();
+        }
         emit m_c.transmitterRecord(r);
     }
     void onTableEnd(const TableEnd&) override {
@@ -53,8 +63,16 @@ public:
         emit m_c.tableEnd();
     }
     void onTransmitterDeleted(const TransmitterDeleted& r) override { emit m_c.transmitterDeleted(r); }
-    void onWriteDone(const WriteDone&) override { emit m_c.writeDone(); }
-    void onWriteAgain(const WriteAgain&) override { emit m_c.writeAgain(); }
+    void onWriteDone(const WriteDone&) override {
+        const auto command = m_c.m_answers.answered();
+        emit m_c.writeDone();
+        emit m_c.writeAnswered(command.value_or(0), false);
+    }
+    void onWriteAgain(const WriteAgain&) override {
+        const auto command = m_c.m_answers.answered();
+        emit m_c.writeAgain();
+        emit m_c.writeAnswered(command.value_or(0), true);
+    }
     void onKeepAliveAnswer(const KeepAliveAnswer&) override {
         m_c.Timer5->stop();
         emit m_c.keepAliveAnswer();
@@ -128,9 +146,10 @@ bool ReceiverConnection::open(const QString& port) {
     return true;
 }
 
-void ReceiverConnection::close() {
+bool ReceiverConnection::close() {
     Timer6->stop();
     m_port->Close();
+    return !m_port->FrameLostAtClose();
 }
 
 void ReceiverConnection::reconnect() {
@@ -143,11 +162,26 @@ bool ReceiverConnection::isOpen() const { return m_port->Connected(); }
 
 bool ReceiverConnection::reopenPending() const { return Timer6->isActive(); }
 
-bool ReceiverConnection::send(const Frame& frame) {
-    Timer2->stop();
+bool ReceiverConnection::downloadComplete() const {
+    return m_tableLoaded && downloadedTransmitters() >= m_announced;
+}
+
+bool ReceiverConnection::queue(const Frame& frame, std::uint64_t command) {
     const bool sent = sendFrame(*m_port, frame);
+    if (sent && answeredWithWriteDone(frame))
+        m_answers.sent(command);
+    return sent;
+}
+
+bool ReceiverConnection::send(const Frame& frame, std::uint64_t command) {
+    Timer2->stop();
+    const bool sent = queue(frame, command);
     resumePolling();
     return sent;
+}
+
+bool ReceiverConnection::sendAndDrain(const Frame& frame) {
+    return send(frame) && m_port->Flush();
 }
 
 bool ReceiverConnection::sendDelete(std::uint16_t position) {
@@ -155,7 +189,9 @@ bool ReceiverConnection::sendDelete(std::uint16_t position) {
     return sendFrame(*m_port, encode(DeleteTransmitter{position}));
 }
 
-bool ReceiverConnection::sendWhilePolling(const Frame& frame) { return sendFrame(*m_port, frame); }
+bool ReceiverConnection::sendWhilePolling(const Frame& frame, std::uint64_t command) {
+    return queue(frame, command);
+}
 
 void ReceiverConnection::resumePolling() {
     m_sentWhilePolling = m_polling;
@@ -166,6 +202,11 @@ void ReceiverConnection::resumePolling() {
 void ReceiverConnection::afterOpen() {
     m_tableLoaded = false;
     m_onlineDataPresent = false;
+    m_settingsRead = false;
+    m_serviceCodeRead = false;
+    m_answers.forget();
+    m_announced = 0;
+    m_downloaded.clear();
     m_collector->reset();
     Timer1->start(ms(kStatusRequestDelay));
     Timer2->start(kPollIdle);
@@ -182,6 +223,9 @@ void ReceiverConnection::afterClose() {
     Timer5->stop();
     m_tableLoaded = false;
     m_onlineDataPresent = false;
+    m_settingsRead = false;
+    m_serviceCodeRead = false;
+    m_answers.forget();
     m_collector->reset();
     emit closed();
 }
@@ -191,6 +235,10 @@ void ReceiverConnection::poll() {
     // loop; bytes stay in the port until the outer poll has finished.
     if (m_polling || !isOpen())
         return;
+    if (m_port->LinkLost()) {
+        linkGone(true);
+        return;
+    }
     m_polling = true;
     m_sentWhilePolling = false;
     int interval = kPollIdle;
@@ -233,8 +281,15 @@ void ReceiverConnection::watchdogExpired() {
     m_reopenPort = m_portName;
     if (!isOpen())
         return;
+    linkGone(false);
+}
+
+// The watchdog ran out, or the device said it is gone (unplugged, hung up):
+// that is known at once, not after the watchdog's 10 s.
+void ReceiverConnection::linkGone(bool deviceGone) {
+    m_reopenPort = m_portName;
     m_port->Close();
-    emit linkLost();
+    emit linkLost(deviceGone);
     scheduleReopen(kReopenAfterLostLink);
 }
 

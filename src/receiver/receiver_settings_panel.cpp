@@ -105,6 +105,7 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     Edit11 = digitsEdit(Panel3, "Edit11", 8);
     Edit11->setAlignment(Qt::AlignRight);
     Edit11->setText(QStringLiteral("0"));
+    connect(Edit11, &QLineEdit::textEdited, this, [this] { m_serviceCodeTyped = true; });
 
     int row = 0;
     grid->addWidget(Label1, row, 0);
@@ -191,7 +192,7 @@ void ReceiverSettingsPanel::relayModeChanged(QComboBox* mode, QSpinBox* seconds,
 
 void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
     Edit2->setText(QString::number(info.positions));
-    showSettings(info.settings);
+    showSettings(settingsWithinRange(info.settings));
 }
 
 void ReceiverSettingsPanel::showSettings(const ReceiverSettings& s) {
@@ -227,6 +228,7 @@ void ReceiverSettingsPanel::reset() {
 
 void ReceiverSettingsPanel::setConnected(bool connected) {
     m_connected = connected;
+    m_serviceCodeTyped = false; // what the field shows came from another link
     Button2->setEnabled(connected && !writing());
 }
 
@@ -273,6 +275,16 @@ void ReceiverSettingsPanel::Button5Click() {
 void ReceiverSettingsPanel::Button4Click() {
     if (writing())
         return;
+    // The fields still show the previous receiver until this one has sent its own.
+    if (!m_connection.settingsRead()) {
+        ui::showWarning(this, ui::BoxFamily::Bt,
+                        btText(m_anglik,
+                               "Ustawienia obiektu nie zostały jeszcze odczytane. Poczekaj "
+                               "na odczyt i spróbuj ponownie.",
+                               "The receiver's settings have not been read yet. Wait for them "
+                               "and try again."));
+        return;
+    }
     const auto settings = settingsInFields();
     if (!settings) {
         ui::showWarning(this, ui::BoxFamily::Bt,
@@ -281,7 +293,7 @@ void ReceiverSettingsPanel::Button4Click() {
         return;
     }
     bool codeOk = false;
-    const std::uint32_t code = Edit11->text().toUInt(&codeOk);
+    const std::optional<std::uint32_t> code = serviceCodeToSend(codeOk);
     if (!codeOk) {
         ui::showWarning(this, ui::BoxFamily::Bt,
                         btText(m_anglik, "Pole \"Pil. serwisowe:\" musi zawierać liczbę.",
@@ -315,14 +327,31 @@ void ReceiverSettingsPanel::Button4Click() {
     write->start();
 }
 
+// The service code goes back only when it was read from this receiver or
+// typed for it: a code still shown from the previous receiver would replace
+// this one's. `valid` is false when a code to send is not a number.
+std::optional<std::uint32_t> ReceiverSettingsPanel::serviceCodeToSend(bool& valid) const {
+    valid = true;
+    if (!m_connection.serviceCodeRead() && !m_serviceCodeTyped)
+        return std::nullopt;
+    const std::uint32_t code = Edit11->text().toUInt(&valid);
+    return valid ? std::optional(code) : std::nullopt;
+}
+
 void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings,
-                                      std::uint32_t code) {
+                                      std::optional<std::uint32_t> code) {
     Button2->setEnabled(m_connected);
     if (outcome == HandshakeOutcome::Confirmed) {
         m_confirmed = settings;
         emit settingsConfirmed(m_currentNumber, QString::fromStdString(settings.description));
-        if (m_connection.send(encode(WriteServiceCode{code})))
-            m_confirmedCode = code; // the receiver does not answer it
+        if (code) {
+            if (m_connection.sendAndDrain(encode(WriteServiceCode{*code})))
+                m_confirmedCode = code; // the receiver does not answer it
+            else
+                ui::showWarning(this, ui::BoxFamily::Bt,
+                                btText(m_anglik, "Kod serwisowy nie został wysłany do obiektu.",
+                                       "The service code was not sent to the receiver."));
+        }
     } else {
         // The typed values are not the receiver's: show what it last confirmed.
         if (m_confirmed) {

@@ -92,7 +92,9 @@ private:
     // Fills the fields with settings the receiver holds (read or confirmed).
     void showSettings(const ReceiverSettings& settings);
     void showRelay(std::uint16_t value, QComboBox* mode, QSpinBox* seconds, QLabel* unit);
-    void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings, std::uint32_t code);
+    void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings,
+                   std::optional<std::uint32_t> code);
+    std::optional<std::uint32_t> serviceCodeToSend(bool& valid) const;
 
     ReceiverConnection& m_connection;
     QPointer<WriteTransaction> m_write;
@@ -102,6 +104,7 @@ private:
     std::optional<std::uint32_t> m_confirmedCode;
     bool m_anglik = false;
     bool m_connected = false;
+    bool m_serviceCodeTyped = false; // typed since the port opened
 };
 
 } // namespace torvalink::receiver

@@ -36,10 +36,10 @@ public:
     virtual std::size_t read(std::span<std::uint8_t> into) = 0;
     // Waits until everything written earlier has left the port, but not
     // longer than those bytes should take (a stalled adapter must not hold
-    // the reader thread).
-    virtual void waitUntilSent() = 0;
-    // Writes the bytes; failures are not reported, the link's watchdog sees them.
-    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // the reader thread). False when bytes may still be waiting to leave.
+    virtual bool waitUntilSent() = 0;
+    // Hands the bytes to the driver; false when not all of them were taken.
+    virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     // Discards pending input and output and closes the device; never fails.
     virtual void purgeAndClose() = 0;
 
@@ -55,6 +55,9 @@ public:
     }
     // Ends a waitForInput early; callable from any thread.
     virtual void wake() {}
+    // True once the device has said it is gone (hung up, unplugged) since it
+    // was opened; it does not come back on this handle. Callable from any thread.
+    virtual bool deviceLost() const { return false; }
 
     // Serial ports of the machine, sorted without regard to case.
     virtual std::vector<std::string> availablePorts() = 0;

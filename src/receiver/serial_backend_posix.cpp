@@ -2,7 +2,8 @@
 // programs never share a receiver link), raw 8-N-1, non-blocking reads of
 // what FIONREAD reports. The reader waits in poll() on the device and on a
 // wake-up pipe; an adapter pulled out makes every call fail with EIO at once,
-// so a device in error is then left out of the wait to keep it from spinning.
+// so a device in error is then left out of the wait to keep it from spinning,
+// and is reported as lost.
 
 #ifndef _WIN32
 
@@ -10,6 +11,7 @@
 #include "receiver/serial_backend.h"
 #include "receiver/serial_port_list.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -109,6 +111,7 @@ public:
             return failure(port, "cannot set the line settings", errno, fd);
         m_fd = fd;
         m_bitRate = bitRate;
+        m_lost.store(false);
         return {};
     }
 
@@ -128,27 +131,43 @@ public:
         do {
             got = ::read(m_fd, into.data(), into.size());
         } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            noteError(errno);
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
 
     // tcdrain has no time limit: a stalled USB or Bluetooth adapter would hold
     // the reader thread, and with it Close and WriteBuff, for ever. The output
     // queue is watched instead, for as long as its bytes should take.
-    void waitUntilSent() override {
+    bool waitUntilSent() override {
+        if (m_fd < 0 || m_lost.load())
+            return false;
         int queued = 0;
-        if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return;
+        const auto outputQueue = [&] {
+            if (::ioctl(m_fd, TIOCOUTQ, &queued) == 0)
+                return true;
+            noteError(errno);
+            queued = 0;
+            return false; // cannot be told: taken as gone where the device is lost
+        };
+        if (!outputQueue())
+            return !m_lost.load();
+        if (queued <= 0)
+            return true;
         const auto deadline = lineDeadline(static_cast<std::size_t>(queued));
         while (std::chrono::steady_clock::now() < deadline) {
             ::usleep(kDrainPollMicroseconds);
-            if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-                return;
+            if (!outputQueue())
+                return !m_lost.load();
+            if (queued <= 0)
+                return true;
         }
+        return false;
     }
 
-    void write(std::span<const std::uint8_t> bytes) override {
+    bool write(std::span<const std::uint8_t> bytes) override {
         if (m_fd < 0)
-            return;
+            return false;
         const auto deadline = lineDeadline(bytes.size());
         while (!bytes.empty()) {
             const ssize_t put = ::write(m_fd, bytes.data(), bytes.size());
@@ -158,22 +177,30 @@ public:
             }
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-                return;
+            if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                noteError(errno);
+                return false;
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
-                return;
+                return false;
             pollfd pfd{m_fd, POLLOUT, 0};
             if (::poll(&pfd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
-                return;
+                return false;
         }
+        return true;
     }
 
     void purgeAndClose() override {
         if (m_fd < 0)
             return;
-        ::tcflush(m_fd, TCIOFLUSH);
+        // Output is thrown away only when some is still stuck (it would hold
+        // the close); what the driver has passed on already stays passed on
+        // (on a pseudo-terminal a flush would take it back from the far side).
+        int queued = 0;
+        const bool stuck = ::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued > 0;
+        ::tcflush(m_fd, stuck ? TCIOFLUSH : TCIFLUSH);
         ::ioctl(m_fd, TIOCNXCL);
         ::close(m_fd); // also releases the flock
         m_fd = -1;
@@ -205,6 +232,8 @@ public:
             if (device && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 &&
                 (fds[1].revents & POLLIN) != 0)
                 return true;
+            if (device && (fds[1].revents & (POLLHUP | POLLNVAL)) != 0)
+                m_lost.store(true);
             device = false; // hung up or in error: sleep out the rest unless woken
         }
     }
@@ -216,6 +245,8 @@ public:
         // A full pipe already holds a wake-up.
         [[maybe_unused]] const ssize_t put = ::write(m_wakePipe[1], &byte, 1);
     }
+
+    bool deviceLost() const override { return m_lost.load(); }
 
     std::vector<std::string> availablePorts() override {
         const char* extra = std::getenv("TORVALINK_EXTRA_PORTS");
@@ -231,6 +262,12 @@ private:
                std::chrono::milliseconds(bytes * 20000 / m_bitRate);
     }
 
+    // Errors that mean the device itself is gone, not a passing condition.
+    void noteError(int err) {
+        if (err == EIO || err == ENXIO || err == ENODEV)
+            m_lost.store(true);
+    }
+
     static Error failure(const std::string& port, const char* what, int err, int fd) {
         if (fd >= 0)
             ::close(fd);
@@ -240,6 +277,7 @@ private:
     int m_fd = -1;
     std::uint32_t m_bitRate = 9600;
     int m_wakePipe[2] = {-1, -1};
+    std::atomic<bool> m_lost{false};
 };
 
 } // namespace

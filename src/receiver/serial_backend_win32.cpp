@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace torvalink::receiver {
 
 namespace {
@@ -61,6 +63,7 @@ public:
         if (!SetCommState(handle, &dcb))
             return failure(port, "cannot set the line settings", handle);
         m_handle = handle;
+        m_lost.store(false);
         return {};
     }
 
@@ -71,29 +74,48 @@ public:
             return 0;
         DWORD errors = 0;
         COMSTAT status{};
-        if (!ClearCommError(m_handle, &errors, &status))
+        // On an open handle this fails only when the device has gone away.
+        if (!ClearCommError(m_handle, &errors, &status)) {
+            m_lost.store(true);
             return 0;
+        }
         return status.cbInQue;
     }
 
     std::size_t read(std::span<std::uint8_t> into) override {
         DWORD got = 0;
-        if (!isOpen() || into.empty() ||
-            !ReadFile(m_handle, into.data(), static_cast<DWORD>(into.size()), &got, nullptr))
+        if (!isOpen() || into.empty())
             return 0;
+        if (!ReadFile(m_handle, into.data(), static_cast<DWORD>(into.size()), &got, nullptr)) {
+            noteError(GetLastError());
+            return 0;
+        }
         return got;
     }
 
-    void waitUntilSent() override {
-        if (isOpen())
-            FlushFileBuffers(m_handle);
+    bool waitUntilSent() override {
+        if (!isOpen() || m_lost.load())
+            return false;
+        if (FlushFileBuffers(m_handle))
+            return true;
+        noteError(GetLastError());
+        return false;
     }
 
-    void write(std::span<const std::uint8_t> bytes) override {
+    bool write(std::span<const std::uint8_t> bytes) override {
         DWORD put = 0;
-        if (isOpen() && !bytes.empty())
-            WriteFile(m_handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+        if (!isOpen())
+            return false;
+        if (bytes.empty())
+            return true;
+        if (!WriteFile(m_handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
+            noteError(GetLastError());
+            return false;
+        }
+        return put == bytes.size();
     }
+
+    bool deviceLost() const override { return m_lost.load(); }
 
     void purgeAndClose() override {
         if (!isOpen())
@@ -131,6 +153,14 @@ public:
     }
 
 private:
+    // Errors a serial handle gives once its adapter has been pulled out.
+    void noteError(DWORD code) {
+        if (code == ERROR_ACCESS_DENIED || code == ERROR_BAD_COMMAND ||
+            code == ERROR_DEVICE_REMOVED || code == ERROR_GEN_FAILURE ||
+            code == ERROR_INVALID_HANDLE)
+            m_lost.store(true);
+    }
+
     static Error failure(const std::string& port, const char* what, HANDLE handle) {
         const int code = lastSystemError();
         if (handle != nullptr)
@@ -139,6 +169,7 @@ private:
     }
 
     HANDLE m_handle = INVALID_HANDLE_VALUE;
+    std::atomic<bool> m_lost{false};
 };
 
 } // namespace

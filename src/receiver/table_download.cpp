@@ -62,6 +62,9 @@ void TableDownload::maybeFinish() {
     if (!serviceCode && m_serviceWait->isActive() && m_connection.isOpen())
         return;
     m_done = true;
+    m_complete = m_connection.downloadComplete();
+    m_announced = m_connection.announcedTransmitters();
+    m_received = m_connection.downloadedTransmitters();
     m_timeout->stop();
     m_serviceWait->stop();
     emit finished();

@@ -38,6 +38,11 @@ public:
     bool done() const { return m_done; }
     // Empty on success.
     const QString& error() const { return m_error; }
+    // Every position the receiver announced came before TableEnd; when not,
+    // announced and received say how many.
+    bool complete() const { return m_complete; }
+    int announced() const { return m_announced; }
+    int received() const { return m_received; }
 
     std::optional<ReceiverInfo> info;
     std::optional<ServiceCode> serviceCode;
@@ -56,6 +61,9 @@ private:
     QTimer* m_serviceWait;
     bool m_tableEnded = false;
     bool m_done = false;
+    bool m_complete = false;
+    int m_announced = 0;
+    int m_received = 0;
     QString m_error;
 };
 

@@ -22,6 +22,8 @@ struct TransferState {
     std::array<std::uint8_t, TWcom::kTransmitBufferSize> transmitBuffer{};
     std::int32_t transmitCount = 0;
     std::atomic<bool> writePending{false};
+    // A frame taken from the transmit buffer did not wholly leave the port.
+    std::atomic<bool> frameFailed{false};
 
     std::array<std::uint8_t, TWcom::kReceiveBufferSize> receiveBuffer{};
     std::int32_t receiveCount = 0;
@@ -34,6 +36,8 @@ struct TransferState {
     // Lets Close cut the reader's sleep short instead of waiting out the cycle.
     std::mutex sleepMutex;
     std::condition_variable wake;
+    // Told each time the reader has finished with a queued frame.
+    std::condition_variable frameDone;
 
     std::thread reader;
     SerialBackend* port = nullptr;
@@ -55,17 +59,27 @@ void readerCycle(TransferState& s, SerialBackend& port) {
             count = s.transmitCount;
     }
     if (pending) {
-        port.waitUntilSent();
+        // Each frame is waited out after its write, so everything written
+        // earlier has left the port before the next one goes, and a frame
+        // counts as gone only once it has left.
+        bool left = false;
         {
             std::lock_guard guard(s.lock);
-            port.write(std::span<const std::uint8_t>(s.transmitBuffer.data(),
-                                                     static_cast<std::size_t>(count)));
+            left = port.write(std::span<const std::uint8_t>(s.transmitBuffer.data(),
+                                                            static_cast<std::size_t>(count)));
         }
+        left = port.waitUntilSent() && left;
+        if (!left)
+            s.frameFailed.store(true, std::memory_order_release);
         {
             std::lock_guard guard(s.lock);
             s.writePending.store(false, std::memory_order_release);
         }
         s.writePending.notify_all();
+        {
+            std::lock_guard sleeper(s.sleepMutex);
+        }
+        s.frameDone.notify_all();
     }
 
     // An answer is read as soon as it arrives; a chunk the window has not
@@ -115,22 +129,39 @@ void stopReader(TransferState& s, SerialBackend& port) {
 }
 
 // A frame still queued belongs to the link it was meant for: it must never
-// reach the next port opened, which may be another receiver.
-void discardQueuedFrame(TransferState& s) {
-    s.writePending.store(false, std::memory_order_release);
+// reach the next port opened, which may be another receiver. Returns whether
+// there was one.
+bool discardQueuedFrame(TransferState& s) {
+    const bool discarded = s.writePending.exchange(false, std::memory_order_acq_rel);
     s.writePending.notify_all();
+    return discarded;
+}
+
+// Waits until the reader has finished with the queued frame, at most `limit`.
+// False when a frame is still queued or one did not wholly leave the port
+// since the last call.
+bool waitForQueuedFrame(TransferState& s, std::chrono::milliseconds limit) {
+    {
+        std::unique_lock sleeper(s.sleepMutex);
+        s.frameDone.wait_for(sleeper, limit, [&s] {
+            return !s.writePending.load(std::memory_order_acquire);
+        });
+    }
+    const bool failed = s.frameFailed.exchange(false, std::memory_order_acq_rel);
+    return !s.writePending.load(std::memory_order_acquire) && !failed;
 }
 
 // Ends the reader thread (never while it holds the lock: it stops between
 // cycles), then discards what is pending here and in the driver and closes
-// the device.
-void releasePort(TransferState& s, SerialBackend& port) {
+// the device. Returns whether a frame was thrown away.
+bool releasePort(TransferState& s, SerialBackend& port) {
     stopReader(s, port);
-    discardQueuedFrame(s);
+    const bool discarded = discardQueuedFrame(s);
     port.purgeAndClose();
     s.port = nullptr;
     s.owner = nullptr;
     s.dataAvailable.store(false, std::memory_order_release);
+    return discarded;
 }
 
 } // namespace
@@ -185,6 +216,8 @@ void TWcom::Open() {
         return;
     }
     discardQueuedFrame(s); // queued while no port was open
+    s.frameFailed.store(false, std::memory_order_release);
+    m_frameLostAtClose = false;
     s.run.store(true, std::memory_order_release);
     try {
         s.reader = std::thread(readerThread, m_backend.get());
@@ -208,9 +241,12 @@ void TWcom::Close() {
     if (!doIt)
         return;
     TransferState& s = unit();
+    // The last command before a close still goes out, within a bound.
+    if (s.owner == this && !Flush(kCloseDrainLimit))
+        m_frameLostAtClose = true;
     m_connected = false;
-    if (s.owner == this)
-        releasePort(s, *m_backend);
+    if (s.owner == this && releasePort(s, *m_backend))
+        m_frameLostAtClose = true;
     if (s.owner == nullptr)
         s.dataAvailable.store(false, std::memory_order_release);
     if (OnAfterClose)
@@ -251,6 +287,17 @@ void TWcom::WriteBuff(std::span<const std::uint8_t> data, std::int32_t count) {
     s.writePending.store(true, std::memory_order_release);
     if (s.port != nullptr)
         s.port->wake();
+}
+
+bool TWcom::Flush(std::chrono::milliseconds limit) {
+    TransferState& s = unit();
+    if (s.owner != this)
+        return !s.writePending.load(std::memory_order_acquire);
+    return waitForQueuedFrame(s, limit);
+}
+
+bool TWcom::LinkLost() const {
+    return m_connected && m_backend->deviceLost();
 }
 
 void TWcom::GetAvailablePorts(std::vector<std::string>& PortList) {

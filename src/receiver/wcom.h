@@ -12,6 +12,7 @@
 
 #include "receiver/serial_backend.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,8 +80,10 @@ public:
     // Opens Port and starts the reader thread. A port that cannot be opened
     // leaves the component closed without an event; LastError says why.
     void Open();
-    // Stops the reader thread and closes the port; a frame still queued is
-    // discarded (as is one queued while the port was closed, at Open).
+    // Lets a queued frame leave (within kCloseDrainLimit), stops the reader
+    // thread and closes the port; a frame still queued then is discarded (as
+    // is one queued while the port was closed, at Open) and
+    // FrameLostAtClose says so.
     void Close();
     // Hands out the next received byte; tr tells whether there was one.
     std::uint8_t ReadByte(bool& tr);
@@ -91,12 +94,26 @@ public:
     // Replaces PortList with the machine's serial ports, sorted.
     void GetAvailablePorts(std::vector<std::string>& PortList);
 
+    // Waits, at most `limit`, until the queued frame has left the port.
+    // False when it has not, or when a frame since the last Flush did not
+    // wholly leave (a failed write, a stalled adapter).
+    bool Flush(std::chrono::milliseconds limit = kCloseDrainLimit);
+    // The last Close threw away a frame that had not left the port.
+    bool FrameLostAtClose() const { return m_frameLostAtClose; }
+    // The device has gone (unplugged, hung up) while open; the link is dead.
+    bool LinkLost() const;
+
+    // How long Close lets a queued frame leave: a frame takes milliseconds,
+    // a stalled adapter is given up on after its write and drain bounds.
+    static constexpr std::chrono::milliseconds kCloseDrainLimit{3000};
+
     // Why the last Open failed, for support; empty after a good Open.
     const std::string& LastError() const { return m_lastError; }
 
 private:
     std::unique_ptr<SerialBackend> m_backend;
     bool m_connected = false;
+    bool m_frameLostAtClose = false;
     std::string m_lastError;
 };
 

@@ -49,4 +49,14 @@ HandshakeAction WriteHandshake::finish(HandshakeOutcome outcome) {
     return HandshakeAction::Finish;
 }
 
+void AnswerSequence::sent(std::uint64_t command) { m_unanswered.push_back(command); }
+
+std::optional<std::uint64_t> AnswerSequence::answered() {
+    if (m_unanswered.empty())
+        return std::nullopt;
+    const std::uint64_t command = m_unanswered.front();
+    m_unanswered.pop_front();
+    return command;
+}
+
 } // namespace torvalink::receiver

@@ -7,6 +7,11 @@
 // Unlike a bare "repeat until answered" it ends: after maxAttempts sends, and
 // at once when the link is lost.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
 namespace torvalink::receiver {
 
 enum class HandshakeAction {
@@ -53,6 +58,27 @@ private:
     int m_maxAttempts;
     int m_attempts = 0;
     HandshakeOutcome m_outcome = HandshakeOutcome::Pending;
+};
+
+// Which command an answer belongs to. WriteDone and WriteAgain name no
+// command, but the receiver answers the writes it gets one by one, in order:
+// the first answer that comes belongs to the oldest send still unanswered.
+// A send whose answer is lost stays owed until the next command has let it
+// come (or given up on it and forgotten it), so a late answer is never taken
+// for the next command's.
+class AnswerSequence {
+public:
+    // A write went out for `command` (0: a command nobody waits for).
+    void sent(std::uint64_t command);
+    // An answer came: the command it belongs to, or nothing when no send waits.
+    std::optional<std::uint64_t> answered();
+    // Sends still without an answer.
+    std::size_t owed() const { return m_unanswered.size(); }
+    // The owed answers are taken as lost (after a wait for them, or a new link).
+    void forget() { m_unanswered.clear(); }
+
+private:
+    std::deque<std::uint64_t> m_unanswered;
 };
 
 } // namespace torvalink::receiver

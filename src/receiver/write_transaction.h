@@ -3,6 +3,9 @@
 // One write to the receiver that waits for its answer: the command goes out,
 // an answer timer runs, WriteAgain or the time-out send it again, and the
 // write ends with the answer, after its last attempt, or when the port closes.
+// Only an answer that belongs to this command counts: answers still owed to
+// an earlier write are let in first (for at most one answer time), and an
+// answer to an earlier write that comes later is passed over.
 // The settings write and the transfer both run their commands through this.
 
 #include "receiver/receiver_protocol.h"
@@ -41,7 +44,7 @@ public:
     // Sends the command; finished() follows exactly once (at once when the port is closed).
     void start();
 
-    bool running() const { return m_handshake.waiting(); }
+    bool running() const { return m_settling || m_handshake.waiting(); }
     HandshakeOutcome outcome() const { return m_handshake.outcome(); }
     int attempts() const { return m_handshake.attempts(); }
 
@@ -55,6 +58,8 @@ signals:
 
 private:
     void act(HandshakeAction action);
+    void answer(quint64 command, bool writeAgain);
+    void settled();
 
     ReceiverConnection& m_connection;
     Frame m_frame;
@@ -63,6 +68,8 @@ private:
     QTimer* m_timer;
     WriteHandshake m_handshake;
     QList<QMetaObject::Connection> m_links;
+    std::uint64_t m_command = 0;
+    bool m_settling = false; // waiting for answers owed to earlier writes
 };
 
 } // namespace torvalink::receiver

@@ -2,6 +2,7 @@
 #include "app/settings_store.h"
 #include "app/windows.h"
 #include "database/receiver_database.h"
+#include "programmer/configuration_sender.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programmer_simulator_window.h"
 #include "programmer/receiver_config_dialog.h"
@@ -14,12 +15,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -98,17 +101,31 @@ protected:
 };
 
 TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgementsAllow) {
-    ui::setIntervalScale(0.1); // steps of 200 ms: room for three round trips each
+    // Steps far longer than any machine needs for three round trips: the test
+    // ends each step itself once its third frame has gone unacknowledged, so
+    // the count never depends on how fast the machine is.
+    ui::setIntervalScale(10);
+    QPointer<QTimer> stepTimer;
     // The programmer acknowledges the first two frames of every step only.
     std::map<int, int> acknowledged;
-    sim->setReplyFilter([this, &acknowledged](std::vector<std::uint8_t>& reply) {
+    sim->setReplyFilter([this, &acknowledged, &stepTimer](std::vector<std::uint8_t>& reply) {
         if (reply[0] != static_cast<std::uint8_t>(programmer::ReplyCode::ConfigAck))
             return true;
         const int step = sim->writtenReports().back()[3 + 7];
-        return acknowledged[step]++ < 2;
+        if (acknowledged[step]++ < 2)
+            return true;
+        if (stepTimer)
+            QMetaObject::invokeMethod(stepTimer, [timer = stepTimer] { timer->start(0); },
+                                      Qt::QueuedConnection);
+        return false;
     });
     withDialog([&](TForm10& form) {
         const auto& c = form.controls();
+        auto* sender = form.findChild<programmer::ConfigurationSender*>(
+            QStringLiteral("ConfigurationSender"));
+        ASSERT_NE(sender, nullptr);
+        stepTimer = sender->findChild<QTimer*>(QStringLiteral("Timer1"));
+        ASSERT_NE(stepTimer, nullptr);
         EXPECT_EQ(c.pin->text().toStdString(), windows().frm_main->database()->pin_dom());
         c.pin->setText(QStringLiteral("001234"));
         chooseReceiver(c.serial, QStringLiteral("12345678"));

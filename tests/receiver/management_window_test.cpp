@@ -51,9 +51,11 @@ protected:
         GuiTest::TearDown();
     }
 
-    void startSimulator(ReceiverState state = sim::generateReceiver(40), Faults faults = {}) {
+    void startSimulator(ReceiverState state = sim::generateReceiver(40), Faults faults = {},
+                        bool hangUpWhenDropped = false) {
         sim::RunOptions options;
         options.connectDelay = std::chrono::milliseconds(20);
+        options.hangUpWhenDropped = hangUpWhenDropped;
         auto started = BackgroundSimulator::start(std::move(state), faults, options);
         ASSERT_TRUE(started) << started.error();
         simulator = std::move(*started);
@@ -335,6 +337,75 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
             EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234567"));
         }
     }
+// A service code still shown from before this link is not this receiver's:
+// it goes back only once read from the receiver or typed for it.
+TEST_F(ManagementWindowTest, SettingsWriteSendsOnlyAServiceCodeReadOrTypedForThisReceiver) {
+    startSimulator(sim::generateReceiver(3));
+    openWindow();
+    panel()->Edit11->setText(QStringLiteral("99")); // left from the previous receiver
+    connectToSimulator();
+    window->connection().Timer1->stop(); // the status request (and so the code) never comes
+    ASSERT_TRUE(waitForTable(3));
+    QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
+    panel()->Button2->click();
+    panel()->Edit1->setText(QStringLiteral("Bez kodu"));
+    panel()->Button4->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return simState().settings.description == "Bez kodu"; }));
+    ui::processEventsFor(200);
+    EXPECT_EQ(simState().serviceCode, 4660u) << "the receiver keeps its own code";
+
+    panel()->Button2->click();
+    panel()->Edit11->clear();
+    QTest::keyClicks(panel()->Edit11, QStringLiteral("55"));
+    panel()->Button4->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return simState().serviceCode == 55; }));
+    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ManagementWindowTest, IncompleteDownloadIsSavedOnlyWhenTheInstallerSaysSo) {
+    Faults faults;
+    faults.missingRecords = 2;
+    startSimulator(sim::generateReceiver(6), faults);
+    connectAndLoad(4);
+    EXPECT_FALSE(window->connection().downloadComplete());
+    const QString target = dataFolder() + QStringLiteral("/niepelna");
+    responder.fileNames = {target};
+    responder.answers = {false};
+    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes.last().noIsDefault);
+    EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("4 z 6")))
+        << responder.boxes.last().text.toStdString();
+    EXPECT_TRUE(responder.files.isEmpty()) << "nothing is saved on No";
+
+    responder.answers = {true};
+    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    ASSERT_EQ(responder.files.size(), 1);
+    const auto loaded = offline::loadOfflineFile((target + QStringLiteral(".tvl")).toStdString());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->transmitters.size(), 4u);
+}
+
+// An adapter pulled out during a settings write: the write ends at once as a
+// lost link, long before its repeats or the watchdog would have ended it.
+TEST_F(ManagementWindowTest, PulledLinkEndsASettingsWriteAtOnceAsALostLink) {
+    setLinkTimeScale(3.0); // repeats take 30 s, the watchdog at least as long
+    Faults faults;
+    faults.dropAfterWrites = 0; // the settings write finds the link gone
+    startSimulator(sim::generateReceiver(3), faults, true);
+    connectAndLoad(3);
+    QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
+    QSignalSpy lost(&window->connection(), &ReceiverConnection::linkLost);
+    panel()->Button2->click();
+    panel()->Button4->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
+    EXPECT_EQ(finished.at(0).at(0).value<HandshakeOutcome>(), HandshakeOutcome::LinkLost);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_FALSE(window->connection().isOpen());
+    ASSERT_EQ(responder.boxes.size(), 1);
+    EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("przerwane")));
 }
 
 TEST_F(ManagementWindowTest, KeepAliveSilenceGoesOfflineAndReopensOnce) {

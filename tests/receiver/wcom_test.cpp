@@ -162,24 +162,95 @@ TEST_F(WcomPty, WriteBuffCountZeroAndShortData) {
     EXPECT_EQ(got.back(), 0x0D);
 }
 
+// A driver whose input queue holds what the test put there, all of it at
+// once: a pseudo-terminal hands bytes over in its own time, which would make
+// the chunk sizes depend on the machine's speed.
+class QueuedInputBackend final : public SerialBackend {
+public:
+    explicit QueuedInputBackend(Bytes input) : m_input(std::move(input)) {}
+    std::string_view portPrefix() const override { return "/dev/"; }
+    Status open(const std::string&, std::uint32_t) override {
+        m_open = true;
+        return {};
+    }
+    bool isOpen() const override { return m_open; }
+    std::size_t queuedInput() override { return m_input.size() - m_taken; }
+    std::size_t read(std::span<std::uint8_t> into) override {
+        const std::size_t n = std::min(into.size(), queuedInput());
+        std::copy_n(m_input.begin() + static_cast<std::ptrdiff_t>(m_taken), n, into.begin());
+        m_taken += n;
+        return n;
+    }
+    bool waitUntilSent() override { return true; }
+    bool write(std::span<const std::uint8_t>) override { return true; }
+    void purgeAndClose() override { m_open = false; }
+    std::vector<std::string> availablePorts() override { return {}; }
+
+private:
+    Bytes m_input;
+    std::size_t m_taken = 0;
+    bool m_open = false;
+};
+
 TEST_F(WcomPty, SixHundredWaitingBytesComeAs512Then88) {
     Bytes sent(600);
     for (std::size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<std::uint8_t>(i * 7);
-    deviceWrites(sent); // queued in the driver before the port opens
+    TWcom queued(std::make_unique<QueuedInputBackend>(sent)); // waiting before the port opens
+    queued.Port = "/dev/queued";
     bool tr = true;
-    EXPECT_EQ(port.ReadByte(tr), 0);
+    EXPECT_EQ(queued.ReadByte(tr), 0);
     EXPECT_FALSE(tr);
 
-    port.Open();
-    ASSERT_TRUE(port.Connected());
-    const Bytes first = waitForChunk();
+    queued.Open();
+    ASSERT_TRUE(queued.Connected());
+    const auto chunkOf = [&queued] {
+        Bytes chunk;
+        waitUntil([&] {
+            bool got = false;
+            for (std::uint8_t b = queued.ReadByte(got); got; b = queued.ReadByte(got))
+                chunk.push_back(b);
+            return !chunk.empty();
+        });
+        return chunk;
+    };
+    const Bytes first = chunkOf();
     ASSERT_EQ(first.size(), 512u);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), sent.begin()));
-    // Taking the chunk wakes the reader: the rest comes at once as a chunk of its own.
-    const Bytes rest = waitForChunk();
+    // Taking the chunk wakes the reader: the rest comes as a chunk of its own.
+    const Bytes rest = chunkOf();
     ASSERT_EQ(rest.size(), 88u);
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), sent.begin() + 512));
+    queued.Close();
+}
+
+// The last command before a close still reaches the device.
+TEST_F(WcomPty, FrameQueuedRightBeforeCloseLeavesFirst) {
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        port.Open();
+        ASSERT_TRUE(port.Connected());
+        const Bytes code{0x0A, 'E', 0x10, 0x20, 0x00, 0x0D};
+        port.WriteBuff(code, 6);
+        port.Close();
+        EXPECT_FALSE(port.FrameLostAtClose());
+        EXPECT_EQ(deviceReads(6), code);
+    }
+}
+
+// An unplugged adapter is a lost link at once, and what was queued for it is
+// known not to have left.
+TEST_F(WcomPty, UnpluggedAdapterIsALostLinkAndItsFrameDidNotLeave) {
+    setLinkTimeScale(1.0);
+    port.Open();
+    ASSERT_TRUE(port.Connected());
+    EXPECT_FALSE(port.LinkLost());
+    link->hangUp();
+    EXPECT_TRUE(waitUntil([&] { return port.LinkLost(); }));
+    port.WriteBuff(Bytes{0x0A, 'Y', 0x0D}, 3);
+    EXPECT_FALSE(port.Flush());
+    port.Close();
+    EXPECT_FALSE(port.LinkLost()) << "closed";
 }
 
 TEST_F(WcomPty, CloseDiscardsWhatWasReceived) {

@@ -67,5 +67,44 @@ TEST(WriteHandshake, EventsBeforeStartAreIgnoredAndStartResets) {
     EXPECT_EQ(h.outcome(), O::Confirmed);
 }
 
+// Sends as command numbers, answers as '.', written in the order they happen;
+// the result is the command each answer went to (0: none waited).
+std::vector<std::uint64_t> attribute(AnswerSequence& seq, const std::string& script) {
+    std::vector<std::uint64_t> owners;
+    for (char c : script) {
+        if (c == '.')
+            owners.push_back(seq.answered().value_or(0));
+        else if (c == 'f')
+            seq.forget();
+        else
+            seq.sent(static_cast<std::uint64_t>(c - '0'));
+    }
+    return owners;
+}
+
+TEST(AnswerSequence, EachAnswerGoesToTheOldestUnansweredSend) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::uint64_t> owners;
+        std::size_t owed;
+    };
+    const std::vector<Case> cases = {
+        {"answered in turn", "1.2.", {1, 2}, 0},
+        // Command 1 timed out and went again; its late answer confirms it,
+        // and the repeat's answer is not taken for command 2's.
+        {"late answer", "11.2..", {1, 1, 2}, 0},
+        {"answer while nothing waits", ".1.", {0, 1}, 0},
+        // A repeat's answer that never comes is given up on before the next command.
+        {"lost answer forgotten", "11.f2.", {1, 2}, 0},
+        {"still owed", "112.", {1}, 2},
+    };
+    for (const Case& c : cases) {
+        AnswerSequence seq;
+        EXPECT_EQ(attribute(seq, c.script), c.owners) << c.name;
+        EXPECT_EQ(seq.owed(), c.owed) << c.name;
+    }
+}
+
 } // namespace
 } // namespace torvalink::receiver

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 namespace torvalink::cli {
 namespace {
@@ -75,6 +77,50 @@ TEST_F(ReceiverDownload, WritesTheOnlineSaveOfTheConfiguration) {
     const auto failed = runCli({"receiver", "download", simulator->path(), (folder.path() / "no" / "x.tvl").string()});
     EXPECT_EQ(failed.code, kExitFailure);
     EXPECT_FALSE(failed.out.empty());
+}
+
+// Values a file cannot hold are saved as the window's online save saves
+// them, and said; the printout shows what the receiver sent.
+TEST_F(ReceiverDownload, OutOfRangeSettingsAreSavedAsTheWindowSavesThem) {
+    auto state = receiver::sim::generateReceiver(2);
+    state.settings.relay1 = 1500;
+    state.settings.entry1 = 150;
+    torvalink::test::TempDir folder;
+    const std::string file = (folder.path() / "receiver.tvl").string();
+    const auto run = runCli({"receiver", "download", start(state), file});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(lines(run.out)[2], "relay1\t1500");
+    EXPECT_NE(run.err.find("relay1 1500 is out of range; the file keeps 998"), std::string::npos)
+        << run.err;
+    const auto loaded = offline::loadOfflineFile(file);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->settings->kanal1, 998);
+    EXPECT_EQ(loaded->settings->kanal1to, 99);
+    EXPECT_EQ(loaded->settings->kanal2, 0);
+}
+
+// Fewer records than announced: said, a failure, and saved only on request.
+TEST_F(ReceiverDownload, IncompleteDownloadIsNeverSavedAsComplete) {
+    receiver::sim::Faults faults;
+    faults.missingRecords = 3;
+    torvalink::test::TempDir folder;
+    const std::string file = (folder.path() / "receiver.tvl").string();
+    const std::string port = start(receiver::sim::generateReceiver(10), faults);
+    const auto refused = runCli({"receiver", "download", port, file});
+    EXPECT_EQ(refused.code, kExitFailure);
+    EXPECT_NE(refused.err.find("announced 10 transmitters but sent 7"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const auto printed = runCli({"receiver", "download", port});
+    EXPECT_EQ(printed.code, kExitFailure);
+    EXPECT_EQ(lines(printed.out).size(), 7u + 1 + 1 + 7);
+
+    const auto saved = runCli({"receiver", "download", port, file, "--allow-incomplete"});
+    EXPECT_EQ(saved.code, kExitFailure) << "still incomplete";
+    const auto loaded = offline::loadOfflineFile(file);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->transmitters.size(), 7u);
 }
 
 TEST_F(ReceiverDownload, FailsClearly) {

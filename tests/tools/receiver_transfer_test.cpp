@@ -29,10 +29,11 @@ protected:
         receiver::setLinkTimeScale(1.0);
     }
 
-    std::string start(ReceiverState state, Faults faults = {}) {
+    std::string start(ReceiverState state, Faults faults = {}, bool hangUpWhenDropped = false) {
         receiver::sim::RunOptions options;
         options.connectDelay = std::chrono::milliseconds(20);
         options.bitRate = 0;
+        options.hangUpWhenDropped = hangUpWhenDropped;
         auto started = receiver::sim::BackgroundSimulator::start(std::move(state), faults, options);
         EXPECT_TRUE(started) << started.error();
         simulator = std::move(*started);
@@ -124,6 +125,45 @@ TEST_F(ReceiverTransfer, ReceiverHoldsTheFileAfterwards) {
     }
 }
 
+// Write 1's answer comes only after its repeat, and the next write is lost on
+// the line: the repeat's answer must not confirm that next write.
+TEST_F(ReceiverTransfer, LateAnswerNeverConfirmsTheNextWrite) {
+    const ReceiverState before = receiver::sim::generateReceiver(8);
+    Faults faults;
+    faults.lateAnswer = 2; // the deletion is write 1, position 1 write 2
+    faults.loseWrite = 4;  // position 6, after position 1's repeat (write 3)
+    const std::string port = start(before, faults);
+    const OfflineConfiguration config = edited(before);
+    const CliRun run = runCli({"receiver", "transfer", port, save(config), "--yes"});
+    EXPECT_EQ(run.code, kExitOk) << run.err << run.out;
+    EXPECT_NE(run.out.find("\tŁukasz\tconfirmed\n"), std::string::npos) << run.out;
+    expectReceiverHolds(config, before.serviceCode);
+}
+
+// The transfer's last command is the service code, which the receiver does
+// not answer: it must have reached the receiver before the port closes.
+TEST_F(ReceiverTransfer, ServiceCodeReachesTheReceiverBeforeThePortCloses) {
+    const ReceiverState before = receiver::sim::generateReceiver(2);
+    OfflineConfiguration config = edited(before);
+    config.transmitters.clear();
+    for (const auto& [position, t] : before.table)
+        config.transmitters.push_back({.serial = static_cast<std::int32_t>(t.serial), .lp = position,
+                                       .licznik = t.counter, .maska = static_cast<std::int32_t>(t.mask),
+                                       .nazwa = t.name, .zabl = t.blocked, .zdal = t.remote});
+    const std::string file = save(config);
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::string port = start(before);
+        const CliRun cli = runCli({"receiver", "transfer", port, file, "--yes"});
+        EXPECT_EQ(cli.code, kExitOk) << cli.err << cli.out;
+        EXPECT_NE(cli.out.find("service-code\tsent\n"), std::string::npos) << cli.out;
+        EXPECT_EQ(simulator->call([](receiver::sim::SimulatedReceiver& r) {
+            return r.serviceCodeWrites();
+        }), 1u);
+        simulator.reset();
+    }
+}
+
 TEST_F(ReceiverTransfer, StopsWithAReportWhenTheReceiverFallsSilent) {
     const ReceiverState before = receiver::sim::generateReceiver(8);
     Faults faults;
@@ -144,6 +184,32 @@ TEST_F(ReceiverTransfer, StopsWithAReportWhenTheReceiverFallsSilent) {
     const ReceiverState after = receiverState();
     EXPECT_EQ(after.table.at(1).name, "Renamed one");
     EXPECT_EQ(after.table.at(6).name, before.table.at(6).name);
+    EXPECT_EQ(after.settings, before.settings);
+}
+
+// A pulled adapter is reported as a lost link, not as an unconfirmed command.
+TEST_F(ReceiverTransfer, PulledLinkIsReportedAsLost) {
+    const ReceiverState before = receiver::sim::generateReceiver(8);
+    Faults faults;
+    faults.dropAfterWrites = 2;
+    const std::string port = start(before, faults, true);
+    const CliRun run = runCli({"receiver", "transfer", port, save(edited(before)), "--yes"});
+    EXPECT_EQ(run.code, kExitFailure);
+    const std::string commands = run.out.substr(run.out.find("delete\t"));
+    EXPECT_NE(commands.find("\tŁukasz\tlink-lost\n"), std::string::npos) << commands;
+}
+
+TEST_F(ReceiverTransfer, IncompleteDownloadSendsNothing) {
+    const ReceiverState before = receiver::sim::generateReceiver(8);
+    Faults faults;
+    faults.missingRecords = 3;
+    const std::string port = start(before, faults);
+    const CliRun run = runCli({"receiver", "transfer", port, save(edited(before)), "--yes"});
+    EXPECT_EQ(run.code, kExitFailure);
+    EXPECT_NE(run.err.find("announced 8 transmitters but sent 5"), std::string::npos) << run.err;
+    const ReceiverState after = receiverState();
+    EXPECT_EQ(after.table.size(), before.table.size());
+    EXPECT_EQ(after.table.at(1).name, before.table.at(1).name);
     EXPECT_EQ(after.settings, before.settings);
 }
 

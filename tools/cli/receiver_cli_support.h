@@ -25,4 +25,7 @@ std::unique_ptr<QCoreApplication> ensureCoreApplication();
 bool openAndDownload(const std::string& port, Streams io, receiver::ReceiverConnection& connection,
                      receiver::TableDownload& table);
 
+// Says that the receiver sent fewer transmitters than it announced.
+void reportIncomplete(const std::string& port, const receiver::TableDownload& table, Streams io);
+
 } // namespace torvalink::cli

@@ -29,7 +29,7 @@ int runReceiver(const Args& args, Streams io);
 
 extern const CommandGroup kReceiverGroup;
 const CommandGroup kReceiverGroup{"receiver",
-                                  "  receiver download PORT [FILE.tvl]\n"
+                                  "  receiver download PORT [FILE.tvl] [--allow-incomplete]\n"
                                   "  receiver transfer PORT FILE.tvl [--skip-settings] [--yes]\n",
                                   &runReceiver};
 
@@ -114,9 +114,28 @@ bool openAndDownload(const std::string& port, Streams io, ReceiverConnection& co
     return true;
 }
 
+void reportIncomplete(const std::string& port, const TableDownload& table, Streams io) {
+    io.err << "torvalink-cli: " << port << ": the receiver announced " << table.announced()
+           << " transmitters but sent " << table.received() << ": the download is incomplete\n";
+}
+
 namespace {
 
-int download(const std::string& port, const std::string& file, Streams io) {
+// A value the file cannot hold as the receiver sent it is said, not changed silently.
+void reportAdjustedSettings(const ReceiverSettings& sent, const offline::OfflineSettings& kept,
+                            const std::string& file, Streams io) {
+    const std::pair<const char*, std::pair<int, int>> fields[] = {
+        {"relay1", {sent.relay1, kept.kanal1}},
+        {"relay2", {sent.relay2, kept.kanal2}},
+        {"entry1", {sent.entry1, kept.kanal1to}},
+        {"entry2", {sent.entry2, kept.kanal2to}}};
+    for (const auto& [name, values] : fields)
+        if (values.first != values.second)
+            io.err << "torvalink-cli: " << file << ": " << name << " " << values.first
+                   << " is out of range; the file keeps " << values.second << "\n";
+}
+
+int download(const std::string& port, const std::string& file, bool allowIncomplete, Streams io) {
     const auto app = ensureCoreApplication();
     ReceiverConnection connection;
     TableDownload table(connection);
@@ -124,29 +143,37 @@ int download(const std::string& port, const std::string& file, Streams io) {
         return kExitFailure;
     connection.close();
     printDownload(table, io.out);
+    if (!table.complete())
+        reportIncomplete(port, table, io);
     if (file.empty())
-        return kExitOk;
-    const ReceiverSettings& s = table.info->settings;
-    offline::OfflineSettings settings;
-    settings.obiekt = numberFields(s.number).joined();
-    settings.opis = s.description;
-    settings.kanal1 = s.relay1;
-    settings.kanal2 = s.relay2;
-    settings.kanal1to = s.entry1;
-    settings.kanal2to = s.entry2;
+        return table.complete() ? kExitOk : kExitFailure;
+    if (!table.complete() && !allowIncomplete) {
+        io.err << "torvalink-cli: " << file
+               << " not written (--allow-incomplete writes what came)\n";
+        return kExitFailure;
+    }
+    const offline::OfflineSettings settings = offline::offlineSettingsOf(table.info->settings);
+    reportAdjustedSettings(table.info->settings, settings, file, io);
     const auto saved = offline::saveOfflineFile(
         file, offline::onlineConfiguration(table.table.records(), settings), offline::SaveKind::Online);
     if (!saved) {
         io.err << "torvalink-cli: " << saved.error() << "\n";
         return kExitFailure;
     }
-    io.err << "wrote " << file << "\n";
-    return kExitOk;
+    io.err << "wrote " << file << (table.complete() ? "" : " (incomplete)") << "\n";
+    return table.complete() ? kExitOk : kExitFailure;
 }
 
 int runReceiver(const Args& args, Streams io) {
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "download")
-        return download(args[1], args.size() == 3 ? args[2] : std::string(), io);
+    if (!args.empty() && args[0] == "download") {
+        Args rest(args.begin() + 1, args.end());
+        const auto option = std::find(rest.begin(), rest.end(), "--allow-incomplete");
+        const bool allowIncomplete = option != rest.end();
+        if (allowIncomplete)
+            rest.erase(option);
+        if (rest.size() == 1 || rest.size() == 2)
+            return download(rest[0], rest.size() == 2 ? rest[1] : std::string(), allowIncomplete, io);
+    }
     if (!args.empty() && args[0] == "transfer")
         return transferToReceiver(Args(args.begin() + 1, args.end()), io);
     return usageError(kReceiverGroup, io, args.empty() ? "give a command" : "unknown command or arguments");

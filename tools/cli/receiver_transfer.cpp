@@ -3,6 +3,7 @@
 #include "offline/offline_file.h"
 #include "offline/offline_transfer.h"
 #include "offline/online_copy.h"
+#include "offline/online_save.h"
 #include "offline_cli_support.h"
 #include "receiver/online_table.h"
 #include "receiver/receiver_connection.h"
@@ -23,14 +24,7 @@ namespace {
 using namespace offline;
 
 OfflineSettings receiverSettings(const receiver::TableDownload& table) {
-    const receiver::ReceiverSettings& s = table.info->settings;
-    OfflineSettings out;
-    out.obiekt = receiver::numberFields(s.number).joined();
-    out.opis = s.description;
-    out.kanal1 = s.relay1;
-    out.kanal2 = s.relay2;
-    out.kanal1to = s.entry1;
-    out.kanal2to = s.entry2;
+    OfflineSettings out = offlineSettingsOf(table.info->settings);
     out.rodzina = table.serviceCode ? std::to_string(table.serviceCode->value) : std::string();
     return out;
 }
@@ -93,6 +87,13 @@ int transferToReceiver(const Args& args, Streams io) {
     receiver::TableDownload table(connection);
     if (!openAndDownload(port, io, connection, table))
         return kExitFailure;
+    if (!table.complete()) {
+        // Missing positions would read as transmitters to add or to leave.
+        connection.close();
+        reportIncomplete(port, table, io);
+        io.err << "torvalink-cli: nothing was sent\n";
+        return kExitFailure;
+    }
 
     const std::vector<Trecord_offline> online = offlineCopy(table.table.records());
     const Comparison summary = compareWithReceiver(config->transmitters, online);

@@ -37,6 +37,10 @@ const char* const kUsage =
     "  --garbage N           send N random bytes (never 0x0D) before every frame\n"
     "  --drop-after N        on the first connection go dead after N records\n"
     "  --drop-after-writes N go dead when write N + 1 arrives (a transfer in mid-flight)\n"
+    "  --late-answer N       hold the answer to write N (from 1, repeats included) until\n"
+    "                        the next write arrives\n"
+    "  --lose-write N        write N (counted as above) is lost: no effect, no answer\n"
+    "  --missing-records N   leave the last N records out of the table (still announced)\n"
     "  --hangup              with --drop-after*: close the terminal instead (the port sees EIO)\n"
     "  --seed S              seed of the garbage bytes\n"
     "commands on standard input:\n"
@@ -144,6 +148,15 @@ int main(int argc, char** argv) {
         } else if (option == "--drop-after-writes") {
             needValue(value, 0, 65535);
             faults.dropAfterWrites = static_cast<int>(value);
+        } else if (option == "--late-answer") {
+            needValue(value, 1, 1000000);
+            faults.lateAnswer = static_cast<int>(value);
+        } else if (option == "--lose-write") {
+            needValue(value, 1, 1000000);
+            faults.loseWrite = static_cast<int>(value);
+        } else if (option == "--missing-records") {
+            needValue(value, 0, 65535);
+            faults.missingRecords = static_cast<int>(value);
         } else if (option == "--hangup") {
             run.hangUpWhenDropped = true;
         } else if (option == "--seed") {

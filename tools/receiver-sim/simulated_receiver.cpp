@@ -67,7 +67,10 @@ void SimulatedReceiver::connect() {
     send(replyFrame(
         ReceiverInfo{static_cast<std::uint16_t>(m_state.table.size()), m_state.settings}));
     int sent = 0;
+    const int shown = static_cast<int>(m_state.table.size()) - m_faults.missingRecords;
     for (const auto& [position, transmitter] : m_state.table) {
+        if (sent >= shown)
+            break;
         if (m_faults.dropAfterRecords && !m_dropUsed && sent == *m_faults.dropAfterRecords) {
             m_dropped = m_dropUsed = true;
             return;
@@ -84,6 +87,7 @@ void SimulatedReceiver::connect() {
 
 void SimulatedReceiver::disconnect() {
     m_dropped = false;
+    m_heldAnswer.clear();
     m_reader = {};
     m_output.clear();
 }
@@ -126,6 +130,14 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
         return;
     }
     m_writes += write ? 1 : 0;
+    if (write && !m_heldAnswer.empty()) {
+        m_output.insert(m_output.end(), m_heldAnswer.begin(), m_heldAnswer.end());
+        m_heldAnswer.clear();
+    }
+    if (write && m_faults.loseWrite && m_writes == *m_faults.loseWrite)
+        return;
+    const std::size_t answerStart = m_output.size();
+    const bool holdAnswer = write && m_faults.lateAnswer && m_writes == *m_faults.lateAnswer;
     // Table and settings writes may be asked for again (the program repeats
     // them); an online edit is never repeated, so it is always accepted. A
     // write that has to be repeated is not stored until it is accepted.
@@ -156,6 +168,7 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
                     m_state.settings = c.settings;
             } else if constexpr (std::is_same_v<T, WriteServiceCode>) {
                 m_state.serviceCode = c.code;
+                ++m_serviceCodeWrites;
             } else if constexpr (std::is_same_v<T, DeleteTransmitter>) {
                 m_state.table.erase(c.position);
             }
@@ -194,6 +207,10 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
             }
         },
         parsed.command);
+    if (holdAnswer) {
+        m_heldAnswer.assign(m_output.begin() + static_cast<std::ptrdiff_t>(answerStart), m_output.end());
+        m_output.resize(answerStart);
+    }
 }
 
 void SimulatedReceiver::showMenu() {

@@ -28,6 +28,10 @@ struct Faults {
     int garbage = 0;                     // random bytes (never 0x0D) before every frame
     std::optional<int> dropAfterRecords; // first connection: go dead after n records
     std::optional<int> dropAfterWrites;  // go dead when write n + 1 arrives (once)
+    // Writes count from 1 as they arrive, repeats included.
+    std::optional<int> lateAnswer; // write n's answer waits until the next write arrives
+    std::optional<int> loseWrite;  // write n is lost on the line: no effect, no answer
+    int missingRecords = 0;        // the table leaves out its last n records
     std::uint32_t seed = 1;
 };
 
@@ -58,6 +62,7 @@ public:
     bool linkDropped() const { return m_dropped; }
     const ReceiverState& state() const { return m_state; }
     std::size_t commandsReceived() const { return m_commands; }
+    std::size_t serviceCodeWrites() const { return m_serviceCodeWrites; }
 
 private:
     void handle(const ParsedCommand& parsed);
@@ -77,9 +82,11 @@ private:
     bool m_dropped = false;
     bool m_dropUsed = false;
     int m_writes = 0; // table and settings writes handled
+    std::vector<std::uint8_t> m_heldAnswer; // a late answer, sent before the next write's
     int m_menuIndex = -1; // -1: idle display
     bool m_inPrompt = false;
     std::size_t m_commands = 0;
+    std::size_t m_serviceCodeWrites = 0;
 };
 
 // A table of n transmitters at positions 1..n with varied flags and names.
