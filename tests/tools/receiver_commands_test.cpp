@@ -4,6 +4,7 @@
 #include "cli_run.h"
 #include "offline/offline_file.h"
 #include "receiver/link_timing.h"
+#include "receiver/wait_until.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ protected:
         EXPECT_TRUE(started) << started.error();
         simulator = std::move(*started);
         return simulator->path();
+    }
+    // The simulator sends its table again only once it has seen the port close.
+    void waitUntilClosed() {
+        ASSERT_TRUE(receiver::test::waitUntil([&] { return !simulator->loop().connected(); }));
     }
     std::unique_ptr<receiver::sim::BackgroundSimulator> simulator;
 };
@@ -112,10 +117,12 @@ TEST_F(ReceiverDownload, IncompleteDownloadIsNeverSavedAsComplete) {
         << refused.err;
     EXPECT_FALSE(std::filesystem::exists(file));
 
+    waitUntilClosed();
     const auto printed = runCli({"receiver", "download", port});
     EXPECT_EQ(printed.code, kExitFailure);
     EXPECT_EQ(lines(printed.out).size(), 7u + 1 + 1 + 7);
 
+    waitUntilClosed();
     const auto saved = runCli({"receiver", "download", port, file, "--allow-incomplete"});
     EXPECT_EQ(saved.code, kExitFailure) << "still incomplete";
     const auto loaded = offline::loadOfflineFile(file);

@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "offline/offline_file.h"
 #include "receiver/link_timing.h"
+#include "receiver/wait_until.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -157,9 +158,12 @@ TEST_F(ReceiverTransfer, ServiceCodeReachesTheReceiverBeforeThePortCloses) {
         const CliRun cli = runCli({"receiver", "transfer", port, file, "--yes"});
         EXPECT_EQ(cli.code, kExitOk) << cli.err << cli.out;
         EXPECT_NE(cli.out.find("service-code\tsent\n"), std::string::npos) << cli.out;
-        EXPECT_EQ(simulator->call([](receiver::sim::SimulatedReceiver& r) {
-            return r.serviceCodeWrites();
-        }), 1u);
+        // The simulator reads what came in its own time.
+        EXPECT_TRUE(receiver::test::waitUntil([&] {
+            return simulator->call([](receiver::sim::SimulatedReceiver& r) {
+                       return r.serviceCodeWrites();
+                   }) == 1u;
+        }));
         simulator.reset();
     }
 }

@@ -140,6 +140,13 @@ bool SimulatorLoop::farSideHasRead(Clock::time_point now) {
     return true;
 }
 
+void SimulatorLoop::takeInput() {
+    std::uint8_t buffer[512];
+    ssize_t got;
+    while ((got = ::read(m_link.masterFd(), buffer, sizeof buffer)) > 0)
+        m_receiver.receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+}
+
 void SimulatorLoop::run(const std::atomic<bool>& stop) {
     bool connectPending = false;
     Clock::time_point openedAt{};
@@ -150,6 +157,9 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
         pollfd probe{m_link.masterFd(), POLLIN, 0};
         ::poll(&probe, 1, 0);
         const bool hungUp = (probe.revents & POLLHUP) != 0;
+        // The last command before the program closed the port is still taken in.
+        if (m_connected && hungUp && (probe.revents & POLLIN))
+            takeInput();
         if (!m_connected && !hungUp) {
             m_connected = true;
             connectPending = true;
@@ -163,13 +173,8 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
             connectPending = false;
             m_receiver.connect();
         }
-        if (m_connected && (probe.revents & POLLIN)) {
-            std::uint8_t buffer[512];
-            const ssize_t got = ::read(m_link.masterFd(), buffer, sizeof buffer);
-            if (got > 0)
-                m_receiver.receive(
-                    std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
-        }
+        if (m_connected && (probe.revents & POLLIN))
+            takeInput();
         pump(now);
         if (m_options.hangUpWhenDropped && m_receiver.linkDropped() && m_queue.empty() &&
             farSideHasRead(now)) {

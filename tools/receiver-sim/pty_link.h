@@ -60,6 +60,7 @@ public:
 
 private:
     void runPosted();
+    void takeInput();
     void pump(std::chrono::steady_clock::time_point now);
     bool farSideHasRead(std::chrono::steady_clock::time_point now);
 
