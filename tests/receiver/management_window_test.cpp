@@ -338,6 +338,8 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
             EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234567"));
         }
     }
+}
+
 // A service code still shown from before this link is not this receiver's:
 // it goes back only once read from the receiver or typed for it.
 TEST_F(ManagementWindowTest, SettingsWriteSendsOnlyAServiceCodeReadOrTypedForThisReceiver) {
