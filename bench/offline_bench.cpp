@@ -51,6 +51,8 @@ BENCHMARK(BM_Compare1000Against1000)->Unit(benchmark::kMillisecond);
 void BM_Load1000TransmitterFile(benchmark::State& state) {
     OfflineConfiguration config;
     config.transmitters = tables(1000).first;
+    for (Trecord_offline& t : config.transmitters) // a file holds only the receiver's positions
+        t.lp = (t.lp - 1) % kMaxOfflinePosition + 1;
     config.settings = OfflineSettings{.obiekt = "01234567", .opis = "Bench"};
     const auto path = std::filesystem::temp_directory_path() / "torvalink-bench-1000.tvl";
     if (!saveOfflineFile(path, config, SaveKind::Offline)) {

@@ -110,7 +110,8 @@ std::optional<std::int32_t> positionValue(const std::string& text) {
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const std::int32_t value = std::stoi(text);
-    return value == 0 ? std::nullopt : std::optional(value);
+    // Only a position the receiver's table has, so a saved file loads back.
+    return value == 0 || value > kMaxOfflinePosition ? std::nullopt : std::optional(value);
 }
 
 } // namespace

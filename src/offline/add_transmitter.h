@@ -54,9 +54,6 @@ struct ReceiverCheck {
 ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers, const programmer::ReceivedCodeBytes& code,
                             std::int32_t receiverNumber, const programmer::DatabaseCandidates& database);
 
-// Positions of a receiver's table run from 1 to this.
-inline constexpr std::int32_t kMaxOfflinePosition = 1001;
-
 struct PositionProposal {
     enum class Kind { Free, Listed, Full } kind = Kind::Free;
     std::int32_t lp = 0;

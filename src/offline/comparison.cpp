@@ -1,11 +1,22 @@
 #include "offline/comparison.h"
 
+#include "receiver/receiver_protocol.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace torvalink::offline {
 
 namespace {
+
+// Texts are compared and shown as the receiver stores them: a letter it
+// cannot hold would otherwise differ after every transfer.
+std::string storedName(const std::string& name) {
+    return receiver::textAsSent(name, receiver::kNameLength);
+}
+std::string storedDescription(const std::string& description) {
+    return receiver::textAsSent(description, receiver::kDescriptionLength);
+}
 
 // An entry that writes the offline record to its position.
 Trecord_zestawienie fromOffline(const Trecord_offline& o, Category category) {
@@ -14,7 +25,7 @@ Trecord_zestawienie fromOffline(const Trecord_offline& o, Category category) {
     e.lp = o.lp;
     e.licznik = o.licznik;
     e.maska = o.maska;
-    e.nazwa = o.nazwa;
+    e.nazwa = storedName(o.nazwa);
     e.zabl = o.zabl;
     e.zabl_stary = true;
     e.zdal = o.zdal;
@@ -79,7 +90,8 @@ Comparison compareWithReceiver(std::span<Trecord_offline> offline,
             if (o.serial != r.serial) {
                 e = replaced(o, r);
                 ++result.zastapione;
-            } else if (o.maska != r.maska || o.nazwa != r.nazwa || o.zabl != r.zabl) {
+            } else if (o.maska != r.maska || storedName(o.nazwa) != storedName(r.nazwa) ||
+                       o.zabl != r.zabl) {
                 e = modified(o, r);
                 ++result.zmodyfikowane;
             }
@@ -110,6 +122,12 @@ bool isLeftUnchanged(const Trecord_zestawienie& entry) {
     return entry.tmp == kUnchanged && entry.tmp2 != kUnchanged;
 }
 
+std::size_t firstAtPosition(std::span<const Trecord_zestawienie> entries, std::int32_t lp) {
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [lp](const Trecord_zestawienie& e) { return e.lp == lp; });
+    return static_cast<std::size_t>(it - entries.begin());
+}
+
 bool SettingsDifferences::anyBesidesServiceCode() const {
     const auto any = [](const auto& flags) {
         return std::any_of(flags.begin(), flags.end(), [](bool b) { return b; });
@@ -119,7 +137,7 @@ bool SettingsDifferences::anyBesidesServiceCode() const {
 
 SettingsDifferences compareSettings(const SettingsForm& current, const SettingsForm& next) {
     SettingsDifferences d;
-    d.opis = current.opis != next.opis;
+    d.opis = storedDescription(current.opis) != storedDescription(next.opis);
     for (std::size_t i = 0; i < 3; ++i)
         d.numer[i] = current.numer[i] != next.numer[i];
     for (std::size_t i = 0; i < 2; ++i) {
@@ -154,7 +172,7 @@ std::vector<SettingChange> settingChanges(const OfflineSettings& before,
             changes.push_back({name, std::move(a), std::move(b)});
     };
     compare("obiekt", before.obiekt, after.obiekt);
-    compare("opis", before.opis, after.opis);
+    compare("opis", storedDescription(before.opis), storedDescription(after.opis));
     compare("kanal1", std::to_string(before.kanal1), std::to_string(after.kanal1));
     compare("kanal2", std::to_string(before.kanal2), std::to_string(after.kanal2));
     compare("kanal1to", std::to_string(before.kanal1to), std::to_string(after.kanal1to));

@@ -57,6 +57,11 @@ Comparison compareWithReceiver(std::span<Trecord_offline> offline,
 void leaveUnchanged(Trecord_zestawienie& entry, bool leave);
 bool isLeftUnchanged(const Trecord_zestawienie& entry);
 
+// Index of the first entry at the position (entries.size() when none). A
+// write to a position carries that entry's values, and a "Nie zmieniaj" mark
+// set on any row of the position belongs to it.
+std::size_t firstAtPosition(std::span<const Trecord_zestawienie> entries, std::int32_t lp);
+
 // The settings as an editor holds them: texts as typed, mode item indexes.
 struct SettingsForm {
     std::string opis;

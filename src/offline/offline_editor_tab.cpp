@@ -8,7 +8,9 @@
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_number_prompt.h"
+#include "receiver/receiver_protocol.h"
 #include "receiver/receiver_settings_panel.h"
+#include "receiver/stored_text_edit.h"
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
@@ -76,7 +78,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     for (int c = 0; c < m_model->columnCount(); ++c)
         ListView3->setColumnWidth(c, m_model->defaultWidth(c));
     ListViewEditor_offline = named<QLineEdit>(ListView3->viewport(), "ListViewEditor_offline");
-    ListViewEditor_offline->setMaxLength(22);
+    receiver::showAsStored(ListViewEditor_offline, receiver::kNameLength);
     ListViewEditor_offline->hide();
     ListViewEditor_offline->installEventFilter(this);
     ListView3->installEventFilter(this);
@@ -149,7 +151,9 @@ void OfflineEditorTab::refreshRows() {
     m_rowRecords.resize(baza_pilotow_offline.size());
     for (std::size_t i = 0; i < baza_pilotow_offline.size(); ++i) {
         const Trecord_offline& r = baza_pilotow_offline[i];
-        rows.push_back({r.lp, r.serial, QString::number(r.licznik), QString::fromStdString(r.nazwa),
+        // Names as the receiver will store them, whatever a file or the programmer gave.
+        rows.push_back({r.lp, r.serial, QString::number(r.licznik),
+                        QString::fromStdString(receiver::textAsSent(r.nazwa, receiver::kNameLength)),
                         r.zabl, r.zdal});
         m_rowRecords[i] = i;
     }

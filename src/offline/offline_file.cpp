@@ -1,12 +1,17 @@
 #include "offline/offline_file.h"
 
 #include "common/atomic_file.h"
+#include "database/receiver_edits.h"
 #include "database/xml_string_writer.h"
+#include "receiver/receiver_protocol.h"
+#include "receiver/text_utf8.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <pugixml.hpp>
 
 namespace torvalink::offline {
@@ -80,23 +85,56 @@ public:
     }
 
 private:
-    Status number(const pugi::xml_node& node, const char* child, std::int32_t& value) const {
-        if (parseInt(allText(node.child(child)), value))
+    // A whole number within min..max, the text of `child`.
+    Status number(const pugi::xml_node& node, const char* child, std::int32_t& value,
+                  std::int32_t min, std::int32_t max) const {
+        const pugi::xml_node element = node.child(child);
+        const std::string what = std::string("<") + child + ">";
+        if (!parseInt(allText(element), value))
+            return fail(node, element, what + " is not a whole number");
+        return within(node, element, what, value, min, max);
+    }
+
+    Status within(const pugi::xml_node& node, const pugi::xml_node& at, const std::string& what,
+                  std::int32_t value, std::int32_t min, std::int32_t max) const {
+        if (value >= min && value <= max)
             return {};
-        return fail(node, std::string("<") + child + "> is not a whole number");
+        return fail(node, at,
+                    what + " " + std::to_string(value) + " is not within " + std::to_string(min) +
+                        ".." + std::to_string(max));
+    }
+
+    // Counted as the receiver counts: one byte per UTF-16 unit.
+    Status text(const pugi::xml_node& node, const char* child, std::size_t length,
+                std::string& value) const {
+        const pugi::xml_node element = node.child(child);
+        value = allText(element);
+        if (receiver::utf8ToUtf16(value).size() <= length)
+            return {};
+        return fail(node, element,
+                    std::string("<") + child + "> is too long for the receiver, characters at most: " +
+                        std::to_string(length));
     }
 
     Status readTransmitter(const pugi::xml_node& node, OfflineConfiguration& config) const {
+        if (config.transmitters.size() >= static_cast<std::size_t>(kMaxOfflinePosition))
+            return fail(node, node,
+                        "too many transmitters for a receiver's table, at most: " +
+                            std::to_string(kMaxOfflinePosition));
         Trecord_offline record;
-        for (auto [child, field] :
-             {std::pair{"ser", &record.serial}, std::pair{"licznik", &record.licznik},
-              std::pair{"maska", &record.maska}}) {
-            if (Status s = number(node, child, *field); !s)
+        if (!parseInt(node.attribute("poz").value(), record.lp))
+            return fail(node, node, "attribute poz is not a whole number");
+        if (Status s = within(node, node, "attribute poz", record.lp, 1, kMaxOfflinePosition); !s)
+            return s;
+        for (const auto& [child, field, min, max] :
+             {std::tuple{"ser", &record.serial, 0, kMaxSerial},
+              std::tuple{"licznik", &record.licznik, 0, kMaxCounter},
+              std::tuple{"maska", &record.maska, INT32_MIN, INT32_MAX}}) {
+            if (Status s = number(node, child, *field, min, max); !s)
                 return s;
         }
-        record.nazwa = allText(node.child("nazwa"));
-        if (!parseInt(node.attribute("poz").value(), record.lp))
-            return fail(node, "attribute poz is not a whole number");
+        if (Status s = text(node, "nazwa", receiver::kNameLength, record.nazwa); !s)
+            return s;
         record.zabl = isTrue(allText(node.child("blo")));
         record.zdal = isTrue(allText(node.child("zda")));
         config.transmitters.push_back(std::move(record));
@@ -105,24 +143,39 @@ private:
 
     Status readSettings(const pugi::xml_node& node, OfflineConfiguration& config) const {
         OfflineSettings settings;
-        settings.opis = allText(node.child("opis"));
         const pugi::xml_attribute obiekt = node.attribute("obiekt");
         if (!obiekt)
-            return fail(node, "attribute obiekt is missing");
+            return fail(node, node, "attribute obiekt is missing");
         settings.obiekt = obiekt.value();
+        // The number names the receiver's history folder and the proposed file name.
+        if (!isReceiverNumber(settings.obiekt))
+            return fail(node, node,
+                        "attribute obiekt \"" + settings.obiekt +
+                            "\": a receiver number has exactly eight digits");
+        if (Status s = text(node, "opis", receiver::kDescriptionLength, settings.opis); !s)
+            return s;
         settings.rodzina = allText(node.child("rodzina"));
-        for (auto [child, field] :
-             {std::pair{"kanal1to", &settings.kanal1to}, std::pair{"kanal2to", &settings.kanal2to},
-              std::pair{"kanal1", &settings.kanal1}, std::pair{"kanal2", &settings.kanal2}}) {
-            if (Status s = number(node, child, *field); !s)
+        if (!settings.rodzina.empty() && !isServiceCodeText(settings.rodzina))
+            return fail(node, node.child("rodzina"),
+                        "<rodzina> \"" + settings.rodzina +
+                            "\": a service code has one to eight digits, at most " +
+                            std::to_string(kMaxServiceCode));
+        for (const auto& [child, field, max] :
+             {std::tuple{"kanal1to", &settings.kanal1to, kMaxEntryNumber},
+              std::tuple{"kanal2to", &settings.kanal2to, kMaxEntryNumber},
+              std::tuple{"kanal1", &settings.kanal1, kMaxRelayValue},
+              std::tuple{"kanal2", &settings.kanal2, kMaxRelayValue}}) {
+            if (Status s = number(node, child, *field, 0, max); !s)
                 return s;
         }
         config.settings = std::move(settings);
         return {};
     }
 
-    Error fail(const pugi::xml_node& node, const std::string& what) const {
-        return makeError(m_source + ":" + std::to_string(lineOf(m_xml, node.offset_debug())) +
+    // The line of `at` (a child, or the element itself when the child is missing).
+    Error fail(const pugi::xml_node& node, const pugi::xml_node& at, const std::string& what) const {
+        const pugi::xml_node line = at ? at : node;
+        return makeError(m_source + ":" + std::to_string(lineOf(m_xml, line.offset_debug())) +
                          ": <" + node.name() + ">: " + what);
     }
 
@@ -131,7 +184,7 @@ private:
 };
 
 void appendText(pugi::xml_node& parent, const char* name, const std::string& text) {
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(xmlText(text).c_str());
 }
 
 void appendNumber(pugi::xml_node& parent, const char* name, std::int32_t value) {
@@ -141,6 +194,13 @@ void appendNumber(pugi::xml_node& parent, const char* name, std::int32_t value) 
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 
 } // namespace
+
+bool isServiceCodeText(std::string_view text) {
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && text.size() <= kServiceCodeDigits && ec == std::errc{} &&
+           end == text.data() + text.size() && value <= kMaxServiceCode;
+}
 
 std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind) {
     pugi::xml_document doc;
@@ -160,7 +220,7 @@ std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind) {
     }
     const OfflineSettings settings = config.settings.value_or(OfflineSettings{});
     pugi::xml_node set = root.append_child("set");
-    set.append_attribute("obiekt") = settings.obiekt.c_str();
+    set.append_attribute("obiekt") = xmlText(settings.obiekt).c_str();
     appendText(set, "opis", settings.opis);
     appendNumber(set, "kanal1", settings.kanal1);
     appendNumber(set, "kanal2", settings.kanal2);

@@ -42,6 +42,20 @@ struct OfflineConfiguration {
     std::optional<OfflineSettings> settings;   // the last set element, if any
 };
 
+// What a receiver's table and its frames can hold. A file holding anything
+// else is refused at load, naming the file, the line and the element, so
+// nothing is cut or masked on its way to a receiver.
+inline constexpr std::int32_t kMaxOfflinePosition = 1001; // positions run from 1
+inline constexpr std::int32_t kMaxSerial = 0x0FFFFFFF;    // 28 bits
+inline constexpr std::int32_t kMaxCounter = 0xFFFF;       // 16 bits travel
+inline constexpr std::int32_t kMaxRelayValue = 999;       // 0, 1..998 seconds, 999
+inline constexpr std::int32_t kMaxEntryNumber = 99;
+inline constexpr std::uint32_t kMaxServiceCode = 0xFFFFFF; // three bytes
+inline constexpr std::size_t kServiceCodeDigits = 8;
+
+// One to eight digits within the receiver's three bytes.
+bool isServiceCodeText(std::string_view text);
+
 // Which save wrote the file: the receiver's table carries no service code.
 enum class SaveKind { Offline, Online };
 

@@ -3,6 +3,8 @@
 #include "offline/settings_group.h"
 #include "offline/transfer_plan.h"
 #include "receiver/bt_text.h"
+#include "receiver/receiver_protocol.h"
+#include "receiver/stored_text_edit.h"
 #include "ui/named_widget.h"
 #include "ui/keep_room.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QValidator>
 
 namespace torvalink::offline {
 
@@ -31,6 +34,15 @@ QLineEdit* digitField(QWidget* parent, const char* name, int length) {
 
 std::string text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+// What a receiver's service code can be, so a saved file loads back.
+class ServiceCodeValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.isEmpty() || isServiceCodeText(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
 } // namespace
 
 OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) {
@@ -39,7 +51,7 @@ OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) 
     for (QLabel*& label : m_labels)
         label = new QLabel(this);
     Edit6 = named<QLineEdit>(this, "Edit6");
-    Edit6->setMaxLength(26);
+    receiver::showAsStored(Edit6, receiver::kDescriptionLength);
     Edit7 = digitField(this, "Edit7", 2);
     Edit8 = digitField(this, "Edit8", 3);
     Edit9 = digitField(this, "Edit9", 3);
@@ -66,7 +78,9 @@ OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) 
     SpinEdit8 = named<QSpinBox>(this, "SpinEdit8");
     for (QSpinBox* entry : {SpinEdit7, SpinEdit8})
         entry->setRange(0, 99);
-    Edit12 = digitField(this, "Edit12", 10);
+    Edit12 = named<QLineEdit>(this, "Edit12");
+    Edit12->setMaxLength(static_cast<int>(kServiceCodeDigits));
+    Edit12->setValidator(new ServiceCodeValidator(Edit12));
     Edit12->setAlignment(Qt::AlignRight);
     Edit12->setText(QStringLiteral("0"));
 

@@ -1,5 +1,7 @@
 #include "offline/settings_fields.h"
 
+#include "database/receiver_edits.h"
+
 #include <algorithm>
 
 namespace torvalink::offline {
@@ -49,16 +51,19 @@ NumberFields splitReceiverNumber(std::string_view number) {
 }
 
 bool numberFieldsComplete(const NumberFields& fields) {
-    return fields[0].size() == 2 && fields[1].size() >= 3 && fields[2].size() >= 3;
+    // Digits only: a field filled from a file or the receiver bypasses the typing check.
+    return fields[0].size() == 2 && fields[1].size() == 3 && fields[2].size() == 3 &&
+           isReceiverNumber(joinNumberFields(fields));
 }
 
 std::string proposedFileName(std::string_view paddedNumber, std::string_view description) {
-    std::string name(paddedNumber);
-    name += '-';
-    for (char c : description) {
-        const bool unsafe = static_cast<unsigned char>(c) < 0x20 ||
-                            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-        name += unsafe ? '_' : c;
+    std::string name;
+    for (std::string_view part : {paddedNumber, std::string_view("-"), description}) {
+        for (char c : part) {
+            const bool unsafe = static_cast<unsigned char>(c) < 0x20 ||
+                                std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+            name += unsafe ? '_' : c;
+        }
     }
     return name;
 }

@@ -39,12 +39,12 @@ NumberFields padNumberFields(const NumberFields& fields);
 std::string joinNumberFields(const NumberFields& fields);
 // Characters 1-2, 3-5 and 6-8; a shorter number gives shorter or empty fields.
 NumberFields splitReceiverNumber(std::string_view number);
-// Eight characters, as a transfer needs: 2 + at least 3 + at least 3.
+// Eight digits in fields of 2, 3 and 3, as a transfer needs.
 bool numberFieldsComplete(const NumberFields& fields);
 
 // "01234567-Gate": the padded number and the description, with characters
-// that cannot stand in a file name replaced, so the description never
-// chooses a folder.
+// that cannot stand in a file name replaced in both, so neither chooses a
+// folder.
 std::string proposedFileName(std::string_view paddedNumber, std::string_view description);
 
 } // namespace torvalink::offline

@@ -58,7 +58,7 @@ SettingsGroup::SettingsGroup(const char* polishTitle, const char* englishTitle,
     for (QLabel*& label : m_labels)
         label = new QLabel(this);
     description = named<QLineEdit>(this, names[0]);
-    description->setMaxLength(24);
+    description->setMaxLength(static_cast<int>(receiver::kDescriptionLength));
     auto* numberRow = new QHBoxLayout;
     for (std::size_t i = 0; i < 3; ++i) {
         number[i] = named<QLineEdit>(this, names[1 + i]);

@@ -60,10 +60,16 @@ int SummaryListModel::leaveColumn() const {
 void SummaryListModel::toggleLeave(int row) {
     if (!m_summary || row < 0 || row >= rowCount())
         return;
-    Trecord_zestawienie& e = m_summary->entries[entryOf(row)];
+    Trecord_zestawienie& e = markedEntry(row);
     leaveUnchanged(e, !isLeftUnchanged(e));
-    const QModelIndex cell = index(row, leaveColumn());
-    emit dataChanged(cell, cell);
+    // Other rows of the position show the same mark.
+    emit dataChanged(index(0, leaveColumn()), index(rowCount() - 1, leaveColumn()));
+}
+
+Trecord_zestawienie& SummaryListModel::markedEntry(int row) const {
+    const std::size_t first =
+        firstAtPosition(m_summary->entries, m_summary->entries[entryOf(row)].lp);
+    return m_summary->entries[first];
 }
 
 int SummaryListModel::rowCount(const QModelIndex& parent) const {
@@ -97,14 +103,14 @@ QVariant SummaryListModel::data(const QModelIndex& index, int role) const {
         case SummaryColumn::Name: return QString::fromStdString(e.nazwa);
         case SummaryColumn::OldName: return QString::fromStdString(e.nazwa_stara);
         case SummaryColumn::Blocked: return trueFalse(e.zabl);
-        case SummaryColumn::Leave: return trueFalse(isLeftUnchanged(e));
+        case SummaryColumn::Leave: return trueFalse(isLeftUnchanged(markedEntry(index.row())));
         }
     }
     if (role == Qt::CheckStateRole) {
         if (content == SummaryColumn::Blocked)
             return e.zabl ? Qt::Checked : Qt::Unchecked;
         if (content == SummaryColumn::Leave)
-            return isLeftUnchanged(e) ? Qt::Checked : Qt::Unchecked;
+            return isLeftUnchanged(markedEntry(index.row())) ? Qt::Checked : Qt::Unchecked;
     }
     return {};
 }

@@ -51,6 +51,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The entry whose "Nie zmieniaj" mark the row shows: the first at its position.
+    Trecord_zestawienie& markedEntry(int row) const;
+
     Category m_category;
     std::vector<Column> m_columns;
     Comparison* m_summary = nullptr;

@@ -1,6 +1,7 @@
 #include "offline/transfer_plan.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace torvalink::offline {
 
@@ -50,10 +51,17 @@ TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
             plan.steps.push_back({receiver::DeleteTransmitter{static_cast<std::uint16_t>(e.lp)}, i,
                                   static_cast<int>(i) + 1});
     }
+    // Several entries at one position (the offline table may hold a position
+    // twice) all write the first one, and leaving it unchanged leaves the position.
+    std::unordered_map<std::int32_t, std::size_t> first;
+    for (std::size_t i = 0; i < summary.size(); ++i)
+        first.try_emplace(summary[i].lp, i);
     for (std::size_t i = 0; i < summary.size(); ++i) {
         const Trecord_zestawienie& e = summary[i];
-        if (e.tmp == kNew || e.tmp == kReplaced || e.tmp == kModified)
-            plan.steps.push_back({writeCommand(e), i, n + static_cast<int>(i) + 1});
+        const std::size_t written = first.at(e.lp);
+        if ((e.tmp == kNew || e.tmp == kReplaced || e.tmp == kModified) &&
+            !isLeftUnchanged(summary[written]))
+            plan.steps.push_back({writeCommand(summary[written]), written, n + static_cast<int>(i) + 1});
     }
     if (settings) {
         plan.steps.push_back({receiver::TransferSettings{settings->settings}, std::nullopt,

@@ -56,9 +56,12 @@ std::vector<TransferResultRow> transferResults(std::span<const Trecord_zestawien
         }
         rows.push_back(std::move(row));
     }
-    for (const Trecord_zestawienie& e : summary)
-        if (isLeftUnchanged(e))
+    for (const Trecord_zestawienie& e : summary) {
+        // An entry whose position's first entry is left unchanged stays too.
+        if (isLeftUnchanged(e) ||
+            (e.tmp != kUnchanged && isLeftUnchanged(summary[firstAtPosition(summary, e.lp)])))
             rows.push_back({ResultKind::Skipped, "", e.lp, e.serial, e.nazwa});
+    }
     return rows;
 }
 

@@ -4,6 +4,8 @@
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/transmitter_identification.h"
+#include "receiver/receiver_protocol.h"
+#include "receiver/stored_text_edit.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -26,7 +28,6 @@ using ui::named;
 namespace {
 
 constexpr int kModeRequests = 4; // SetMode 254, sent without waiting for echoes
-constexpr int kNameLength = 22;
 
 } // namespace
 
@@ -81,7 +82,7 @@ TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
     row(5, Label7, relays);
     Label3 = named<QLabel>(this, "Label3");
     Edit2 = named<QLineEdit>(this, "Edit2");
-    Edit2->setMaxLength(kNameLength);
+    receiver::showAsStored(Edit2, receiver::kNameLength);
     row(6, Label3, Edit2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);

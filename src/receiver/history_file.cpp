@@ -74,6 +74,13 @@ void appendChild(pugi::xml_node parent, const char* name, const std::string& tex
     parent.append_child(name).text().set(text.c_str());
 }
 
+// Texts come from the receiver's display and may hold control bytes.
+HistoryEvent writable(HistoryEvent event) {
+    for (std::string* text : {&event.data, &event.opis, &event.wjazd})
+        *text = xmlText(*text);
+    return event;
+}
+
 void appendLog(pugi::xml_node parent, const HistoryEvent& event) {
     pugi::xml_node log = parent.append_child("log");
     log.append_attribute("data").set_value(event.data.c_str());
@@ -106,6 +113,7 @@ Result<AppendedHistory> appendHistoryEvent(std::string_view document, HistoryEve
     for (const HistoryEvent& e : day.events)
         highest = std::max(highest, e.lp);
     event.lp = highest + 1;
+    event = writable(std::move(event));
 
     appendLog(day.document.document_element(), event);
 
@@ -117,7 +125,7 @@ Result<AppendedHistory> appendHistoryEvent(std::string_view document, HistoryEve
 
 std::string historyLogText(const HistoryEvent& event) {
     pugi::xml_document document;
-    appendLog(document, event);
+    appendLog(document, writable(event));
     std::string out;
     XmlStringWriter writer(out);
     document.save(writer, "", kSaveOptions, pugi::encoding_utf8);

@@ -7,6 +7,7 @@
 #include "receiver/receiver_commands.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
+#include "receiver/stored_text_edit.h"
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
@@ -63,7 +64,7 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
                                                         QHeaderView::Stretch);
 
     nameEditor = named<QLineEdit>(ListView1->viewport(), "nameEditor");
-    nameEditor->setMaxLength(22);
+    showAsStored(nameEditor, kNameLength);
     nameEditor->hide();
     nameEditor->installEventFilter(this);
     ListView1->installEventFilter(this);
@@ -223,9 +224,7 @@ void OnlineEditorTab::commitName() {
     if (row < 0)
         return;
     TransmitterRow updated = m_model->rowAt(row);
-    // The list shows the name as the receiver will store it.
-    updated.name =
-        QString::fromStdString(textAsSent(nameEditor->text().toStdString(), kNameLength));
+    updated.name = nameEditor->text(); // already as the receiver will store it
     m_model->setRow(updated);
     // Sent even when the name is unchanged.
     send_transmitter_edit(position, updated.name, updated.blocked);

@@ -5,6 +5,7 @@
 #include "receiver/link_timing.h"
 #include "receiver/online_table.h"
 #include "receiver/receiver_connection.h"
+#include "receiver/stored_text_edit.h"
 #include "receiver/write_transaction.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
@@ -54,12 +55,7 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
 
     Label1 = named<QLabel>(Panel3, "Label1");
     Edit1 = named<QLineEdit>(Panel3, "Edit1");
-    Edit1->setMaxLength(24);
-    // Shows the description as the receiver will store it.
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
-        Edit1->setText(
-            QString::fromStdString(textAsSent(Edit1->text().toStdString(), kDescriptionLength)));
-    });
+    showAsStored(Edit1, kDescriptionLength); // all 26 characters the receiver keeps
     Label2 = named<QLabel>(Panel3, "Label2");
     Edit2 = named<QLineEdit>(Panel3, "Edit2");
     Edit2->setReadOnly(true);

@@ -113,6 +113,17 @@ constexpr Phrase kPhrases[] = {
     {"nothing was changed", "nic nie zostało zmienione"},
     {"nothing was saved", "nic nie zostało zapisane"},
     {"nothing was imported", "nic nie zostało zaimportowane"},
+    // Offline configuration files: values a receiver cannot hold.
+    {" is not a whole number", " nie jest liczbą całkowitą"},
+    {" is not within ", " nie mieści się w zakresie "},
+    {" is too long for the receiver, characters at most: ",
+     " jest za długi dla odbiornika, najwyżej znaków: "},
+    {"too many transmitters for a receiver's table, at most: ",
+     "za dużo pilotów dla tabeli odbiornika, najwyżej: "},
+    {"a service code has one to eight digits, at most ",
+     "kod serwisowy ma od jednej do ośmiu cyfr, najwyżej "},
+    {"attribute obiekt is missing", "brak atrybutu obiekt"},
+    {"attribute ", "atrybut "},
     // The system's reasons as the C library words them.
     {"Permission denied", "brak uprawnień"},
     {"No such file or directory", "nie ma takiego pliku ani folderu"},

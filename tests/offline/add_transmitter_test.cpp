@@ -129,6 +129,7 @@ TEST(AddTransmitter, AddingMergesReplacesAppendsOrRefuses) {
         {"listed remote", {remote, "9", "x", 1}, AddOutcome::AlreadyListed},
         {"zero position", {newRemote, "0000", "x", 1}, AddOutcome::NoPosition},
         {"empty position", {newRemote, "", "x", 1}, AddOutcome::NoPosition},
+        {"position beyond the receiver's table", {newRemote, "1002", "x", 1}, AddOutcome::NoPosition},
         {"several buttons", {twoButtons, "9", "x", 1}, AddOutcome::SeveralButtons},
         {"occupied position", {newRemote, "2", "nowy", 1}, AddOutcome::Replaced},
         {"free position", {newRemote, "0012", "nowy", 1}, AddOutcome::Appended},

@@ -46,6 +46,8 @@ TEST(Comparison, CategoriesAndCounters) {
          {rec(1, 10)}, "3:1:10 | 0 0 1 0"},
         {"differing then identical record keeps the difference", {rec(1, 11), rec(1, 10)},
          {rec(1, 10)}, "2:1:11 | 0 1 0 0"},
+        {"letters the receiver cannot hold compare as it stores them",
+         {rec(1, 10, "Bečka Šťastný")}, {rec(1, 10, "Be?ka `eastný")}, "0:0:0 | 0 0 0 0"},
         {"mixed: receiver order first, then new", {rec(9, 90), rec(2, 21), rec(4, 40, "new")},
          {rec(4, 40), rec(2, 20), rec(7, 70)}, "3:4:40 2:2:21 4:7:70 1:9:90 | 1 1 1 1"},
     };
@@ -97,6 +99,23 @@ TEST(Comparison, EntryFieldsFollowTheirCategory) {
     EXPECT_TRUE(isLeftUnchanged(entry));
     leaveUnchanged(entry, false);
     EXPECT_EQ(entry.tmp, kModified);
+}
+
+// The summary shows and the transfer writes what the receiver will store, so a
+// later comparison finds nothing left to change.
+TEST(Comparison, TextsAreComparedAndWrittenAsTheReceiverStoresThem) {
+    std::vector<Trecord_offline> offline = {rec(1, 10, "Bečka Šťastný")};
+    const Comparison c = compareWithReceiver(offline, std::vector{rec(1, 10, "Becka")});
+    ASSERT_EQ(c.entries.at(0).tmp, kModified);
+    EXPECT_EQ(c.entries[0].nazwa, "Be?ka `eastný");
+    EXPECT_EQ(writeCommand(c.entries[0]).name, "Be?ka `eastný");
+
+    SettingsForm receiver, wanted;
+    receiver.opis = "Dom Be?ka";
+    wanted.opis = "Dom Bečka";
+    EXPECT_FALSE(compareSettings(receiver, wanted).opis);
+    EXPECT_TRUE(settingChanges(OfflineSettings{.opis = "Dom Be?ka"}, OfflineSettings{.opis = "Dom Bečka"})
+                    .empty());
 }
 
 TEST(Comparison, SettingsHighlightsAndFileChanges) {
@@ -169,6 +188,38 @@ TEST(TransferPlan, DeletionsFirstThenWritesThenSettings) {
     EXPECT_EQ(planTransfer(c.entries, SettingsToSend{}).steps.size(), 6u)
         << "a service code never read is not sent";
     EXPECT_TRUE(planTransfer({}, std::nullopt).steps.empty());
+}
+
+// Two entries at one position (an offline table may hold a position twice):
+// both writes carry the first entry, whose "Nie zmieniaj" mark leaves the
+// position alone, and the report says so for both.
+TEST(TransferPlan, APositionHeldTwiceWritesItsFirstEntryAndFollowsItsMark) {
+    std::vector<Trecord_offline> offline = {rec(9, 90, "First"), rec(4, 40, "Four"),
+                                            rec(9, 91, "Second")};
+    Comparison c = compareWithReceiver(offline, {});
+    TransferPlan plan = planTransfer(c.entries, std::nullopt);
+    ASSERT_EQ(plan.steps.size(), 3u);
+    for (std::size_t i : {0u, 2u}) {
+        const auto& write = std::get<receiver::WriteTransmitter>(plan.steps[i].command);
+        EXPECT_EQ(write.position, 9);
+        EXPECT_EQ(write.serial, 90u) << "step " << i;
+        EXPECT_EQ(write.name, "First");
+        EXPECT_EQ(plan.steps[i].entry, 0u);
+    }
+    EXPECT_EQ(plan.steps[2].progress, 6);
+
+    ASSERT_EQ(firstAtPosition(c.entries, 9), 0u);
+    EXPECT_EQ(firstAtPosition(c.entries, 5), c.entries.size());
+    leaveUnchanged(c.entries[0], true);
+    plan = planTransfer(c.entries, std::nullopt);
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(describe(plan.steps[0]), "write4");
+    const StepOutcome confirmed[] = {StepOutcome::Confirmed};
+    std::string text;
+    for (const TransferResultRow& row : transferResults(c.entries, plan, confirmed))
+        text += std::to_string(static_cast<int>(row.kind)) + row.command +
+                std::to_string(row.position) + row.name + ' ';
+    EXPECT_EQ(text, "1write4Four 49First 49Second ");
 }
 
 TEST(TransferPlan, SettingsFromTheEditorFields) {

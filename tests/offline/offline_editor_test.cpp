@@ -5,7 +5,9 @@
 #include "background_simulator.h"
 #include "offline/offline_editor_tab.h"
 #include "offline/offline_settings_panel.h"
+#include "offline/settings_group.h"
 #include "offline/summary_dialog.h"
+#include "offline/summary_list_model.h"
 #include "offline/transfer_result_dialog.h"
 #include "receiver/link_timing.h"
 #include "receiver/management_window.h"
@@ -267,6 +269,9 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     tab()->settingsPanel()->Edit7->setText(QStringLiteral("1"));
     QTest::mouseClick(tab()->Button11, Qt::LeftButton);
     EXPECT_EQ(responder.boxes.last().text, QStringLiteral("Type receiver number."));
+    tab()->settingsPanel()->Edit7->setText(QStringLiteral("0a")); // as a file could once fill it
+    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    EXPECT_EQ(responder.boxes.last().text, QStringLiteral("Type receiver number."));
     tab()->settingsPanel()->Edit7->setText(QStringLiteral("01"));
 
     // Viewing mode: English captions, no transfer controls.
@@ -395,6 +400,130 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
         EXPECT_EQ(responder.files.size(), c.fileDialogs);
     }
     EXPECT_EQ(loadOfflineFile((existing + QStringLiteral(".tvl")).toStdString())->transmitters.size(), 1u);
+}
+
+TEST_F(OfflineEditorTest, AFileWithValuesTheReceiverCannotHoldChangesNothing) {
+    tab()->setTable({{.serial = 11, .lp = 2, .nazwa = "B"}});
+    tab()->settingsPanel()->Edit7->setText(QStringLiteral("98"));
+    const struct {
+        const char* body;
+        const char* says; // in the Polish interface
+    } cases[] = {
+        {"<set obiekt='12ab5678'><kanal1>0</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
+         "<kanal2to>0</kanal2to></set>",
+         ":2: <set>: atrybut obiekt \"12ab5678\": numer odbiornika ma dokładnie osiem cyfr"},
+        {"<pil poz='65541'><ser>1</ser><licznik>0</licznik><maska>0</maska></pil>",
+         ":2: <pil>: atrybut poz 65541 nie mieści się w zakresie 1..1001"},
+        {"<pil poz='5'><ser>536870912</ser><licznik>0</licznik><maska>0</maska></pil>",
+         ":2: <pil>: <ser> 536870912 nie mieści się w zakresie 0..268435455"},
+    };
+    const QString file = home() + QStringLiteral("/bad.tvl");
+    for (const auto& c : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("<history>\n");
+        out.write(c.body);
+        out.write("</history>");
+        out.close();
+        responder.boxes.clear();
+        responder.answers = {true}; // the table is unsaved work: open anyway
+        responder.fileNames = {file};
+        QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+        ASSERT_EQ(responder.boxes.size(), 2);
+        EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("bad.tvl") + QString::fromUtf8(c.says)))
+            << responder.boxes[1].text.toStdString();
+        ASSERT_EQ(tab()->table().size(), 1u);
+        EXPECT_EQ(tab()->table()[0].nazwa, "B");
+        EXPECT_EQ(tab()->settingsPanel()->Edit7->text(), QStringLiteral("98"));
+        EXPECT_TRUE(tab()->settingsPanel()->Edit7->isEnabled());
+    }
+}
+
+// A description of 26 characters and a service code of eight digits are kept
+// whole by the online editor, its save, the copy, a file and the summary.
+TEST_F(OfflineEditorTest, TextsKeepAllTheReceiverHolds) {
+    const QString description = QString::fromUtf8("Osiedle Słoneczne, brama 2"); // 26
+    ReceiverState state = receiver::sim::generateReceiver(2);
+    state.settings.description = description.toStdString();
+    state.serviceCode = 16777215;
+    connectTo(state);
+    receiver::ReceiverSettingsPanel* online = window->onlineEditor()->settingsPanel();
+    EXPECT_EQ(online->Edit1->text(), description);
+
+    const QString saved = home() + QStringLiteral("/online.tvl");
+    responder.fileNames = {saved};
+    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    auto loaded = loadOfflineFile(saved.toStdString());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->settings->opis, description.toStdString());
+
+    responder.answers = {true};
+    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    EXPECT_EQ(tab()->settingsPanel()->Edit6->text(), description);
+    EXPECT_EQ(tab()->settingsPanel()->Edit12->text(), QStringLiteral("16777215"));
+    ASSERT_TRUE(tab()->prepareSummary(false));
+    EXPECT_EQ(tab()->summaryDialog()->newGroup->description->text(), description);
+    EXPECT_EQ(tab()->summaryDialog()->currentGroup->description->text(), description);
+
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write("<history><set obiekt='01234567'><opis>Brama wjazdowa od ulicy 26</opis><kanal1>0</kanal1>"
+              "<kanal2>0</kanal2><kanal1to>0</kanal1to><kanal2to>0</kanal2to><rodzina>12345678</rodzina>"
+              "</set></history>");
+    out.close();
+    responder.fileNames = {saved};
+    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+    EXPECT_EQ(tab()->settingsPanel()->Edit6->text(), QStringLiteral("Brama wjazdowa od ulicy 26"));
+    EXPECT_EQ(tab()->settingsPanel()->Edit12->text(), QStringLiteral("12345678"));
+}
+
+// Types one key per character, as a keyboard would.
+void typeText(QWidget* edit, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+TEST_F(OfflineEditorTest, TypedTextsShowWhatTheReceiverWillStore) {
+    tab()->setTable({{.serial = 1, .lp = 1, .nazwa = "Bečka"}});
+    EXPECT_EQ(model()->rowAt(0).name, QStringLiteral("Be?ka")) << "the list shows what will be stored";
+    doubleClick(0, ColumnKind::Name);
+    QLineEdit* editor = tab()->ListViewEditor_offline;
+    ASSERT_TRUE(editor->isVisible());
+    editor->clear();
+    typeText(editor, QString::fromUtf8("Bečka Šťastný"));
+    EXPECT_EQ(editor->text(), QString::fromUtf8("Be?ka `eastný"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(tab()->table()[0].nazwa, "Be?ka `eastný");
+
+    QLineEdit* description = tab()->settingsPanel()->Edit6;
+    description->setFocus();
+    typeText(description, QString::fromUtf8("Dom č"));
+    description->setCursorPosition(3);
+    typeText(description, QString::fromUtf8("ť"));
+    EXPECT_EQ(description->text(), QString::fromUtf8("Dome ?"));
+    EXPECT_EQ(description->cursorPosition(), 4);
+}
+
+TEST(SummaryListModel, APositionHeldTwiceShowsAndTogglesOneMark) {
+    std::vector<Trecord_offline> offline = {{.serial = 90, .lp = 9, .nazwa = "First"},
+                                            {.serial = 91, .lp = 9, .nazwa = "Second"}};
+    Comparison summary = compareWithReceiver(offline, {});
+    SummaryListModel model(kNew, SummaryListModel::columnsFor(kNew));
+    model.setSummary(&summary);
+    ASSERT_EQ(model.rowCount(), 2);
+    const auto marks = [&] {
+        QString text;
+        for (int row = 0; row < 2; ++row)
+            text += model.index(row, model.leaveColumn()).data().toString() + QLatin1Char(' ');
+        return text;
+    };
+    model.toggleLeave(1);
+    EXPECT_TRUE(isLeftUnchanged(summary.entries[0])) << "the mark belongs to the first entry";
+    EXPECT_EQ(summary.entries[1].tmp, kNew);
+    EXPECT_EQ(marks(), QStringLiteral("True True "));
+    model.toggleLeave(0);
+    EXPECT_EQ(summary.entries[0].tmp, kNew);
+    EXPECT_EQ(marks(), QStringLiteral("False False "));
 }
 
 TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {

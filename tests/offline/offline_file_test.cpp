@@ -53,32 +53,114 @@ TEST(OfflineFile, ReadsTransmittersAndSettings) {
     EXPECT_FALSE(empty->settings);
 }
 
-TEST(OfflineFile, ErrorsNameTheFileLineAndElement) {
+// A transmitter element with one child replaced.
+std::string pil(const std::string& poz, const std::string& children) {
+    return "<pil poz='" + poz + "'>" + children + "</pil>";
+}
+const std::string kGoodChildren = "<ser>1</ser><licznik>0</licznik><maska>0</maska>";
+std::string set(const std::string& obiekt, const std::string& extra) {
+    return "<set obiekt='" + obiekt + "'><kanal1>0</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
+           "<kanal2to>0</kanal2to>" + extra + "</set>";
+}
+
+// Every value a receiver cannot hold is refused with the file, the line and
+// the element, and nothing of the file is handed out.
+TEST(OfflineFile, RefusesEveryValueTheReceiverCannotHold) {
     struct Case {
-        std::string xml;
-        std::string mentions;
+        std::string body; // inside <history>, which starts on line 1
+        std::string says;
     };
+    const std::string longName(23, 'n');
+    const std::string longDescription(27, 'd');
+    std::string tooMany;
+    for (int i = 1; i <= 1001; ++i)
+        tooMany += pil(std::to_string(i), kGoodChildren);
     const Case cases[] = {
-        {"<history>\n<pil", "c.tvl:2: not a well-formed XML file"},
-        {"<history>\n\n<pil poz='1'><ser>x1</ser><licznik>0</licznik><maska>0</maska></pil>"
-         "</history>",
+        {"\n<pil", "c.tvl:2: not a well-formed XML file"},
+        {"\n\n" + pil("1", "<ser>x1</ser><licznik>0</licznik><maska>0</maska>"),
          "c.tvl:3: <pil>: <ser> is not a whole number"},
-        {"<history><pil><ser>1</ser><licznik>0</licznik><maska>0</maska></pil></history>",
-         "attribute poz"},
-        {"<history><set><kanal1>0</kanal1></set></history>", "attribute obiekt is missing"},
-        {"<history><set obiekt='1'><kanal1>0</kanal1></set></history>", "<kanal1to>"},
-        {"<history><pil poz='1'><ser>99999999999</ser><licznik>0</licznik><maska>0</maska>"
-         "</pil></history>",
-         "<ser>"},
+        {"<pil>" + kGoodChildren + "</pil>", "c.tvl:1: <pil>: attribute poz is not a whole number"},
+        {pil("65541", kGoodChildren), "<pil>: attribute poz 65541 is not within 1..1001"},
+        {pil("0", kGoodChildren), "<pil>: attribute poz 0 is not within 1..1001"},
+        {pil("1", "<ser>536870912</ser><licznik>0</licznik><maska>0</maska>"),
+         "<pil>: <ser> 536870912 is not within 0..268435455"},
+        {pil("1", "<ser>-5</ser><licznik>0</licznik><maska>0</maska>"), "<ser> -5 is not within"},
+        {pil("1", "<ser>99999999999</ser><licznik>0</licznik><maska>0</maska>"),
+         "<ser> is not a whole number"},
+        {pil("1", "<ser>1</ser><licznik>65536</licznik><maska>0</maska>"),
+         "<licznik> 65536 is not within 0..65535"},
+        {pil("1", "<ser>1</ser><licznik>0</licznik>"), "<maska> is not a whole number"},
+        {"\n" + pil("1", kGoodChildren + "\n\n<nazwa>" + longName + "</nazwa>"),
+         "c.tvl:4: <pil>: <nazwa> is too long for the receiver, characters at most: 22"},
+        {tooMany + "\n" + pil("1", kGoodChildren),
+         "c.tvl:2: <pil>: too many transmitters for a receiver's table, at most: 1001"},
+        {"<set><kanal1>0</kanal1></set>", "<set>: attribute obiekt is missing"},
+        {set("12ab5678", ""),
+         "<set>: attribute obiekt \"12ab5678\": a receiver number has exactly eight digits"},
+        {set("1234567 ", ""), "attribute obiekt \"1234567 \": a receiver number"},
+        {set("../../x1", ""), "attribute obiekt \"../../x1\": a receiver number"},
+        {set("1234", ""), "attribute obiekt \"1234\": a receiver number"},
+        {set("01234567", "<opis>" + longDescription + "</opis>"),
+         "<set>: <opis> is too long for the receiver, characters at most: 26"},
+        {"<set obiekt='01234567'><kanal1>1000</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
+         "<kanal2to>0</kanal2to></set>",
+         "<set>: <kanal1> 1000 is not within 0..999"},
+        {"<set obiekt='01234567'><kanal1>0</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
+         "<kanal2to>100</kanal2to></set>",
+         "<kanal2to> 100 is not within 0..99"},
+        {"<set obiekt='01234567'><kanal1>0</kanal1><kanal2>0</kanal2></set>",
+         "<kanal1to> is not a whole number"},
+        {set("01234567", "\n<rodzina>123456789</rodzina>"),
+         "c.tvl:2: <set>: <rodzina> \"123456789\": a service code has one to eight digits, at most "
+         "16777215"},
+        {set("01234567", "<rodzina>16777216</rodzina>"), "<rodzina> \"16777216\": a service code"},
+        {set("01234567", "<rodzina>12a</rodzina>"), "<rodzina> \"12a\": a service code"},
     };
     for (const Case& c : cases) {
-        auto config = parseOfflineFile(c.xml, "c.tvl");
-        ASSERT_FALSE(config) << c.xml;
-        EXPECT_NE(config.error().find(c.mentions), std::string::npos) << config.error();
+        auto config = parseOfflineFile("<history>" + c.body + "</history>", "c.tvl");
+        ASSERT_FALSE(config) << c.says;
+        EXPECT_NE(config.error().find(c.says), std::string::npos) << config.error();
     }
     auto missing = loadOfflineFile("/nonexistent/folder/d.tvl");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("d.tvl"), std::string::npos);
+}
+
+// Texts are kept whole up to what the receiver keeps: a description of 26
+// and a service code of eight digits are not cut.
+TEST(OfflineFile, ValuesAtTheReceiversLimitsLoadWhole) {
+    const std::string name = "ĄĆĘŁŃÓŚŹŻąćęłńóśźżabcd"; // 22 characters
+    const std::string description = "Brama wjazdowa od ulicy 26";
+    const std::string xml = "<history>" +
+                            pil("1001", "<ser>268435455</ser><licznik>65535</licznik>"
+                                        "<maska>-1</maska><nazwa>" + name + "</nazwa>") +
+                            "<set obiekt='00000000'><opis>" + description +
+                            "</opis><kanal1>999</kanal1><kanal2>998</kanal2><kanal1to>99</kanal1to>"
+                            "<kanal2to>0</kanal2to><rodzina>16777215</rodzina></set></history>";
+    auto config = parseOfflineFile(xml, "l.tvl");
+    ASSERT_TRUE(config) << config.error();
+    const Trecord_offline& t = config->transmitters.at(0);
+    const std::int32_t allBits = -1;
+    EXPECT_EQ(std::tie(t.lp, t.serial, t.licznik, t.maska, t.nazwa),
+              std::tie(kMaxOfflinePosition, kMaxSerial, kMaxCounter, allBits, name));
+    EXPECT_EQ(config->settings->opis, description);
+    EXPECT_EQ(config->settings->rodzina, "16777215");
+    EXPECT_EQ(config->settings->kanal2, 998);
+}
+
+// Names from a receiver may hold control bytes; XML 1.0 has no way to write
+// them, not even as references, so the file carries what the receiver would
+// store for them.
+TEST(OfflineFile, WritesOnlyCharactersXmlCanHold) {
+    OfflineConfiguration config;
+    config.transmitters = {{.serial = 1, .lp = 1, .nazwa = std::string("a\x01z\x1b[2J\tb\xff") + "\xc2\x85"}};
+    config.settings = OfflineSettings{.obiekt = "01234567", .opis = std::string("x\x0by\x7f")};
+    const std::string text = offlineFileText(config, SaveKind::Offline);
+    EXPECT_EQ(text.find("&#"), std::string::npos) << text;
+    EXPECT_NE(text.find("<nazwa>a?z?[2J\tb?\xc2\x85</nazwa>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<opis>x?y\x7f</opis>"), std::string::npos) << text;
+    auto back = parseOfflineFile(text, "w.tvl");
+    ASSERT_TRUE(back) << back.error();
 }
 
 OfflineConfiguration sampleConfiguration() {
@@ -182,6 +264,8 @@ TEST(SettingsFields, PaddingSplittingAndRelayValues) {
     EXPECT_EQ(splitReceiverNumber("0123"), (NumberFields{"01", "23", ""}));
     EXPECT_TRUE(numberFieldsComplete({"12", "345", "678"}));
     EXPECT_FALSE(numberFieldsComplete({"1", "345", "678"}));
+    EXPECT_FALSE(numberFieldsComplete({"12", "ab5", "678"})) << "a field filled from a file";
+    EXPECT_FALSE(numberFieldsComplete({"12", "345", "67 "}));
 
     const struct {
         int mode;
@@ -205,6 +289,7 @@ TEST(SettingsFields, PaddingSplittingAndRelayValues) {
 
     EXPECT_EQ(proposedFileName("01234567", "Gate"), "01234567-Gate");
     EXPECT_EQ(proposedFileName("01234567", "../a/b:c"), "01234567-.._a_b_c");
+    EXPECT_EQ(proposedFileName("../../x", "Gate"), ".._.._x-Gate");
 }
 
 } // namespace

@@ -70,6 +70,20 @@ TEST_F(HistoryStoreTest, EventsAppendedFromMemoryMatchEventsAppendedAfterAFullRe
     EXPECT_EQ(readWholeFile(other / kNumber / "15-12-2026.xml").value(), readToday());
 }
 
+// The receiver's display may hold control bytes; XML 1.0 cannot hold them,
+// not even as references, whichever way the event is appended.
+TEST_F(HistoryStoreTest, ControlBytesAreWrittenAsQuestionMarks) {
+    append({1, "a\x01\x1b[2Jb", "1\x02"});
+    append({2, "c\x1b", "1"}); // appended from memory
+    const std::string file = readToday();
+    EXPECT_EQ(file.find("&#"), std::string::npos) << file;
+    const HistoryStore::Day day = store.load(kNumber, now);
+    ASSERT_EQ(day.events.size(), 2u) << day.error;
+    EXPECT_EQ(day.events[0].opis, "a??[2Jb");
+    EXPECT_EQ(day.events[0].wjazd, "1?");
+    EXPECT_EQ(day.events[1].opis, "c?");
+}
+
 TEST_F(HistoryStoreTest, FirstEventOfANewDayStartsItsOwnFileAtOne) {
     append({1, "a", "1"});
     append({2, "b", "1"});

@@ -44,7 +44,7 @@ protected:
 TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
     auto state = receiver::sim::generateReceiver(40);
     state.table.erase(5);
-    state.table[7].name = "Tab\there";
+    state.table[7].name = "Tab\there\x1b[2J"; // raw bytes reach no terminal
     const auto run = runCli({"receiver", "download", start(state)});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const auto out = lines(run.out);
@@ -57,7 +57,7 @@ TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
     EXPECT_EQ(out[8], "position\tserial\tcounter\tmask\tname\tblocked\tremote");
     const auto& t7 = state.table.at(7);
     // Position 7 is the sixth row: position 5 is missing.
-    EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) + "\t91\t0x00000001\tTab here\tTrue\tFalse");
+    EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) + "\t91\t0x00000001\tTab\\there\\x1b[2J\tTrue\tFalse");
     EXPECT_NE(run.err.find("downloading 39/39"), std::string::npos);
 }
 

@@ -230,7 +230,9 @@ TEST_F(ReceiverTransfer, RefusesBadFilesBeforeTouchingTheReceiver) {
     config.settings = offline::OfflineSettings{.obiekt = "0123"};
     const CliRun shortNumber = runCli({"receiver", "transfer", "/dev/x", save(config), "--yes"});
     EXPECT_EQ(shortNumber.code, kExitFailure);
-    EXPECT_NE(shortNumber.err.find("not eight digits"), std::string::npos) << shortNumber.err;
+    EXPECT_NE(shortNumber.err.find("obiekt \"0123\": a receiver number has exactly eight digits"),
+              std::string::npos)
+        << shortNumber.err;
     EXPECT_EQ(runCli({"receiver", "transfer", "/dev/x"}).code, kExitUsage);
 }
 

@@ -39,6 +39,20 @@ TEST_F(TvlCommands, ShowPrintsSettingsAndTable) {
                        "4\t400\tTab\\there\tFalse\tTrue\t3\t1\n1\t100\tFirst\tFalse\tTrue\t3\t1\n");
 }
 
+// A file from elsewhere may carry control characters (here as references and
+// a raw C1 byte): the terminal gets them visibly, never raw.
+TEST_F(TvlCommands, ShowWritesControlCharactersVisibly) {
+    const auto file = m_dir / "control.tvl";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs("<history><pil poz='1'><ser>1</ser><licznik>0</licznik><maska>0</maska>"
+               "<nazwa>a&#27;[2Jb\xc2\x9b" "c&#1;\\</nazwa></pil></history>",
+               f);
+    std::fclose(f);
+    const CliRun run = runCli({"tvl", "show", file.string()});
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("\ta\\x1b[2Jb\\u009bc\\x01\\\\\t"), std::string::npos) << run.out;
+}
+
 TEST_F(TvlCommands, DiffListsChangedEntriesThenSettings) {
     OfflineConfiguration before;
     before.transmitters = {rec(1, 100, "One"), rec(2, 200, "Two"), rec(3, 300, "Three")};

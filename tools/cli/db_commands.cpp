@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/installation_settings.h"
 #include "settings_option.h"
+#include "tsv_field.h"
 #include "database/receiver_database.h"
 
 #include <filesystem>
@@ -72,45 +73,19 @@ std::optional<DbCommandLine> parseDbArgs(const Args& args, std::string& problem)
     return line;
 }
 
-// One field of a tab-separated line: tabs, line breaks and backslashes are
-// written as \t, \n, \r and \\ so that every item stays on one line.
-std::string field(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void dump(const ReceiverDatabase& db, std::ostream& out) {
     out << "kind\tnumber\tstate\tdescription\tkr\tcb1\tcb2\tcb3\tcb4\tcb5\tcb6\tcb7\tcb8\tnrp\tkb"
            "\tdata\tserial\tnote\n";
     const std::string noEntryColumns(14, '\t');
     for (const Todbiornik& r : db.baza()) {
-        out << "receiver\t" << field(r.numer) << '\t' << (r.jest ? "active" : "deleted") << '\t'
-            << field(r.opis) << noEntryColumns << '\n';
+        out << "receiver\t" << tsvField(r.numer) << '\t' << (r.jest ? "active" : "deleted") << '\t'
+            << tsvField(r.opis) << noEntryColumns << '\n';
         for (const TransmitterEntry& e : db.entries(r.zakodowany)) {
-            out << "entry\t" << field(r.numer) << "\t\t\t" << field(e.kr);
+            out << "entry\t" << tsvField(r.numer) << "\t\t\t" << tsvField(e.kr);
             for (const std::string& cb : e.cb)
-                out << '\t' << field(cb);
-            out << '\t' << field(e.nrp) << '\t' << field(e.kb) << '\t' << field(e.data) << '\t'
-                << field(e.serial) << '\t' << field(e.note) << '\n';
+                out << '\t' << tsvField(cb);
+            out << '\t' << tsvField(e.nrp) << '\t' << tsvField(e.kb) << '\t' << tsvField(e.data) << '\t'
+                << tsvField(e.serial) << '\t' << tsvField(e.note) << '\n';
         }
     }
 }

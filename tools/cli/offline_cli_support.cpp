@@ -4,21 +4,6 @@
 
 namespace torvalink::cli {
 
-std::string tsvField(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 const char* categoryName(std::uint8_t category) {
     switch (category) {
     case offline::kNew: return "new";

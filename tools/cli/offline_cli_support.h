@@ -4,15 +4,11 @@
 // "tvl" commands and "receiver transfer".
 
 #include "offline/comparison.h"
+#include "tsv_field.h"
 
 #include <iosfwd>
-#include <string>
-#include <string_view>
 
 namespace torvalink::cli {
-
-// A text field on one line: tab, line breaks and backslash escaped as \t, \n, \r, \\.
-std::string tsvField(std::string_view text);
 
 const char* categoryName(std::uint8_t category);
 

@@ -5,6 +5,7 @@
 #include "cli.h"
 #include "receiver_cli_support.h"
 #include "receiver_transfer.h"
+#include "tsv_field.h"
 #include "offline/online_save.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/table_download.h"
@@ -35,12 +36,8 @@ const CommandGroup kReceiverGroup{"receiver",
 
 namespace {
 
-// Names are the receiver's raw bytes: keep the columns apart.
-std::string cell(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-                    ' ');
-    return text;
-}
+// Names are the receiver's raw bytes: keep the columns apart and the terminal safe.
+std::string cell(const std::string& text) { return tsvField(text); }
 
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 

@@ -74,13 +74,8 @@ int transferToReceiver(const Args& args, Streams io) {
         io.err << "torvalink-cli: " << config.error() << '\n';
         return kExitFailure;
     }
+    // The load has checked every value against what the receiver can hold.
     const bool sendSettings = config->settings && !skipSettings;
-    if (sendSettings && (config->settings->obiekt.size() != 8 ||
-                         config->settings->obiekt.find_first_not_of("0123456789") != std::string::npos)) {
-        io.err << "torvalink-cli: " << file << ": the receiver number '" << config->settings->obiekt
-               << "' is not eight digits (use --skip-settings to leave the settings)\n";
-        return kExitFailure;
-    }
 
     const auto app = ensureCoreApplication();
     receiver::ReceiverConnection connection;
