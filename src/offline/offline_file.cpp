@@ -218,16 +218,17 @@ std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind) {
         appendNumber(pil, "licznik", t.licznik);
         appendNumber(pil, "maska", t.maska);
     }
-    const OfflineSettings settings = config.settings.value_or(OfflineSettings{});
-    pugi::xml_node set = root.append_child("set");
-    set.append_attribute("obiekt") = xmlText(settings.obiekt).c_str();
-    appendText(set, "opis", settings.opis);
-    appendNumber(set, "kanal1", settings.kanal1);
-    appendNumber(set, "kanal2", settings.kanal2);
-    appendNumber(set, "kanal1to", settings.kanal1to);
-    appendNumber(set, "kanal2to", settings.kanal2to);
-    if (kind == SaveKind::Offline)
-        appendText(set, "rodzina", settings.rodzina);
+    if (const auto& settings = config.settings) {
+        pugi::xml_node set = root.append_child("set");
+        set.append_attribute("obiekt") = xmlText(settings->obiekt).c_str();
+        appendText(set, "opis", settings->opis);
+        appendNumber(set, "kanal1", settings->kanal1);
+        appendNumber(set, "kanal2", settings->kanal2);
+        appendNumber(set, "kanal1to", settings->kanal1to);
+        appendNumber(set, "kanal2to", settings->kanal2to);
+        if (kind == SaveKind::Offline)
+            appendText(set, "rodzina", settings->rodzina);
+    }
     std::string out;
     XmlStringWriter writer(out);
     doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);

@@ -60,7 +60,8 @@ bool isServiceCodeText(std::string_view text);
 enum class SaveKind { Offline, Online };
 
 // The document's exact bytes: UTF-8 with its declaration, no indentation.
-// A configuration without settings writes an empty set element.
+// A configuration without settings writes no set element, so it loads back
+// as one (an empty set would name no receiver, which a load refuses).
 std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind);
 // Written atomically: an existing file is replaced only by a complete one.
 Status saveOfflineFile(const std::filesystem::path& path, const OfflineConfiguration& config,

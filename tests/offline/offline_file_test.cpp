@@ -231,6 +231,12 @@ TEST(OfflineFile, RoundTripsThroughADiskFile) {
     ASSERT_TRUE(emptyLoaded->settings);
     EXPECT_EQ(emptyLoaded->settings->obiekt, "12345678");
     EXPECT_EQ(emptyLoaded->settings->rodzina, "") << "the online save carries no service code";
+
+    OfflineConfiguration bare; // no settings: none written, none read back
+    bare.transmitters = {{.serial = 1, .lp = 1}};
+    auto bareLoaded = parseOfflineFile(offlineFileText(bare, SaveKind::Offline), "b.tvl");
+    ASSERT_TRUE(bareLoaded) << bareLoaded.error();
+    EXPECT_FALSE(bareLoaded->settings);
 }
 
 TEST(OfflineFile, OnlyTrueInAnyCaseIsTrue) {
