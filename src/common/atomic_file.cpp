@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -90,24 +91,55 @@ Status writeAll(int fd, std::string_view bytes, const fs::path& path) {
     return {};
 }
 
-Status writeAndSync(const fs::path& tmp, const fs::path& target, std::string_view bytes) {
-    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return fileError(target, "cannot create a temporary file in its folder", errno);
+// Creates the temporary file and locks it for as long as its writer lives, so
+// that removeStaleTemporaries can tell a live writer's temporary from one a
+// killed writer left. A cleaner may take the name between the creation and the
+// lock: then another name is tried.
+Result<int> createLockedTemporary(const fs::path& path, fs::path& tmp) {
+    for (int attempt = 0;; ++attempt) {
+        tmp = temporarySibling(path);
+        FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0)
+            return fileError(path, "cannot create a temporary file in its folder", errno);
+        while (::flock(fd.get(), LOCK_EX) != 0)
+            if (errno != EINTR)
+                return fd.release(); // no locks on this file system: written unguarded
+        struct stat opened {}, named {};
+        if (::fstat(fd.get(), &opened) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return fd.release();
+        if (attempt == 3)
+            return makeError(displayPath(path) +
+                             ": cannot keep a temporary file in its folder");
+    }
+}
+
+// Writes and flushes the temporary file; it stays open (and locked) until the
+// rename has put it in place.
+Status writeAndSync(int fd, const fs::path& target, std::string_view bytes) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
         // Keep the owner where we may (a file of another user in a shared
         // folder), then the mode.
-        (void)!::fchown(fd.get(), old.st_uid, old.st_gid);
-        (void)::fchmod(fd.get(), old.st_mode & 07777);
+        (void)!::fchown(fd, old.st_uid, old.st_gid);
+        (void)::fchmod(fd, old.st_mode & 07777);
     }
-    if (auto status = writeAll(fd.get(), bytes, target); !status)
+    if (auto status = writeAll(fd, bytes, target); !status)
         return status;
-    if (::fsync(fd.get()) != 0)
+    if (::fsync(fd) != 0)
         return fileError(target, "cannot flush to disk", errno);
-    if (::close(fd.release()) != 0)
-        return fileError(target, "cannot close", errno);
     return {};
+}
+
+// Removes a temporary file unless its writer still holds its lock.
+void removeIfAbandoned(const fs::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    struct stat opened {}, named {};
+    if (::fstat(fd.get(), &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        ::unlink(file.c_str());
 }
 
 void syncFolder(const fs::path& folder) {
@@ -146,14 +178,19 @@ void removeStaleTemporaries(const fs::path& path) {
         if (isTemporaryOf(it->path().filename().string(), name))
             stale.push_back(it->path());
     }
-    for (const fs::path& file : stale)
-        fs::remove(file, ec);
+    for (const fs::path& file : stale) {
+#ifdef _WIN32
+        fs::remove(file, ec); // a live writer's open temporary cannot be removed
+#else
+        removeIfAbandoned(file);
+#endif
+    }
 }
 
 Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     const fs::path path = writeTarget(requested);
-    const fs::path tmp = temporarySibling(path);
 #ifdef _WIN32
+    const fs::path tmp = temporarySibling(path);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -175,7 +212,12 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     }
     return {};
 #else
-    if (auto status = writeAndSync(tmp, path, bytes); !status) {
+    fs::path tmp;
+    auto created = createLockedTemporary(path, tmp);
+    if (!created)
+        return Error{created.error()};
+    FileDescriptor fd(*created);
+    if (auto status = writeAndSync(fd.get(), path, bytes); !status) {
         ::unlink(tmp.c_str());
         return status;
     }
@@ -184,6 +226,7 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
         ::unlink(tmp.c_str());
         return fileError(path, "cannot replace the file", err);
     }
+    // Flushed above; closing now ends the temporary's lock.
     syncFolder(path.parent_path());
     return {};
 #endif

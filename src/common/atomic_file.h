@@ -23,8 +23,9 @@ Status writeFileAtomically(const std::filesystem::path& path, std::string_view b
 std::filesystem::path writeTarget(const std::filesystem::path& path);
 
 // Removes the temporary files writeFileAtomically leaves behind when its
-// writer is killed mid-write. Only names it makes for this file are touched;
-// the caller must make sure no writer of the file is running (its lock).
+// writer is killed mid-write. Only names it makes for this file are touched,
+// and only those no running writer holds: a writer keeps its temporary locked
+// until the rename (on Windows, open).
 void removeStaleTemporaries(const std::filesystem::path& path);
 
 inline constexpr std::uintmax_t kMegabyte = 1024 * 1024;

@@ -237,6 +237,8 @@ std::string offlineFileText(const OfflineConfiguration& config, SaveKind kind) {
 
 Status saveOfflineFile(const std::filesystem::path& path, const OfflineConfiguration& config,
                        SaveKind kind) {
+    // Temporaries of a save that was killed would pile up beside the file.
+    removeStaleTemporaries(path);
     return writeFileAtomically(path, offlineFileText(config, kind));
 }
 

@@ -1,7 +1,9 @@
 #include "receiver/history_store.h"
 
 #include "common/atomic_file.h"
+#include "common/file_lock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -69,6 +71,16 @@ Result<fs::path> moveAside(const fs::path& path, const CivilTime& now) {
     return target;
 }
 
+// Where `path` leads, its links followed as far as they exist.
+fs::path resolved(const fs::path& path, std::error_code& ec) {
+    return fs::weakly_canonical(fs::absolute(path, ec), ec);
+}
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
 } // namespace
 
 HistoryStore::HistoryStore(fs::path folder, Clock clock)
@@ -93,6 +105,8 @@ HistoryStore::Day HistoryStore::load(std::string_view number, const CivilTime& d
     if (Status made = makeFolder(m_folder / fs::path(number)); !made)
         return {{}, made.error()};
     const fs::path path = dayFile(number, day);
+    if (Status inside = checkInsideFolder(path); !inside)
+        return {{}, inside.error()};
     DayBytes file = readDayFile(path);
     if (file.presence == Presence::Missing)
         return {};
@@ -109,6 +123,17 @@ Result<HistoryStore::Appended> HistoryStore::append(std::string_view number, His
     if (Status made = makeFolder(m_folder / fs::path(number)); !made)
         return Error{made.error()};
     const fs::path path = dayFile(number, now);
+    if (Status inside = checkInsideFolder(path); !inside)
+        return Error{inside.error()};
+    // Every writer of the receiver's days (another window, another program)
+    // reads, appends and writes under this lock, so no event is lost.
+    auto lock = FileLock::acquire(path.parent_path() / kLockName);
+    if (!lock)
+        return makeError(lock.error() + ", the event was not written");
+    if (m_cleaned != path) {
+        removeStaleTemporaries(path);
+        m_cleaned = path;
+    }
 
     Appended out;
     out.day = now;
@@ -150,6 +175,19 @@ Result<HistoryStore::Appended> HistoryStore::append(std::string_view number, His
     out.event = next->event;
     remember(path, std::move(*next));
     return out;
+}
+
+Status HistoryStore::checkInsideFolder(const fs::path& path) const {
+    std::error_code folderError, pathError;
+    const fs::path folder = resolved(m_folder, folderError);
+    const fs::path target = resolved(path, pathError);
+    if (folderError || pathError)
+        return makeError(displayPath(path) + ": cannot be checked: " +
+                         (folderError ? folderError : pathError).message());
+    if (!isWithin(target, folder))
+        return makeError(displayPath(path) + ": a link leads out of the history folder (to " +
+                         displayPath(target) + "), it is not used");
+    return {};
 }
 
 std::optional<AppendedHistory> HistoryStore::appendToWritten(const fs::path& path,

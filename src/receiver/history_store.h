@@ -2,9 +2,12 @@
 
 // The per-day entry-history files of every receiver, under one folder:
 // <folder>/<receiver number>/dd-mm-yyyy.xml. Each event is written at once, the
-// whole file atomically; a day file that cannot be read as history is never
-// overwritten but moved aside, and the event starts a fresh file. The clock
-// decides which day is today.
+// whole file atomically, under the lock of the receiver's folder (its file
+// ".lock"), so that windows and programs writing the same day lose nothing;
+// a day file that cannot be read as history is never overwritten but moved
+// aside, and the event starts a fresh file. A receiver folder or day file that
+// is a link leading out of the folder is refused. The clock decides which day
+// is today.
 
 #include "common/civil_time.h"
 #include "common/result.h"
@@ -58,9 +61,16 @@ public:
         std::string brokenReason;
     };
     // Writes the event to today's file of the receiver, stamped with the clock.
+    // The first write of a day file also removes temporaries a killed writer
+    // left beside it.
     Result<Appended> append(std::string_view number, HistoryEntry entry);
 
+    // The name of the lock file in each receiver's folder.
+    static constexpr const char* kLockName = ".lock";
+
 private:
+    Status checkInsideFolder(const std::filesystem::path& path) const;
+
     // The day file this store wrote last, so that the next event of the day
     // need not read and parse it again while nobody else has touched it.
     struct WrittenDay {
@@ -79,6 +89,7 @@ private:
     std::filesystem::path m_folder;
     Clock m_clock;
     std::optional<WrittenDay> m_written;
+    std::filesystem::path m_cleaned; // the day file whose stale temporaries are gone
 };
 
 } // namespace torvalink::receiver

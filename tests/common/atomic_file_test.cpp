@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,6 +71,34 @@ TEST(AtomicFile, WriteFailingHalfWayLeavesOldFileIntact) {
     EXPECT_NE(status.error().find("db.xml"), std::string::npos) << status.error();
     EXPECT_EQ(*readWholeFile(file), old);
     EXPECT_EQ(filesIn(dir.path()), 1u) << "the failed temporary file is removed";
+}
+
+// A killed writer's temporary is unlocked; a running writer holds its own.
+TEST(AtomicFile, StaleTemporariesGoTheRunningWritersStay) {
+    test::TempDir dir;
+    const auto file = dir / "obiekt.tvl";
+    ASSERT_TRUE(writeFileAtomically(file, "current"));
+    const auto stale = dir / "obiekt.tvl.9a3f00c1d2e4b607.tmp";
+    const auto running = dir / "obiekt.tvl.1b.tmp";
+    const auto others = {dir / "obiekt.tvl.old.tmp", dir / "inny.tvl.2c.tmp", dir / "obiekt.tvl.3d"};
+    for (const auto& path : others)
+        std::ofstream(path) << "x";
+    std::ofstream(stale) << "<half";
+    std::ofstream(running) << "<half";
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    removeStaleTemporaries(file);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
+    for (const auto& path : others)
+        EXPECT_TRUE(fs::exists(path)) << path;
+
+    ::close(held);
+    removeStaleTemporaries(file);
+    EXPECT_FALSE(fs::exists(running)) << "its writer has ended";
+    EXPECT_EQ(*readWholeFile(file), "current");
 }
 
 TEST(AtomicFile, ReadingMissingFileNamesIt) {

@@ -217,8 +217,12 @@ TEST(OfflineFile, RoundTripsThroughADiskFile) {
         std::fputs("an older file", old);
         std::fclose(old);
     }
+    auto stale = path; // left by a save that was killed
+    stale += ".c0ffee.tmp";
+    std::fclose(std::fopen(stale.c_str(), "w"));
     const OfflineConfiguration config = sampleConfiguration();
     ASSERT_TRUE(saveOfflineFile(path, config, SaveKind::Offline));
+    EXPECT_FALSE(std::filesystem::exists(stale));
     auto loaded = loadOfflineFile(path);
     ASSERT_TRUE(loaded) << loaded.error();
     expectSame(config, *loaded); // document order kept, both records at position 2 load

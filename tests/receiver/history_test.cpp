@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
 
 namespace torvalink::receiver {
 namespace {
@@ -166,6 +169,104 @@ TEST_F(HistoryStoreTest, MissingDayIsEmptyAndCreatesTheReceiversFolder) {
     EXPECT_TRUE(day.events.empty());
     EXPECT_EQ(day.error, "");
     EXPECT_TRUE(fs::is_directory(dir.path() / kNumber));
+}
+
+// Two writers of the same day (two windows, or the program and another copy
+// of it) each append their events; none may be lost or numbered twice.
+TEST_F(HistoryStoreTest, ParallelWritersOfADayLoseNoEvent) {
+    constexpr int kEach = 100;
+    const auto writer = [this](const std::string& name, std::vector<std::string>& failures) {
+        HistoryStore own{dir.path(), [this] { return now; }};
+        for (int i = 0; i < kEach; ++i)
+            if (auto appended = own.append(kNumber, {i, name, "1"}); !appended)
+                failures.push_back(appended.error());
+    };
+    std::vector<std::string> failuresA, failuresB;
+    std::thread a(writer, "a", std::ref(failuresA));
+    std::thread b(writer, "b", std::ref(failuresB));
+    a.join();
+    b.join();
+    EXPECT_EQ(failuresA, std::vector<std::string>());
+    EXPECT_EQ(failuresB, std::vector<std::string>());
+
+    const HistoryStore::Day day = store.load(kNumber, now);
+    EXPECT_EQ(day.error, "");
+    ASSERT_EQ(day.events.size(), 2u * kEach);
+    std::set<std::int32_t> lps;
+    int fromA = 0;
+    for (const HistoryEvent& e : day.events) {
+        lps.insert(e.lp);
+        fromA += e.opis == "a";
+    }
+    EXPECT_EQ(lps.size(), 2u * kEach) << "an lp was given twice";
+    EXPECT_EQ(fromA, kEach);
+}
+
+TEST_F(HistoryStoreTest, TemporariesOfAKilledWriterAreRemovedOthersKept) {
+    fs::create_directories(today().parent_path());
+    const fs::path stale = fs::path(today()) += ".5f3a9c01d2e4b607.tmp";
+    const fs::path otherDay = store.dayFile(kNumber, {2026, 12, 14}) += ".77.tmp";
+    const fs::path foreign = today().parent_path() / "notatki.txt.1a.tmp";
+    for (const fs::path& file : {stale, otherDay, foreign})
+        std::ofstream(file) << "<?xml version=\"1.0\" ?><history><log";
+
+    append({1, "a", "1"});
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(otherDay)) << "another day's file is not being written";
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
+// A receiver folder or day file that is a link out of the history folder is
+// neither read nor written through; a link inside it is followed.
+TEST_F(HistoryStoreTest, LinksOutOfTheFolderAreRefused) {
+    test::TempDir outside;
+    const std::string secret = "<history><log data=\"x\"><poz>1</poz><lp>1</lp></log></history>";
+    std::ofstream(outside / "secret.xml") << secret;
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& receiverFolder)> link;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"receiver folder leads out",
+         [&](const fs::path& folder) { fs::create_directory_symlink(outside.path(), folder); },
+         true},
+        {"day file leads out",
+         [&](const fs::path& folder) {
+             fs::create_directories(folder);
+             fs::create_symlink(outside / "secret.xml", folder / "15-12-2026.xml");
+         },
+         true},
+        {"day file leads to another day inside",
+         [&](const fs::path& folder) {
+             fs::create_directories(folder);
+             std::ofstream(folder / "14-12-2026.xml") << secret;
+             fs::create_symlink("14-12-2026.xml", folder / "15-12-2026.xml");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir own;
+        HistoryStore store{own.path(), [this] { return now; }};
+        c.link(own.path() / kNumber);
+
+        const HistoryStore::Day day = store.load(kNumber, now);
+        Result<HistoryStore::Appended> appended = store.append(kNumber, {2, "b", "1"});
+        if (c.refused) {
+            EXPECT_NE(day.error.find("leads out of the history folder"), std::string::npos)
+                << day.error;
+            EXPECT_TRUE(day.events.empty());
+            ASSERT_FALSE(appended.ok());
+            EXPECT_NE(appended.error().find("15-12-2026.xml"), std::string::npos);
+        } else {
+            EXPECT_EQ(day.events.size(), 1u) << day.error;
+            EXPECT_TRUE(appended.ok()) << (appended ? "" : appended.error());
+        }
+        EXPECT_EQ(readWholeFile(outside / "secret.xml").value(), secret);
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), {}), 1);
+    }
 }
 
 TEST(HistoryRows, NumbersSortByValueAndTextsWithoutCase) {
