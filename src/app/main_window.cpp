@@ -2,6 +2,7 @@
 
 #include "app/about_dialogs.h"
 #include "app/backup_commands.h"
+#include "app/database_watch.h"
 #include "app/login_dialog.h"
 #include "app/receiver_list_view.h"
 #include "app/screen_fit.h"
@@ -99,6 +100,11 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     buildMenu();
     buildViews();
     buildStatusBar();
+    if (m_database) {
+        m_watch = new DatabaseWatch(*m_database, [this] { return databaseIdle(); }, this);
+        connect(m_watch, &DatabaseWatch::reloaded, this, &Tfrm_main::databaseReloaded);
+        connect(m_watch, &DatabaseWatch::waitingChanged, this, &Tfrm_main::showDatabaseState);
+    }
 
     Timer1 = named<QTimer>(this, "Timer1");
     Timer1->setInterval(100);
@@ -329,13 +335,60 @@ void Tfrm_main::showDatabaseState() {
     m_list.btnDodajOdbiornik->setEnabled(loaded);
     Eksportuj1->setEnabled(loaded);
     Importuj1->setEnabled(m_database != nullptr);
+    const std::size_t unrecorded = m_watch ? m_watch->waiting().size() : 0;
+    m_statusPanels[2]->setStyleSheet(unrecorded > 0 ? QStringLiteral("color: red") : QString());
     m_statusPanels[2]->setText(
-        loaded ? QString()
-               : say(QStringLiteral("Baza obiektów jest wyłączona"),
-                     QStringLiteral("The receiver database is off")) +
-                     (m_database ? QString()
-                                 : say(QStringLiteral(" (brak ustawień instalacji)"),
-                                       QStringLiteral(" (no installation settings)"))));
+        !loaded ? say(QStringLiteral("Baza obiektów jest wyłączona"),
+                      QStringLiteral("The receiver database is off")) +
+                      (m_database ? QString()
+                                  : say(QStringLiteral(" (brak ustawień instalacji)"),
+                                        QStringLiteral(" (no installation settings)")))
+        : unrecorded > 0
+            ? say(QStringLiteral("Piloty zaprogramowane, ale jeszcze nie zapisane w bazie: %1"),
+                  QStringLiteral("Transmitters programmed but not yet recorded: %1"))
+                  .arg(unrecorded)
+            : QString());
+}
+
+// Another program saved the database and it was loaded again: every view
+// shows what the file holds, keeping its choice and the edit in progress.
+void Tfrm_main::databaseReloaded(const std::vector<Todbiornik>& before) {
+    wymagaj_hasla = m_database->wymagaj_hasla();
+    m_listView->databaseReloaded(before);
+    m_programmingView->receiversChanged();
+    showDatabaseState();
+}
+
+// A reload waits while an operation with the programmer runs or a dialog,
+// question or menu is open.
+bool Tfrm_main::databaseIdle() const {
+    return isEnabled() && btnodbiorniki->isEnabled() && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
+}
+
+bool Tfrm_main::mayCloseWithUnrecordedTransmitters() {
+    if (!m_watch)
+        return true;
+    m_watch->recordWaiting();
+    const auto& waiting = m_watch->waiting();
+    if (waiting.empty())
+        return true;
+    QStringList lines;
+    for (const ProgrammedTransmitter& t : waiting)
+        lines << say(QStringLiteral("obiekt %1, pilot %2, pozycja %3, %4"),
+                     QStringLiteral("receiver %1, transmitter %2, position %3, %4"))
+                     .arg(QString::fromStdString(t.numer), QString::fromStdString(t.entry.serial),
+                          QString::fromStdString(t.entry.nrp),
+                          QString::fromStdString(t.entry.data));
+    return ui::askDestructive(
+        this, ui::BoxFamily::Main,
+        say(QStringLiteral("Tych zaprogramowanych pilotów nie udało się zapisać w bazie danych:\n"
+                           "%1\n\nPo zamknięciu programu nie zostaną zapisane. Zamknąć mimo to?"),
+            QStringLiteral("These programmed transmitters could not be recorded in the "
+                           "database:\n%1\n\nThey will not be recorded once the program is "
+                           "closed. Close anyway?"))
+            .arg(lines.join(QLatin1Char('\n'))),
+        ui::BoxIcon::Warning);
 }
 
 bool Tfrm_main::FormShow() {
@@ -453,6 +506,7 @@ bool Tfrm_main::createDatabaseIfMissing() {
 bool Tfrm_main::loadDatabase() {
     const Status status = m_database->wczytaj_dane(m_database->DBfile());
     if (status) {
+        m_watch->follow();
         wymagaj_hasla = m_database->wymagaj_hasla();
         wczytaj_tabelke();
         return true;
@@ -544,6 +598,10 @@ void Tfrm_main::resizeEvent(QResizeEvent* event) {
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* event) {
+    if (!mayCloseWithUnrecordedTransmitters()) {
+        event->ignore();
+        return;
+    }
     // FormClose releases the programmer.
     m_link->release();
     Timer3->stop();

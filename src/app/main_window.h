@@ -6,6 +6,7 @@
 
 #include "app/main_window_panels.h"
 #include "common/installation_settings.h"
+#include "database/receiver_records.h"
 #include "programmer/cipher_buffers.h"
 #include "programmer/hid_transport.h"
 #include "programmer/serial_generator.h"
@@ -15,8 +16,9 @@
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -37,6 +39,7 @@ class ReadingView;
 namespace torvalink::app {
 
 class BackupCommands;
+class DatabaseWatch;
 class ReceiverListView;
 class StringGridModel;
 
@@ -68,6 +71,9 @@ public:
 
     void wczytaj_tabelke();
     ReceiverDatabase* database() { return m_database.get(); }
+    // Follows the database file for other programs' changes; records
+    // programmed transmitters. Null without installation settings.
+    DatabaseWatch* databaseWatch() { return m_watch; }
     const AppContext& context() const { return m_context; }
     ReceiverListView* listView() { return m_listView; }
     programmer::ProgrammingView* programmingView() { return m_programmingView; }
@@ -134,9 +140,13 @@ private:
     bool loadDatabase();
     bool offerToMoveBrokenDatabase(const QString& reason);
     void showDatabaseState();
+    void databaseReloaded(const std::vector<Todbiornik>& before);
+    bool databaseIdle() const;
+    bool mayCloseWithUnrecordedTransmitters();
 
     AppContext m_context;
     std::unique_ptr<ReceiverDatabase> m_database;
+    DatabaseWatch* m_watch = nullptr;
     std::optional<programmer::CipherBuffers> m_cipher;
     QHash<QString, QString> m_texts;
     StringGridModel* m_receiverModel = nullptr;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 namespace torvalink::app {
 
@@ -29,6 +30,16 @@ constexpr int kSearchDelayMs = 300;
 
 std::string utf8(const QString& text) {
     return text.toStdString();
+}
+
+// The description of the active receiver with this number; none when there is
+// no such receiver.
+std::optional<std::string> activeDescription(const std::vector<Todbiornik>& baza,
+                                             const std::string& numer) {
+    for (const Todbiornik& r : baza)
+        if (r.jest && r.numer == numer)
+            return r.opis;
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,6 +109,40 @@ void ReceiverListView::wczytaj_tabelke() {
     });
     selectRow(same != shown.end() ? static_cast<int>(same - shown.begin())
                                   : std::min(current, m_model.rowCount() - 1));
+}
+
+void ReceiverListView::databaseReloaded(const std::vector<Todbiornik>& before) {
+    QLineEdit* edit = m_panel.edtOpisOdbiornika;
+    const QString numer = m_panel.edtNumerOdbiornika->text();
+    if (edit->isModified() && m_main.database()) {
+        const auto was = activeDescription(before, utf8(numer));
+        const auto now = activeDescription(m_main.database()->baza(), utf8(numer));
+        if (was && !now) {
+            edit->setModified(false);
+            ui::showWarning(&m_main, ui::BoxFamily::Main,
+                            m_main
+                                .say(QStringLiteral("Odbiornik %1 został usunięty przez inny "
+                                                    "program. Edytowany opis nie może być "
+                                                    "zapisany:\n%2"),
+                                     QStringLiteral("Receiver %1 was deleted by another program. "
+                                                    "The description being edited cannot be "
+                                                    "saved:\n%2"))
+                                .arg(numer, edit->text()));
+        } else if (was != now &&
+                   ui::askDestructive(
+                       &m_main, ui::BoxFamily::Main,
+                       m_main
+                           .say(QStringLiteral("Inny program zmienił opis odbiornika %1 na:\n%2\n\n"
+                                               "Zastąpić nim opis, który edytujesz?"),
+                                QStringLiteral("Another program changed the description of "
+                                               "receiver %1 to:\n%2\n\nReplace the description "
+                                               "being edited with it?"))
+                           .arg(numer, QString::fromStdString(*now)),
+                       ui::BoxIcon::Question)) {
+            edit->setModified(false);
+        }
+    }
+    wczytaj_tabelke();
 }
 
 void ReceiverListView::fitRunningNumbers() {

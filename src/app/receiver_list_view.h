@@ -6,9 +6,12 @@
 
 #include "app/main_window_panels.h"
 
+#include "database/receiver_records.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace torvalink {
 struct EditResult;
@@ -28,6 +31,11 @@ public:
     // Rebuilds the grid from baza with the search text and sort state; the
     // chosen receiver stays chosen (by its number), an edited description stays.
     void wczytaj_tabelke();
+    // The database was loaded again after another program saved it; `before`
+    // are the receivers held until then. A description being edited stays,
+    // unless the other program changed that receiver too and the user takes
+    // its text.
+    void databaseReloaded(const std::vector<Todbiornik>& before);
     // Makes a row current (0 = first receiver row) and runs the selection handler.
     void selectRow(int row);
 

@@ -112,8 +112,8 @@ void Tfrm_ust::Button1Click() {
     ReceiverDatabase* db = m_main.database();
     const bool ask = !CheckBox1->isChecked();
     if (db && db->loaded() && ask != db->wymagaj_hasla()) {
-        if (const Status status = db->setAskPassword(ask); !status) {
-            ui::showError(this, ui::BoxFamily::Main, m_main.coreText(status.error()));
+        if (const EditResult result = setAskPassword(*db, ask); !result.ok()) {
+            ui::showError(this, ui::BoxFamily::Main, m_main.coreText(describe(result)));
             return;
         }
         m_main.wczytaj_tabelke();

@@ -469,21 +469,28 @@ Result<std::optional<FileLock>> ReceiverDatabase::lockForSaving() const {
     return std::optional<FileLock>(std::move(*lock));
 }
 
+Result<bool> ReceiverDatabase::changedOnDisk() const {
+    if (m_knownFile.empty() || m_knownFile != m_dbFile)
+        return false;
+    auto exists = pathExists(m_dbFile);
+    if (!exists)
+        return Error{exists.error()};
+    if (!*exists)
+        return false;
+    auto bytes = readWholeFile(m_dbFile, kMaxFileBytes);
+    if (!bytes)
+        return Error{bytes.error()};
+    return bytes->size() != m_knownSize ||
+           std::hash<std::string_view>{}(*bytes) != m_knownHash;
+}
+
 // Refuses when DBfile holds something else than what this object last read
 // or wrote there. A missing file is no conflict: the save recreates it.
 Status ReceiverDatabase::checkUnchangedOnDisk() const {
-    if (m_knownFile.empty() || m_knownFile != m_dbFile)
-        return {};
-    auto exists = pathExists(m_dbFile);
-    if (!exists)
-        return makeError(exists.error() + ", nothing was changed");
-    if (!*exists)
-        return {};
-    auto bytes = readWholeFile(m_dbFile, kMaxFileBytes);
-    if (!bytes)
-        return makeError(bytes.error() + ", nothing was changed");
-    if (bytes->size() != m_knownSize ||
-        std::hash<std::string_view>{}(*bytes) != m_knownHash)
+    const auto changed = changedOnDisk();
+    if (!changed)
+        return makeError(changed.error() + ", nothing was changed");
+    if (*changed)
         return makeError(displayPath(m_dbFile) +
                          ": the file was changed by another program, nothing was changed");
     return {};

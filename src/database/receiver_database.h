@@ -17,7 +17,8 @@
 // The program and torvalink-cli may write the same file. Every save holds
 // the file's lock (`<file>.lock` beside it) and is refused when the file no
 // longer holds what this object last read or wrote there, so that no change
-// of another writer is lost silently.
+// of another writer is lost silently. changedOnDisk() tells a reader that it
+// should load the file again (receiver_edits.h does so and repeats the change).
 
 #include "common/file_lock.h"
 #include "common/installation_settings.h"
@@ -87,6 +88,11 @@ public:
     // for itself.
     Status lockDBfile();
     void unlockDBfile();
+    bool holdsLock() const { return m_lock.has_value(); }
+    // Whether DBfile holds something else than what this object last read
+    // from or wrote to it (another program saved it). A missing file, or a
+    // database that came from elsewhere, is no change.
+    Result<bool> changedOnDisk() const;
     // Exactly the bytes zapisz_dane writes (empty while nothing is loaded).
     const std::string& documentText() const;
 

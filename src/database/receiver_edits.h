@@ -3,9 +3,14 @@
 // The changes the receiver list, the settings dialog and torvalink-cli make to
 // a receiver database, with the same refusals everywhere. The windows turn an
 // outcome into their language's message; `error` carries the file's message
-// when a save failed (nothing was changed then).
+// when a save failed (nothing was changed then). A save refused because
+// another program changed the file since it was read loads the file again and
+// makes the same change on what it holds now (once).
+
+#include "database/receiver_records.h"
 
 #include <string>
+#include <vector>
 
 namespace torvalink {
 
@@ -53,6 +58,35 @@ EditResult setTransmitterNote(ReceiverDatabase& db, const std::string& numer,
 // Rescrambles the whole file with the new password, all or nothing.
 EditResult changeProgramPassword(ReceiverDatabase& db, const std::string& oldPassword,
                                  const std::string& newPassword, const std::string& repeated);
+
+// Adds a programmed transmitter to the programming log of the receiver with
+// this number: the active one, else a deleted one (the transmitter is
+// programmed for it all the same).
+EditResult addTransmitter(ReceiverDatabase& db, const std::string& numer,
+                          const TransmitterEntry& entry);
+// The ask-at-start flag and the default receiver PIN.
+EditResult setAskPassword(ReceiverDatabase& db, bool ask);
+EditResult setDefaultPin(ReceiverDatabase& db, const std::string& pin);
+
+struct ProgrammedTransmitter {
+    std::string numer; // the receiver it was programmed for
+    TransmitterEntry entry;
+};
+
+// Transmitters that were programmed while the database could not be written.
+// Each waits until it is recorded; none is dropped.
+class TransmitterRecorder {
+public:
+    // Records the ones waiting, then this one. The result is this one's; when
+    // it failed, it waits too.
+    EditResult record(ReceiverDatabase& db, ProgrammedTransmitter programmed);
+    // Records those waiting; the first failure, or Done when none is left.
+    EditResult recordWaiting(ReceiverDatabase& db);
+    const std::vector<ProgrammedTransmitter>& waiting() const { return m_waiting; }
+
+private:
+    std::vector<ProgrammedTransmitter> m_waiting;
+};
 
 // An English text of an outcome, for torvalink-cli and logs of tests.
 std::string describe(const EditResult& result);

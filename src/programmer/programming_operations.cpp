@@ -1,9 +1,11 @@
 // The programming view's two operations with the programmer: programming a
 // transmitter and reading its record back.
 
+#include "app/database_watch.h"
 #include "app/locale_date_reader.h"
 #include "app/main_window.h"
 #include "database/receiver_database.h"
+#include "database/receiver_edits.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programming_layout.h"
 #include "programmer/programming_view.h"
@@ -137,8 +139,10 @@ ProgrammingView::Outcome ProgrammingView::programTransmitter() {
         showPosition(m_panel, f.position + 1);
     pause(kAfterTransactionMs);
     m_odczytano_pil = false;
+    // A transmitter that is not recorded is no success: it waits to be recorded.
     if (f.kindIndex != kKindIndexLocal)
-        recordInDatabase(f, *record);
+        if (QString unrecorded = recordInDatabase(f, *record); !unrecorded.isEmpty())
+            return {false, unrecorded};
     return {true, {}};
 }
 
@@ -153,18 +157,10 @@ std::optional<bool> ProgrammingView::checkSameTransmitter() {
     return true;
 }
 
-void ProgrammingView::recordInDatabase(const ProgrammingForm& f, const ProgrammingRecord& record) {
-    ReceiverDatabase* db = m_main.database();
-    if (!db)
-        return;
-    const Todbiornik* receiver = nullptr;
-    for (const Todbiornik* r : presentReceivers())
-        if (r->numer == f.receiverNumber) {
-            receiver = r;
-            break;
-        }
-    if (!receiver)
-        return;
+QString ProgrammingView::recordInDatabase(const ProgrammingForm& f, const ProgrammingRecord& record) {
+    app::DatabaseWatch* watch = m_main.databaseWatch();
+    if (!watch)
+        return {};
     TransmitterEntry entry;
     entry.kr = std::to_string(f.kindIndex);
     for (std::size_t i = 0; i < entry.cb.size(); ++i)
@@ -174,14 +170,25 @@ void ProgrammingView::recordInDatabase(const ProgrammingForm& f, const Programmi
     entry.data = app::localeDateText(QDateTime::currentDateTime()).toStdString();
     entry.serial = std::to_string(record.serialByte5 + 256u * record.serialByte4 +
                                   65536u * record.serialByte3);
-    const std::string zakodowany = receiver->zakodowany; // the reload replaces baza
-    if (const Status saved = db->addTransmitterEntry(zakodowany, entry); !saved)
-        ui::showError(&m_main, ui::BoxFamily::Main,
-                      m_main.say(QStringLiteral("Pilot został zaprogramowany, ale nie można go "
-                                                "zapisać w bazie danych:\n%1"),
-                                 QStringLiteral("The transmitter was programmed but cannot be "
-                                                "recorded in the database:\n%1"))
-                          .arg(QString::fromStdString(saved.error())));
+    const EditResult recorded = watch->record({f.receiverNumber, std::move(entry)});
+    if (recorded.ok())
+        return {};
+    // The database itself was left as it was; the transmitter was not.
+    std::string error = recorded.error;
+    if (constexpr std::string_view kUnchanged = ", nothing was changed"; error.ends_with(kUnchanged))
+        error.resize(error.size() - kUnchanged.size());
+    const QString reason =
+        recorded.outcome == EditOutcome::Failed
+            ? m_main.coreText(error)
+            : m_main.say(QStringLiteral("odbiornika %1 nie ma w bazie"),
+                         QStringLiteral("receiver %1 is not in the database"))
+                  .arg(QString::fromStdString(f.receiverNumber));
+    return m_main.say(QStringLiteral("Pilot zaprogramowany, ale NIE zapisany w bazie danych (%1). "
+                                     "Zostanie zapisany, gdy tylko baza na to pozwoli."),
+                      QStringLiteral("The transmitter is programmed but NOT recorded in the "
+                                     "database (%1). It will be recorded as soon as the "
+                                     "database allows it."))
+        .arg(reason);
 }
 
 void ProgrammingView::btnOdczytajClick() {

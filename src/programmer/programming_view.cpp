@@ -88,6 +88,14 @@ void ProgrammingView::btnProgramowanieClick() {
     m_panel.edtOpis->clear();
 }
 
+void ProgrammingView::receiversChanged() {
+    const bool chosen = m_panel.comNrOdbiornika->currentIndex() >= 0;
+    const QString numer = chosenReceiverNumber();
+    fillReceiverList();
+    if (chosen)
+        showReceiverItem(numer);
+}
+
 void ProgrammingView::fillReceiverList() {
     m_panel.comNrOdbiornika->clear();
     if (const ReceiverDatabase* db = m_main.database()) {

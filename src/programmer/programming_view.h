@@ -40,6 +40,8 @@ public:
 
     // The view was opened (btnProgramowanie): receivers refilled, none chosen.
     void btnProgramowanieClick();
+    // The database was loaded again: receivers refilled, the chosen one kept.
+    void receiversChanged();
     // Neither layout chosen; the main window's first showing then chooses one.
     void resetButtonLayout();
     void chooseButtonLayout(ButtonLayout layout);
@@ -95,7 +97,8 @@ private:
     // Whether the transmitter in the programmer is the one read back; fills in
     // its counter. Nullopt: the read request was not answered.
     std::optional<bool> checkSameTransmitter();
-    void recordInDatabase(const ProgrammingForm& form, const ProgrammingRecord& record);
+    // Empty when recorded; otherwise why not (the transmitter waits to be recorded).
+    QString recordInDatabase(const ProgrammingForm& form, const ProgrammingRecord& record);
     void applyReadBack(const ProgrammingRecordBytes& echo, Outcome& outcome);
 
     void beginOperation(const char* textKey, bool wholeWindow);

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/settings_store.h"
 #include "database/receiver_database.h"
+#include "database/receiver_edits.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programming_view.h"
 #include "ui/message_box.h"
@@ -286,11 +287,11 @@ void TForm10::Button3Click() {
                                          "was not saved.")));
         return;
     }
-    if (const Status status = db->setDefaultPin(c.pin->text().toStdString()); !status) {
+    if (const EditResult result = setDefaultPin(*db, c.pin->text().toStdString()); !result.ok()) {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Domyślny PIN nie został zapisany:\n%1"),
                           QStringLiteral("The default PIN was not saved:\n%1"))
-                          .arg(m_main.coreText(status.error())));
+                          .arg(m_main.coreText(describe(result))));
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Main,

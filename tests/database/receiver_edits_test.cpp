@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace torvalink {
 namespace {
 
@@ -125,6 +127,99 @@ TEST_F(ReceiverEditsTest, TransmitterNoteIsSavedScrambledAllOrNothing) {
     EXPECT_NE(failed.error.find("blocked.xml"), std::string::npos) << failed.error;
     EXPECT_EQ(db.entries(handle).at(0).note, "Pilot pana Łukasza") << "memory unchanged";
     EXPECT_EQ(fileText(), before);
+}
+
+// The program still holds the file as it read it when torvalink-cli saves a
+// change: each of the program's changes is then made on the fresh file, and
+// the other program's change stays.
+TEST_F(ReceiverEditsTest, ChangeRefusedForAnotherProgramsSaveIsMadeOnTheFreshFile) {
+    const std::string data = test::sampleEntry("").data;
+    struct Case {
+        const char* name;
+        std::function<EditResult(ReceiverDatabase&)> edit;
+        std::function<void(const ReceiverDatabase&)> check;
+    };
+    const Case cases[] = {
+        {"add receiver", [](auto& d) { return addReceiver(d, "00000003", "trzeci"); },
+         [](const auto& d) { EXPECT_EQ(d.baza().at(2).numer, "00000003"); }},
+        {"description", [](auto& d) { return setReceiverDescription(d, "00000001", "nowy"); },
+         [](const auto& d) { EXPECT_EQ(d.baza().at(0).opis, "nowy"); }},
+        {"delete", [](auto& d) { return deleteReceiver(d, "00000001"); },
+         [](const auto& d) { EXPECT_FALSE(d.baza().at(0).jest); }},
+        {"transmitter", [](auto& d) { return addTransmitter(d, "00000001", test::sampleEntry("77")); },
+         [](const auto& d) { EXPECT_EQ(d.entries(d.baza().at(0).zakodowany).size(), 2u); }},
+        {"note", [&](auto& d) { return setTransmitterNote(d, "00000001", "4711", data, "uwaga"); },
+         [](const auto& d) { EXPECT_EQ(d.entries(d.baza().at(0).zakodowany).at(0).note, "uwaga"); }},
+        {"password", [](auto& d) { return changeProgramPassword(d, "start12", "nowe", "nowe"); },
+         [](const auto& d) { EXPECT_EQ(d.haslo(), "nowe"); }},
+        {"default PIN", [](auto& d) { return setDefaultPin(d, "111222"); },
+         [](const auto& d) { EXPECT_EQ(d.pin_dom(), "111222"); }},
+        {"ask at start", [](auto& d) { return setAskPassword(d, false); },
+         [](const auto& d) { EXPECT_FALSE(d.wymagaj_hasla()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.writeTemplate(file));
+        ASSERT_TRUE(db.wczytaj_dane(file));
+        ASSERT_TRUE(addReceiver(db, "00000001", "pierwszy").ok());
+        ASSERT_TRUE(addTransmitter(db, "00000001", test::sampleEntry("4711")).ok());
+
+        ReceiverDatabase cli(testInstallationSettings());
+        cli.setDBfile(file);
+        ASSERT_TRUE(cli.lockDBfile());
+        ASSERT_TRUE(cli.wczytaj_dane(file));
+        ASSERT_TRUE(addReceiver(cli, "00000002", "z konsoli").ok());
+        cli.unlockDBfile();
+
+        const EditResult result = c.edit(db);
+        ASSERT_TRUE(result.ok()) << describe(result);
+        ReceiverDatabase reloaded(testInstallationSettings());
+        ASSERT_TRUE(reloaded.wczytaj_dane(file));
+        ASSERT_GE(reloaded.baza().size(), 2u);
+        EXPECT_EQ(reloaded.baza()[1].opis, "z konsoli");
+        c.check(reloaded);
+        c.check(db);
+    }
+    // What the other program did meanwhile decides, as if it had been there before.
+    ReceiverDatabase cli(testInstallationSettings());
+    ASSERT_TRUE(cli.wczytaj_dane(file));
+    cli.setDBfile(file);
+    ASSERT_TRUE(addReceiver(cli, "00000009", "z konsoli").ok());
+    EXPECT_EQ(addReceiver(db, "00000009", "z programu").outcome, EditOutcome::NumberExists);
+}
+
+// A transmitter programmed while the database cannot take it waits, and is
+// recorded with the next one that can be.
+TEST_F(ReceiverEditsTest, ProgrammedTransmitterWaitsUntilItCanBeRecorded) {
+    ASSERT_TRUE(addReceiver(db, "00000001", "a").ok());
+    TransmitterRecorder recorder;
+    const fs::path lock = fs::path(file) += ".lock";
+    fs::remove(lock);
+    fs::create_directory(lock); // no writer can take the file's lock
+
+    const EditResult blocked = recorder.record(db, {"00000001", test::sampleEntry("11")});
+    EXPECT_EQ(blocked.outcome, EditOutcome::Failed);
+    EXPECT_NE(blocked.error.find("db.xml.lock"), std::string::npos) << blocked.error;
+    const EditResult unknown = recorder.record(db, {"00000002", test::sampleEntry("22")});
+    EXPECT_FALSE(unknown.ok());
+    ASSERT_EQ(recorder.waiting().size(), 2u);
+    EXPECT_FALSE(recorder.recordWaiting(db).ok());
+
+    fs::remove(lock);
+    ASSERT_TRUE(recorder.record(db, {"00000001", test::sampleEntry("33")}).ok());
+    ASSERT_EQ(recorder.waiting().size(), 1u) << "receiver 00000002 is not in the database";
+    EXPECT_EQ(recorder.waiting()[0].entry.serial, "22");
+    ASSERT_TRUE(addReceiver(db, "00000002", "b").ok());
+    EXPECT_TRUE(recorder.recordWaiting(db).ok());
+    EXPECT_TRUE(recorder.waiting().empty());
+
+    ReceiverDatabase reloaded(testInstallationSettings());
+    ASSERT_TRUE(reloaded.wczytaj_dane(file));
+    const auto first = reloaded.entries(reloaded.baza()[0].zakodowany);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].serial, "11") << "in the order programmed";
+    EXPECT_EQ(first[1].serial, "33");
+    EXPECT_EQ(reloaded.entries(reloaded.baza()[1].zakodowany).at(0).serial, "22");
 }
 
 TEST(BackupFile, ProposedName) {
