@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
@@ -45,7 +45,7 @@ std::array<std::vector<std::uint8_t>, 2> reportsOf(programmer::VirtualTransmitte
 }
 
 std::vector<std::int32_t> presentNumbers() {
-    return programmer::presentCandidates(*windows().frm_main->database()).numbers;
+    return programmer::presentCandidates(*windows().mainWindow->database()).numbers;
 }
 
 void countDecryptions(benchmark::State& state) {
@@ -56,8 +56,8 @@ void countDecryptions(benchmark::State& state) {
 // `label`: the value that must be filled after each code (none: no check).
 void identify(benchmark::State& state, const std::array<std::vector<std::uint8_t>, 2>& reports,
               const char* label) {
-    programmer::ProgrammerLink* link = windows().frm_main->link();
-    auto* shown = label ? windows().frm_main->findChild<QLabel*>(QLatin1String(label)) : nullptr;
+    programmer::ProgrammerLink* link = windows().mainWindow->link();
+    auto* shown = label ? windows().mainWindow->findChild<QLabel*>(QLatin1String(label)) : nullptr;
     std::size_t i = 0;
     for (auto _ : state) {
         link->ReceiveUsb(0, reports[i++ % 2]);
@@ -70,7 +70,7 @@ void identify(benchmark::State& state, const std::array<std::vector<std::uint8_t
 }
 
 void BM_IdentifyRemoteOfLastReceiver(benchmark::State& state) {
-    const auto& baza = windows().frm_main->database()->baza();
+    const auto& baza = windows().mainWindow->database()->baza();
     std::int32_t last = -1;
     for (const auto& r : baza)
         if (r.jest)
@@ -81,7 +81,7 @@ void BM_IdentifyRemoteOfLastReceiver(benchmark::State& state) {
     q.selectors = {4, 3, 2, 1, 2, 4, 6, 8};
     q.receiverNumber = last;
     q.position = 77;
-    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    programmer::CipherBuffers buffers(*windows().mainWindow->cipher());
     const auto record = programmer::buildProgrammingRecord(q, buffers);
     identify(state, reportsOf(programmer::VirtualTransmitter(*record)),
              "Label7PilotAutomatycznyWartosc");
@@ -93,7 +93,7 @@ void BM_IdentifyUnknown(benchmark::State& state) {
     q.kindIndex = programmer::kKindIndexFirstFree;
     q.layout = programmer::ButtonLayout::FourButton;
     q.receiverNumber = 99999999; // not in the database
-    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    programmer::CipherBuffers buffers(*windows().mainWindow->cipher());
     const auto record = programmer::buildProgrammingRecord(q, buffers);
     // Not checked: a wrong key accepts a code about once in 33,000 tries, so
     // among 9,000 receivers a stranger is sometimes shown as "not certain".
@@ -103,7 +103,7 @@ BENCHMARK(BM_IdentifyUnknown)->Unit(benchmark::kMillisecond);
 
 void BM_RemoteTestFloor(benchmark::State& state) {
     const std::vector<std::int32_t> numbers = presentNumbers();
-    programmer::CipherBuffers buffers(*windows().frm_main->cipher());
+    programmer::CipherBuffers buffers(*windows().mainWindow->cipher());
     const programmer::ReceivedCodeBytes code{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x2F, 0x00};
     for (auto _ : state)
         benchmark::DoNotOptimize(programmer::fittingReceivers(buffers, code, numbers));
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
     };
     if (!torvalink::bench::createWindowsOnGeneratedDatabase(folder, {}, useTestKeys))
         return 1;
-    windows().frm_main->resize(960, 720);
-    windows().frm_main->show();
-    QMetaObject::invokeMethod(windows().frm_main->findChild<QObject*>(QStringLiteral("btnOdczyt")),
+    windows().mainWindow->resize(960, 720);
+    windows().mainWindow->show();
+    QMetaObject::invokeMethod(windows().mainWindow->findChild<QObject*>(QStringLiteral("btnOdczyt")),
                               "click");
 
     benchmark::Initialize(&argc, argv);

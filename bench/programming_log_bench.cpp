@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/programming_log_window.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "support/window_bench.h"
 #include "database/receiver_database.h"
 
@@ -26,12 +26,12 @@ QString g_numer;
 
 std::size_t shownRows() {
     return static_cast<std::size_t>(
-        windows().frm_log->findChild<QAbstractItemView*>(QStringLiteral("JvStringGrid1"))->model()->rowCount());
+        windows().programmingLogWindow->findChild<QAbstractItemView*>(QStringLiteral("JvStringGrid1"))->model()->rowCount());
 }
 
 // The part of every rebuild that reads the database: entries parsed and notes unscrambled.
 void BM_ReadEntries(benchmark::State& state) {
-    const torvalink::ReceiverDatabase* db = windows().frm_main->database();
+    const torvalink::ReceiverDatabase* db = windows().mainWindow->database();
     const std::string handle = db->baza().front().zakodowany;
     for (auto _ : state)
         benchmark::DoNotOptimize(db->entries(handle));
@@ -39,7 +39,7 @@ void BM_ReadEntries(benchmark::State& state) {
 BENCHMARK(BM_ReadEntries)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSortedByDate(benchmark::State& state) {
-    torvalink::app::Tfrm_log* log = windows().frm_log;
+    torvalink::app::ProgrammingLogWindow* log = windows().programmingLogWindow;
     for (auto _ : state)
         log->showFor(g_numer); // open afresh: search cleared, newest first
     state.counters["rows"] = double(shownRows());
@@ -47,7 +47,7 @@ void BM_OpenSortedByDate(benchmark::State& state) {
 BENCHMARK(BM_OpenSortedByDate)->Unit(benchmark::kMillisecond);
 
 void BM_SearchKeystroke(benchmark::State& state, const char* search) {
-    torvalink::app::Tfrm_log* log = windows().frm_log;
+    torvalink::app::ProgrammingLogWindow* log = windows().programmingLogWindow;
     log->showFor(g_numer);
     auto* edit = log->findChild<QLineEdit*>(QStringLiteral("JvEdit_Szukaj2"));
     {
@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     shape.entries = 10000;
     if (!torvalink::bench::createWindowsOnGeneratedDatabase(folder, shape))
         return 1;
-    g_numer = QString::fromStdString(windows().frm_main->database()->baza().front().numer);
-    windows().frm_log->resize(1120, 600);
+    g_numer = QString::fromStdString(windows().mainWindow->database()->baza().front().numer);
+    windows().programmingLogWindow->resize(1120, 600);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/receiver_list_view.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "support/window_bench.h"
 
 #include <QAbstractItemView>
@@ -22,13 +22,13 @@ namespace {
 using torvalink::app::windows;
 
 void setSearch(const char* text) {
-    auto* search = windows().frm_main->findChild<QLineEdit*>(QStringLiteral("JvEdit_Szukaj"));
+    auto* search = windows().mainWindow->findChild<QLineEdit*>(QStringLiteral("JvEdit_Szukaj"));
     const QSignalBlocker block(search); // no search timer: the rebuild is timed directly
     search->setText(QString::fromUtf8(text));
 }
 
 void BM_Rebuild(benchmark::State& state, const char* search, int column) {
-    torvalink::app::Tfrm_main* main = windows().frm_main;
+    torvalink::app::MainWindow* main = windows().mainWindow;
     setSearch(search);
     main->FSortCol = column;
     main->FSortAsc = true;
@@ -43,7 +43,7 @@ BENCHMARK_CAPTURE(BM_Rebuild, search_lip_by_number, "lip", 1)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Rebuild, search_lip_by_description, "lip", 2)->Unit(benchmark::kMillisecond);
 
 void BM_AddRoundTrip(benchmark::State& state) {
-    torvalink::app::Tfrm_main* main = windows().frm_main;
+    torvalink::app::MainWindow* main = windows().mainWindow;
     setSearch("");
     main->FSortCol = 1;
     unsigned next = 0;
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     torvalink::ui::setDialogResponder(&noBoxes);
     if (!torvalink::bench::createWindowsOnGeneratedDatabase(folder, {}))
         return 1;
-    windows().frm_main->resize(960, 720);
-    windows().frm_main->show();
+    windows().mainWindow->resize(960, 720);
+    windows().mainWindow->show();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

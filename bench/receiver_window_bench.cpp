@@ -55,7 +55,7 @@ std::unique_ptr<sim::BackgroundSimulator> startSimulator(int transmitters, SentL
     return std::move(*started);
 }
 
-bool connectWindow(TForm1& window, const std::string& path) {
+bool connectWindow(ManagementWindow& window, const std::string& path) {
     window.reset_offline();
     window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(QString::fromStdString(path)));
     window.Button1->click();
@@ -70,7 +70,7 @@ void WindowTableDownload(benchmark::State& state) {
             state.SkipWithError("no simulator");
             return;
         }
-        TForm1 window;
+        ManagementWindow window;
         window.show();
         Clock::time_point tableEnd{};
         QObject::connect(&window.connection(), &ReceiverConnection::tableEnd, [&] { tableEnd = Clock::now(); });
@@ -95,7 +95,7 @@ void WindowTableDownload(benchmark::State& state) {
 BENCHMARK(WindowTableDownload)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void FillOnlineList(benchmark::State& state) {
-    TForm1 window;
+    ManagementWindow window;
     window.show();
     std::vector<TransmitterRecord> records(1000);
     for (int i = 0; i < 1000; ++i) {
@@ -129,7 +129,7 @@ void IdleConnected(benchmark::State& state) {
         state.SkipWithError("no simulator");
         return;
     }
-    TForm1 window;
+    ManagementWindow window;
     window.show();
     if (!connectWindow(window, simulator->path())) {
         state.SkipWithError("cannot open the simulator's terminal");

@@ -4,7 +4,7 @@
 // platform over a generated database, with message boxes refused loudly.
 
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "support/generated_database.h"
@@ -40,7 +40,7 @@ inline bool createWindowsOnGeneratedDatabase(
     if (adjust)
         adjust(*context.installation);
     app::createWindows(std::move(context));
-    ReceiverDatabase* db = app::windows().frm_main->database();
+    ReceiverDatabase* db = app::windows().mainWindow->database();
     const std::filesystem::path file = folder.filePath(QStringLiteral("DBfile.xml")).toStdString();
     if (!writeFileAtomically(file, generatedDatabaseText(shape)) || !db->wczytaj_dane(file))
         return false;

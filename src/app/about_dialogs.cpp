@@ -83,14 +83,14 @@ AboutDialog::AboutDialog(const char* objectName, const Texts& texts, QWidget* pa
     ui::keepMnemonics(this);
 }
 
-Tfrm_about::Tfrm_about(QWidget* parent)
+PolishAboutDialog::PolishAboutDialog(QWidget* parent)
     : AboutDialog("Tfrm_about",
                   {QStringLiteral("Informacje"), QStringLiteral("Velmora — systemy sterowania bram"),
                    QStringLiteral("ul. Przemysłowa 12, 30-701 Kraków"), QStringLiteral("Telefon"),
                    QStringLiteral("Serwis")},
                   parent) {}
 
-Tfrm_about2::Tfrm_about2(QWidget* parent)
+EnglishAboutDialog::EnglishAboutDialog(QWidget* parent)
     : AboutDialog("Tfrm_about2",
                   {QStringLiteral("About us"), QStringLiteral("Velmora — gate control systems"),
                    QStringLiteral("ul. Przemysłowa 12, 30-701 Kraków, Poland"),

@@ -25,16 +25,16 @@ public:
     static QPixmap banner();
 };
 
-class Tfrm_about : public AboutDialog {
+class PolishAboutDialog : public AboutDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_about(QWidget* parent = nullptr);
+    explicit PolishAboutDialog(QWidget* parent = nullptr);
 };
 
-class Tfrm_about2 : public AboutDialog {
+class EnglishAboutDialog : public AboutDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_about2(QWidget* parent = nullptr);
+    explicit EnglishAboutDialog(QWidget* parent = nullptr);
 };
 
 } // namespace torvalink::app

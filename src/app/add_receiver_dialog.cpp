@@ -18,7 +18,7 @@ namespace torvalink::app {
 
 using ui::named;
 
-Tfrm_add::Tfrm_add(QWidget* parent) : QDialog(parent) {
+AddReceiverDialog::AddReceiverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tfrm_add"));
     setWindowTitle(QStringLiteral("Obiekty"));
     setModal(true);
@@ -58,18 +58,18 @@ Tfrm_add::Tfrm_add(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(420, 260);
 
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_add::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &AddReceiverDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     ui::keepMnemonics(this);
 }
 
-void Tfrm_add::showEvent(QShowEvent* event) {
+void AddReceiverDialog::showEvent(QShowEvent* event) {
     Button1->setText(m_anglik ? QStringLiteral("Add") : QStringLiteral("Dodaj"));
     Edit1->setFocus();
     QDialog::showEvent(event);
 }
 
-void Tfrm_add::Button1Click() {
+void AddReceiverDialog::Button1Click() {
     if (!m_list)
         return;
     if (!m_list->addFromDialog(this, Edit1->text(), Memo1->toPlainText()))
@@ -79,7 +79,7 @@ void Tfrm_add::Button1Click() {
     Edit1->setFocus();
 }
 
-bool Tfrm_add::eventFilter(QObject* watched, QEvent* event) {
+bool AddReceiverDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the description adds; Shift+Enter starts a new line.
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

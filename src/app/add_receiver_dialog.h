@@ -1,6 +1,6 @@
 #pragma once
 
-// Tfrm_add ("Obiekty"): adds receivers one after another; stays open after an
+// AddReceiverDialog ("Obiekty"): adds receivers one after another; stays open after an
 // add with the form cleared, "Zamknij" closes it.
 
 #include <QDialog>
@@ -14,11 +14,11 @@ namespace torvalink::app {
 
 class ReceiverListView;
 
-class Tfrm_add : public QDialog {
+class AddReceiverDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrm_add(QWidget* parent = nullptr);
+    explicit AddReceiverDialog(QWidget* parent = nullptr);
 
     // Where the receivers go; set by the main window.
     void setReceiverList(ReceiverListView* list) { m_list = list; }

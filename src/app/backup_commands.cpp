@@ -23,7 +23,7 @@ const QString kSuffix = QStringLiteral(".bck");
 
 } // namespace
 
-BackupCommands::BackupCommands(Tfrm_main& main) : QObject(&main), m_main(main) {}
+BackupCommands::BackupCommands(MainWindow& main) : QObject(&main), m_main(main) {}
 
 QString BackupCommands::proposedFileName() const {
     const QDateTime now = clock();

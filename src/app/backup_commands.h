@@ -11,13 +11,13 @@
 
 namespace torvalink::app {
 
-class Tfrm_main;
+class MainWindow;
 
 class BackupCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit BackupCommands(Tfrm_main& main);
+    explicit BackupCommands(MainWindow& main);
 
     // The clock of the proposed file name; tests set their own.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -31,7 +31,7 @@ public:
     void Importuj1Click();
 
 private:
-    Tfrm_main& m_main;
+    MainWindow& m_main;
 };
 
 } // namespace torvalink::app

@@ -12,7 +12,7 @@ namespace torvalink::app {
 
 using ui::named;
 
-Tfrm_dbloc::Tfrm_dbloc(QWidget* parent) : QDialog(parent) {
+DatabaseLocationDialog::DatabaseLocationDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tfrm_dbloc"));
     setWindowTitle(QStringLiteral("Lokalizacja bazy danych"));
     auto* layout = new QVBoxLayout(this);

@@ -7,10 +7,10 @@
 
 namespace torvalink::app {
 
-class Tfrm_dbloc : public QDialog {
+class DatabaseLocationDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_dbloc(QWidget* parent = nullptr);
+    explicit DatabaseLocationDialog(QWidget* parent = nullptr);
 };
 
 } // namespace torvalink::app

@@ -32,7 +32,7 @@ const QString kPlacementGroup = QStringLiteral("H/frm_haslo");
 
 } // namespace
 
-Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
+LoginDialog::LoginDialog(MainWindow& main)
     // A window of its own: the main window is not shown yet while it asks.
     : QDialog(&main, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_main(main) {
     setObjectName(QStringLiteral("Tfrm_haslo"));
@@ -82,28 +82,28 @@ Tfrm_haslo::Tfrm_haslo(Tfrm_main& main)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Zatwierdz, &QPushButton::clicked, this, &Tfrm_haslo::ZatwierdzClick);
+    connect(Zatwierdz, &QPushButton::clicked, this, &LoginDialog::ZatwierdzClick);
     connect(Anuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_haslo::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &LoginDialog::Button1Click);
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool hide) {
         edit1->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
     ui::keepMnemonics(this);
 }
 
-void Tfrm_haslo::setEnglishEdition(bool anglik) {
+void LoginDialog::setEnglishEdition(bool anglik) {
     Image2->setVisible(!anglik);
     Image3->setVisible(!anglik);
     // Both about boxes share one banner; the English one is what is shown.
     Image1->setPixmap(AboutDialog::banner());
 }
 
-bool Tfrm_haslo::login() {
+bool LoginDialog::login() {
     edit1->clear();
     return exec() == QDialog::Accepted;
 }
 
-void Tfrm_haslo::showEvent(QShowEvent* event) {
+void LoginDialog::showEvent(QShowEvent* event) {
     auto key = openSettingsKey(kProgramKey);
     if (!restoreWindowPlacement(*key, kPlacementGroup, *this) && screen())
         move(screen()->availableGeometry().center() - rect().center());
@@ -111,13 +111,13 @@ void Tfrm_haslo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void Tfrm_haslo::done(int result) {
+void LoginDialog::done(int result) {
     auto key = openSettingsKey(kProgramKey);
     storeWindowPlacement(*key, kPlacementGroup, *this);
     QDialog::done(result);
 }
 
-void Tfrm_haslo::ZatwierdzClick() {
+void LoginDialog::ZatwierdzClick() {
     const ReceiverDatabase* db = m_main.database();
     if (db && edit1->text() == QString::fromStdString(db->haslo())) {
         accept();
@@ -126,7 +126,7 @@ void Tfrm_haslo::ZatwierdzClick() {
     ui::showWarning(this, ui::BoxFamily::Main, m_main.text("KzleH"));
 }
 
-void Tfrm_haslo::Button1Click() {
+void LoginDialog::Button1Click() {
     // Name the very file, so the installer need not look for it.
     const QString file = m_main.context().programFolder + QLatin1Char('/') +
                          QString::fromLatin1(kInstallationSettingsFileName.data(),
@@ -136,21 +136,21 @@ void Tfrm_haslo::Button1Click() {
                             QDir::toNativeSeparators(file));
 }
 
-void Tfrm_haslo::chooseLanguage(quint8 jezyk) {
+void LoginDialog::chooseLanguage(quint8 jezyk) {
     m_main.wczytaj_jezyk(jezyk == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
     m_main.jezyk = jezyk;
     auto key = openSettingsKey(kProgramKey);
     key->setValue(QStringLiteral("LNG"), int(jezyk));
 }
 
-void Tfrm_haslo::Image2Click() {
+void LoginDialog::Image2Click() {
     chooseLanguage(0);
 }
-void Tfrm_haslo::Image3Click() {
+void LoginDialog::Image3Click() {
     chooseLanguage(1);
 }
 
-bool Tfrm_haslo::eventFilter(QObject* watched, QEvent* event) {
+bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Image2)

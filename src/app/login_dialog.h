@@ -1,6 +1,6 @@
 #pragma once
 
-// Tfrm_haslo ("Logowanie"): asks for the program password at start. OK checks
+// LoginDialog ("Logowanie"): asks for the program password at start. OK checks
 // it (exactly, case-sensitive) and stays open on a wrong one; "Anuluj" ends
 // the program. The flags switch the language.
 
@@ -13,13 +13,13 @@ class QPushButton;
 
 namespace torvalink::app {
 
-class Tfrm_main;
+class MainWindow;
 
-class Tfrm_haslo : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrm_haslo(Tfrm_main& main);
+    explicit LoginDialog(MainWindow& main);
 
     // Shows the window modally; true once the right password was given.
     bool login();
@@ -39,7 +39,7 @@ protected:
 private:
     void chooseLanguage(quint8 jezyk);
 
-    Tfrm_main& m_main;
+    MainWindow& m_main;
     QLabel* Image1 = nullptr;
     QLineEdit* edit1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;

@@ -10,7 +10,7 @@
 #include "app/language_targets.h"
 #include "app/settings_store.h"
 #include "app/string_grid_model.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "common/atomic_file.h"
 #include "common/data_files.h"
 #include "common/folders.h"
@@ -86,7 +86,7 @@ Result<LanguageTexts> builtInLanguageTexts(const QString& lng) {
 
 using ui::ModifyControl;
 
-Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
+MainWindow::MainWindow(AppContext context, QWidget* parent)
     : QMainWindow(parent), m_context(std::move(context)), m_serials(programmer::localCivilTime) {
     setObjectName(QStringLiteral("Tfrm_main"));
     setWindowTitle(QStringLiteral("TorvaLink Velmora"));
@@ -102,13 +102,13 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     buildStatusBar();
     if (m_database) {
         m_watch = new DatabaseWatch(*m_database, [this] { return databaseIdle(); }, this);
-        connect(m_watch, &DatabaseWatch::reloaded, this, &Tfrm_main::databaseReloaded);
-        connect(m_watch, &DatabaseWatch::waitingChanged, this, &Tfrm_main::showDatabaseState);
+        connect(m_watch, &DatabaseWatch::reloaded, this, &MainWindow::databaseReloaded);
+        connect(m_watch, &DatabaseWatch::waitingChanged, this, &MainWindow::showDatabaseState);
     }
 
     Timer1 = named<QTimer>(this, "Timer1");
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &Tfrm_main::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
 
     m_link = new programmer::ProgrammerLink(m_context.hidTransport,
                                             programmer::ProgrammerLink::Owner::MainWindow, this);
@@ -118,7 +118,7 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     m_link->start();
     Timer3 = named<QTimer>(this, "Timer3");
     Timer3->setInterval(200);
-    connect(Timer3, &QTimer::timeout, this, &Tfrm_main::Timer3Timer);
+    connect(Timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
     Timer3->start();
 
     // FormCreate: the reading view's result panels start hidden, the receiver
@@ -129,19 +129,19 @@ Tfrm_main::Tfrm_main(AppContext context, QWidget* parent)
     ui::keepMnemonics(this);
 }
 
-Tfrm_main::~Tfrm_main() = default;
+MainWindow::~MainWindow() = default;
 
-QString Tfrm_main::say(const QString& polish, const QString& english) const {
+QString MainWindow::say(const QString& polish, const QString& english) const {
     return jezyk == 1 ? english : polish;
 }
 
-QString Tfrm_main::coreText(const std::string& message) const {
+QString MainWindow::coreText(const std::string& message) const {
     return ui::coreMessage(message, jezyk == 1);
 }
 
-QString Tfrm_main::text(const char* key) const { return m_texts.value(QLatin1String(key)); }
+QString MainWindow::text(const char* key) const { return m_texts.value(QLatin1String(key)); }
 
-void Tfrm_main::buildMenu() {
+void MainWindow::buildMenu() {
     Menu1 = named<QMenu>(this, "Menu1", QStringLiteral("Menu"));
     Ustawienia1 = named<QAction>(Menu1, "Ustawienia1", QStringLiteral("Ustawienia"));
     Wyjcie1 = named<QAction>(Menu1, "Wyjcie1", QStringLiteral("Wyjście"));
@@ -162,14 +162,14 @@ void Tfrm_main::buildMenu() {
     menuBar()->addAction(Oprogramie1);
 
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
-    connect(Oprogramie1, &QAction::triggered, this, &Tfrm_main::showAbout);
-    connect(Ustawienia1, &QAction::triggered, this, [] { windows().frm_ust->exec(); });
+    connect(Oprogramie1, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(Ustawienia1, &QAction::triggered, this, [] { windows().settingsDialog->exec(); });
     m_backup = new BackupCommands(*this);
     connect(Eksportuj1, &QAction::triggered, m_backup, &BackupCommands::Eksportuj1Click);
     connect(Importuj1, &QAction::triggered, m_backup, &BackupCommands::Importuj1Click);
 }
 
-void Tfrm_main::buildViews() {
+void MainWindow::buildViews() {
     auto* central = named<QWidget>(this, "pnlKlient");
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 4, 0, 0);
@@ -218,13 +218,13 @@ void Tfrm_main::buildViews() {
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setStretchLastSection(false);
 
-    connect(btnodbiorniki, &QPushButton::clicked, this, &Tfrm_main::btnodbiornikiClick);
-    connect(btnProgramowanie, &QPushButton::clicked, this, &Tfrm_main::btnProgramowanieClick);
-    connect(btnOdczyt, &QPushButton::clicked, this, &Tfrm_main::btnOdczytClick);
+    connect(btnodbiorniki, &QPushButton::clicked, this, &MainWindow::btnodbiornikiClick);
+    connect(btnProgramowanie, &QPushButton::clicked, this, &MainWindow::btnProgramowanieClick);
+    connect(btnOdczyt, &QPushButton::clicked, this, &MainWindow::btnOdczytClick);
     m_listView = new ReceiverListView(*this, m_list, *m_receiverModel);
 }
 
-void Tfrm_main::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     auto* bar = named<QStatusBar>(this, "StatusBar1");
     const int widths[3] = {150, 165, 0};
     for (int i = 0; i < 3; ++i) {
@@ -243,7 +243,7 @@ void Tfrm_main::buildStatusBar() {
     setStatusBar(bar);
 }
 
-void Tfrm_main::showView(QWidget* panel) {
+void MainWindow::showView(QWidget* panel) {
     auto* stack = findChild<QStackedWidget*>(QStringLiteral("pnlWidok"));
     stack->setCurrentWidget(panel);
     btnodbiorniki->setChecked(panel == m_list.Panel1);
@@ -251,7 +251,7 @@ void Tfrm_main::showView(QWidget* panel) {
     btnOdczyt->setChecked(panel == m_readingView->widget());
 }
 
-void Tfrm_main::btnodbiornikiClick() {
+void MainWindow::btnodbiornikiClick() {
     showView(m_list.Panel1);
     m_link->WyslijTrybProgramatora(programmer::kModeReceiverList);
     m_list.JvEdit_Szukaj->clear();
@@ -260,42 +260,42 @@ void Tfrm_main::btnodbiornikiClick() {
     wczytaj_tabelke();
 }
 
-void Tfrm_main::btnProgramowanieClick() {
+void MainWindow::btnProgramowanieClick() {
     showView(m_programmingView->widget());
     m_link->WyslijTrybProgramatora(programmer::kModeProgramming);
     m_programmingView->btnProgramowanieClick();
 }
 
-void Tfrm_main::showProgrammingView() {
+void MainWindow::showProgrammingView() {
     btnProgramowanieClick();
 }
 
-void Tfrm_main::btnOdczytClick() {
+void MainWindow::btnOdczytClick() {
     showView(m_readingView->widget());
     m_readingView->btnOdczytClick();
 }
 
-void Tfrm_main::setViewButtonsEnabled(bool enabled) {
+void MainWindow::setViewButtonsEnabled(bool enabled) {
     for (QPushButton* b : {btnodbiorniki, btnProgramowanie, btnOdczyt})
         b->setEnabled(enabled);
 }
 
-void Tfrm_main::showAbout() {
+void MainWindow::showAbout() {
     if (jezyk == 1)
-        windows().frm_about2->exec();
+        windows().englishAboutDialog->exec();
     else
-        windows().frm_about->exec();
+        windows().polishAboutDialog->exec();
 }
 
-void Tfrm_main::Timer1Timer() {
+void MainWindow::Timer1Timer() {
     m_serials.WyznaczSerialPilota();
     m_statusPanels[0]->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     m_statusPanels[1]->setText(text(m_link->present() ? "KjestP2" : "KbrakP"));
 }
 
-void Tfrm_main::Timer3Timer() { m_programmingView->followProgrammer(m_link->present()); }
+void MainWindow::Timer3Timer() { m_programmingView->followProgrammer(m_link->present()); }
 
-void Tfrm_main::wczytaj_jezyk(const QString& lng) {
+void MainWindow::wczytaj_jezyk(const QString& lng) {
     ui::useQtTranslations(lng == QLatin1String("en"));
     const auto file = findLanguageFile(toPath(m_context.programFolder));
     auto texts = file ? readLanguageTexts(*file, lng.toStdString())
@@ -323,12 +323,12 @@ void Tfrm_main::wczytaj_jezyk(const QString& lng) {
         ui::assignMnemonics(window);
 }
 
-void Tfrm_main::wczytaj_tabelke() {
+void MainWindow::wczytaj_tabelke() {
     m_listView->wczytaj_tabelke();
     showDatabaseState();
 }
 
-void Tfrm_main::showDatabaseState() {
+void MainWindow::showDatabaseState() {
     // Without a database nothing can be added or exported; the status bar
     // says so, since the refusal at start may have gone by unread.
     const bool loaded = m_database && m_database->loaded();
@@ -352,7 +352,7 @@ void Tfrm_main::showDatabaseState() {
 
 // Another program saved the database and it was loaded again: every view
 // shows what the file holds, keeping its choice and the edit in progress.
-void Tfrm_main::databaseReloaded(const std::vector<Todbiornik>& before) {
+void MainWindow::databaseReloaded(const std::vector<Todbiornik>& before) {
     wymagaj_hasla = m_database->wymagaj_hasla();
     m_listView->databaseReloaded(before);
     m_programmingView->receiversChanged();
@@ -361,12 +361,12 @@ void Tfrm_main::databaseReloaded(const std::vector<Todbiornik>& before) {
 
 // A reload waits while an operation with the programmer runs or a dialog,
 // question or menu is open.
-bool Tfrm_main::databaseIdle() const {
+bool MainWindow::databaseIdle() const {
     return isEnabled() && btnodbiorniki->isEnabled() && !QApplication::activeModalWidget() &&
            !QApplication::activePopupWidget();
 }
 
-bool Tfrm_main::mayCloseWithUnrecordedTransmitters() {
+bool MainWindow::mayCloseWithUnrecordedTransmitters() {
     if (!m_watch)
         return true;
     m_watch->recordWaiting();
@@ -391,7 +391,7 @@ bool Tfrm_main::mayCloseWithUnrecordedTransmitters() {
         ui::BoxIcon::Warning);
 }
 
-bool Tfrm_main::FormShow() {
+bool MainWindow::FormShow() {
     // 1-2: the window is not shown before the end, so that the login shows alone.
     m_programmingView->resetButtonLayout();
     wymagaj_hasla = true;
@@ -442,7 +442,7 @@ bool Tfrm_main::FormShow() {
         return false;
 
     // 11: the password, when the database asks for it; cancelling ends the program.
-    if (m_database && m_database->loaded() && wymagaj_hasla && !windows().frm_haslo->login())
+    if (m_database && m_database->loaded() && wymagaj_hasla && !windows().loginDialog->login())
         return false;
 
     // 12: views.
@@ -466,7 +466,7 @@ bool Tfrm_main::FormShow() {
     return true;
 }
 
-bool Tfrm_main::prepareDatabase() {
+bool MainWindow::prepareDatabase() {
     if (!m_database)
         return true; // installation settings missing: reported at start, the database stays off
     if (!createDatabaseIfMissing())
@@ -476,7 +476,7 @@ bool Tfrm_main::prepareDatabase() {
 
 // On a new account the user's data folder itself may be missing; it is made
 // (private, as XDG asks) before the program's own folder in it.
-Status Tfrm_main::createDataFolder() const {
+Status MainWindow::createDataFolder() const {
     const std::filesystem::path dataFolder =
         toPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const std::filesystem::path programFolder = m_database->DBfile().parent_path();
@@ -485,7 +485,7 @@ Status Tfrm_main::createDataFolder() const {
     return createFolderWithParents(dataFolder);
 }
 
-bool Tfrm_main::createDatabaseIfMissing() {
+bool MainWindow::createDatabaseIfMissing() {
     const auto exists = pathExists(m_database->DBfile());
     if (exists && *exists)
         return true;
@@ -503,7 +503,7 @@ bool Tfrm_main::createDatabaseIfMissing() {
     return true;
 }
 
-bool Tfrm_main::loadDatabase() {
+bool MainWindow::loadDatabase() {
     const Status status = m_database->wczytaj_dane(m_database->DBfile());
     if (status) {
         m_watch->follow();
@@ -526,7 +526,7 @@ bool Tfrm_main::loadDatabase() {
     return offerToMoveBrokenDatabase(coreText(status.error()));
 }
 
-bool Tfrm_main::offerToMoveBrokenDatabase(const QString& reason) {
+bool MainWindow::offerToMoveBrokenDatabase(const QString& reason) {
     const QString file = QString::fromStdString(displayPath(m_database->DBfile()));
     const QString aside =
         file + QStringLiteral(".broken-") +
@@ -552,7 +552,7 @@ bool Tfrm_main::offerToMoveBrokenDatabase(const QString& reason) {
     return createDatabaseIfMissing() && loadDatabase();
 }
 
-void Tfrm_main::layOutViewButtons() {
+void MainWindow::layOutViewButtons() {
     // Three equal buttons across the window: w = (window width - 45) / 3.
     const int w = (frameGeometry().width() - 45) / 3;
     btnodbiorniki->setGeometry(8, 2, w, btnodbiorniki->height());
@@ -561,7 +561,7 @@ void Tfrm_main::layOutViewButtons() {
     layOutModeButtons();
 }
 
-void Tfrm_main::layOutModeButtons() {
+void MainWindow::layOutModeButtons() {
     const programmer::ProgrammingPanel& prog = m_programmingView->panel();
     QWidget* row = prog.btnBezPrzewodowe->parentWidget();
     const int left = btnodbiorniki->mapTo(this, QPoint(0, 0)).x() - row->mapTo(this, QPoint(0, 0)).x();
@@ -571,7 +571,7 @@ void Tfrm_main::layOutModeButtons() {
     prog.SpeedButton1->setGeometry(left + width + 10, 0, width, prog.SpeedButton1->height());
 }
 
-void Tfrm_main::fitMinimumSizeToScreen() {
+void MainWindow::fitMinimumSizeToScreen() {
     const QScreen* where = screen();
     if (!where)
         return;
@@ -580,24 +580,24 @@ void Tfrm_main::fitMinimumSizeToScreen() {
                                        where->availableGeometry(), frame));
 }
 
-void Tfrm_main::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     fitMinimumSizeToScreen();
     if (!m_followsScreen && windowHandle()) {
         m_followsScreen = true;
         connect(windowHandle(), &QWindow::screenChanged, this,
-                &Tfrm_main::fitMinimumSizeToScreen);
+                &MainWindow::fitMinimumSizeToScreen);
     }
 }
 
-void Tfrm_main::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     // The client area never gets below 833 x 605 where the screen has room
     // for it: the minimum size holds it.
     QMainWindow::resizeEvent(event);
     layOutViewButtons();
 }
 
-void Tfrm_main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!mayCloseWithUnrecordedTransmitters()) {
         event->ignore();
         return;
@@ -611,7 +611,7 @@ void Tfrm_main::closeEvent(QCloseEvent* event) {
     qApp->quit();
 }
 
-bool Tfrm_main::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_programmingView->widget() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layOutModeButtons();

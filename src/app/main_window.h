@@ -50,12 +50,12 @@ struct AppContext {
     std::shared_ptr<programmer::HidTransport> hidTransport;
 };
 
-class Tfrm_main : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Tfrm_main(AppContext context, QWidget* parent = nullptr);
-    ~Tfrm_main() override;
+    explicit MainWindow(AppContext context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence of the first showing. Returns false when the
     // program is to end (the login was cancelled or the user declined to go on).

@@ -1,7 +1,7 @@
 #include "app/program_start.h"
 
 #include "app/side_window_placement.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "common/data_files.h"
 #include "programmer/hidapi_transport.h"
 #include "programmer/programmer_simulator_window.h"
@@ -43,14 +43,14 @@ void chooseProgrammerTransport(AppContext& context, bool simulate) {
 void showProgrammerSimulator() {
     if (!g_simulatorWindow)
         return;
-    Tfrm_main* main = windows().frm_main;
+    MainWindow* main = windows().mainWindow;
     if (!main) {
         g_simulatorWindow->show();
         return;
     }
     programmer::ProgrammerSimulatorWindow* window = g_simulatorWindow.get();
     window->setEnglish(main->jezyk == 1);
-    QObject::connect(main, &Tfrm_main::languageChanged, window,
+    QObject::connect(main, &MainWindow::languageChanged, window,
                      &programmer::ProgrammerSimulatorWindow::setEnglish);
     // Placed once the event loop runs, when the main window has its place.
     QTimer::singleShot(0, window, [window, main] {
@@ -97,7 +97,7 @@ AppContext loadAppContext(const QString& programFolder, const DataFileEnvironmen
 
 bool startProgram(AppContext context) {
     createWindows(std::move(context));
-    return windows().frm_main->FormShow();
+    return windows().mainWindow->FormShow();
 }
 
 } // namespace torvalink::app

@@ -62,7 +62,7 @@ QLineEdit* previewField(QWidget* parent, int number) {
 
 } // namespace
 
-Tfrm_log::Tfrm_log(Tfrm_main& main) : QDialog(&main), m_main(main) {
+ProgrammingLogWindow::ProgrammingLogWindow(MainWindow& main) : QDialog(&main), m_main(main) {
     setObjectName(QStringLiteral("Tfrm_log"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildControls();
@@ -70,7 +70,7 @@ Tfrm_log::Tfrm_log(Tfrm_main& main) : QDialog(&main), m_main(main) {
     ui::keepMnemonics(this);
 }
 
-void Tfrm_log::buildControls() {
+void ProgrammingLogWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
     JvEdit_Szukaj2 = named<QLineEdit>(this, "JvEdit_Szukaj2");
@@ -175,22 +175,22 @@ void Tfrm_log::buildControls() {
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
 
-    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this, &Tfrm_log::JvEdit_Szukaj2Change);
-    connect(Timer_szukaj_unit9, &QTimer::timeout, this, &Tfrm_log::Timer_szukaj_unit9Timer);
+    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this, &ProgrammingLogWindow::JvEdit_Szukaj2Change);
+    connect(Timer_szukaj_unit9, &QTimer::timeout, this, &ProgrammingLogWindow::Timer_szukaj_unit9Timer);
     connect(JvStringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { JvStringGrid1SelectCell(current.row()); });
     connect(JvStringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &Tfrm_log::JvStringGrid1CaptionClick);
+            &ProgrammingLogWindow::JvStringGrid1CaptionClick);
     connect(JvStringGrid1, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { JvStringGrid1DblClick(index.row()); });
-    connect(btnZapiszUwagi, &QPushButton::clicked, this, &Tfrm_log::btnZapiszUwagiClick);
-    connect(Button3, &QPushButton::clicked, this, &Tfrm_log::Button3Click);
+    connect(btnZapiszUwagi, &QPushButton::clicked, this, &ProgrammingLogWindow::btnZapiszUwagiClick);
+    connect(Button3, &QPushButton::clicked, this, &ProgrammingLogWindow::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnEksportCsv, &QPushButton::clicked, this, &Tfrm_log::btnEksportCsvClick);
-    connect(btnDrukuj, &QPushButton::clicked, this, &Tfrm_log::btnDrukujClick);
+    connect(btnEksportCsv, &QPushButton::clicked, this, &ProgrammingLogWindow::btnEksportCsvClick);
+    connect(btnDrukuj, &QPushButton::clicked, this, &ProgrammingLogWindow::btnDrukujClick);
 }
 
-void Tfrm_log::applyLanguage() {
+void ProgrammingLogWindow::applyLanguage() {
     // The language file covers the design texts; these controls are our own.
     JvEdit_Szukaj2->setPlaceholderText(m_main.say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
     btnEksportCsv->setText(m_main.say(QStringLiteral("Eksportuj do CSV…"), QStringLiteral("Export to CSV…")));
@@ -201,14 +201,14 @@ void Tfrm_log::applyLanguage() {
     m_model->setHeader(header);
 }
 
-std::vector<std::string> Tfrm_log::headerTexts() const {
+std::vector<std::string> ProgrammingLogWindow::headerTexts() const {
     std::vector<std::string> header;
     for (const char* key : {"Slp", "Sdata", "Spoz", "Sserial", "Sbezp", "Suwagi"})
         header.push_back(m_main.text(key).toStdString());
     return header;
 }
 
-void Tfrm_log::showFor(const QString& numer) {
+void ProgrammingLogWindow::showFor(const QString& numer) {
     if (isVisible() && !noteSettled())
         return; // the refused note stays in front of the installer
     m_numer = numer;
@@ -219,7 +219,7 @@ void Tfrm_log::showFor(const QString& numer) {
     activateWindow();
 }
 
-void Tfrm_log::execFor(const QString& numer) {
+void ProgrammingLogWindow::execFor(const QString& numer) {
     if (numer.isEmpty() || (isVisible() && !noteSettled()))
         return;
     hide(); // an open, non-modal log becomes the modal one
@@ -227,12 +227,12 @@ void Tfrm_log::execFor(const QString& numer) {
     exec();
 }
 
-void Tfrm_log::showEvent(QShowEvent* event) {
+void ProgrammingLogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void Tfrm_log::FormShow() {
+void ProgrammingLogWindow::FormShow() {
     applyLanguage();
     m_sort = LogSort{};
     {
@@ -247,7 +247,7 @@ void Tfrm_log::FormShow() {
     JvStringGrid1->setFocus();
 }
 
-void Tfrm_log::wczytaj(const QString& numer) {
+void ProgrammingLogWindow::wczytaj(const QString& numer) {
     m_numer = numer;
     setWindowTitle(m_main.text("Sop") + QLatin1Char(' ') + numer);
 
@@ -271,7 +271,7 @@ void Tfrm_log::wczytaj(const QString& numer) {
     selectRow(chosen);
 }
 
-void Tfrm_log::readEntries(bool always) {
+void ProgrammingLogWindow::readEntries(bool always) {
     const ReceiverDatabase* db = m_main.database();
     const std::uint64_t revision = db ? db->revision() : 0;
     if (!always && revision == m_entriesRevision && m_numer == m_entriesNumer)
@@ -286,7 +286,7 @@ void Tfrm_log::readEntries(bool always) {
     m_entriesNumer = m_numer;
 }
 
-void Tfrm_log::selectRow(int row) {
+void ProgrammingLogWindow::selectRow(int row) {
     const QModelIndex index = m_model->index(row, 0);
     {
         const QSignalBlocker block(JvStringGrid1->selectionModel());
@@ -300,7 +300,7 @@ void Tfrm_log::selectRow(int row) {
     JvStringGrid1SelectCell(row);
 }
 
-void Tfrm_log::JvStringGrid1SelectCell(int row) {
+void ProgrammingLogWindow::JvStringGrid1SelectCell(int row) {
     const auto& rows = m_model->rows();
     const GridRow* cells =
         row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)]
@@ -339,7 +339,7 @@ void Tfrm_log::JvStringGrid1SelectCell(int row) {
     JvStringGrid1->setEnabled(true);
 }
 
-bool Tfrm_log::offerToSaveNote() {
+bool ProgrammingLogWindow::offerToSaveNote() {
     const QString serial = m_selectedSerial;
     const QString data = m_selectedData;
     const QString note = Edit2->text();
@@ -372,7 +372,7 @@ bool Tfrm_log::offerToSaveNote() {
     return false;
 }
 
-bool Tfrm_log::storeNote(const QString& serial, const QString& data, const QString& note) {
+bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data, const QString& note) {
     ReceiverDatabase* db = m_main.database();
     if (!db)
         return false;
@@ -392,24 +392,24 @@ bool Tfrm_log::storeNote(const QString& serial, const QString& data, const QStri
     return false;
 }
 
-bool Tfrm_log::noteSettled() {
+bool ProgrammingLogWindow::noteSettled() {
     return !Edit2->isModified() || offerToSaveNote();
 }
 
-void Tfrm_log::done(int result) {
+void ProgrammingLogWindow::done(int result) {
     // Closing by any way (Zamknij, Esc, the title bar) asks for an unsaved note first.
     if (noteSettled())
         QDialog::done(result);
 }
 
-void Tfrm_log::setSelection(const QString& serial, const QString& data) {
+void ProgrammingLogWindow::setSelection(const QString& serial, const QString& data) {
     m_selectedSerial = serial;
     m_selectedData = data;
     // Programming again needs a chosen entry.
     Button3->setEnabled(!serial.isEmpty());
 }
 
-void Tfrm_log::showPreview(const LogPreview* preview) {
+void ProgrammingLogWindow::showPreview(const LogPreview* preview) {
     for (std::size_t i = 0; i < m_pressLabels.size(); ++i)
         m_pressLabels[i]->setText(QString::fromLatin1(kPressNames[i]) +
                                   (preview ? QStringLiteral(": ") : QStringLiteral(": -")));
@@ -424,25 +424,25 @@ void Tfrm_log::showPreview(const LogPreview* preview) {
         m_fields[8 + i]->setText(qs(preview->fourButton[i]));
 }
 
-void Tfrm_log::JvStringGrid1CaptionClick(int column) {
+void ProgrammingLogWindow::JvStringGrid1CaptionClick(int column) {
     if (!m_sort.clickColumn(column))
         return;
     wczytaj(m_numer);
 }
 
-void Tfrm_log::JvEdit_Szukaj2Change() {
+void ProgrammingLogWindow::JvEdit_Szukaj2Change() {
     // Reload once typing pauses, not on every keystroke.
     Timer_szukaj_unit9->stop();
     Timer_szukaj_unit9->setInterval(kSearchDelayMs);
     Timer_szukaj_unit9->start();
 }
 
-void Tfrm_log::Timer_szukaj_unit9Timer() {
+void ProgrammingLogWindow::Timer_szukaj_unit9Timer() {
     Timer_szukaj_unit9->stop();
     wczytaj(m_numer);
 }
 
-void Tfrm_log::btnZapiszUwagiClick() {
+void ProgrammingLogWindow::btnZapiszUwagiClick() {
     if (m_main.database() && !m_selectedSerial.isEmpty()) {
         // A refused note stays in the field, still marked as not saved.
         if (storeNote(m_selectedSerial, m_selectedData, Edit2->text()))
@@ -452,13 +452,13 @@ void Tfrm_log::btnZapiszUwagiClick() {
     Edit2->setFocus();
 }
 
-void Tfrm_log::JvStringGrid1DblClick(int row) {
+void ProgrammingLogWindow::JvStringGrid1DblClick(int row) {
     if (row < 0)
         return;
     Button3Click();
 }
 
-void Tfrm_log::Button3Click() {
+void ProgrammingLogWindow::Button3Click() {
     const ReceiverDatabase* db = m_main.database();
     if (!db || m_selectedSerial.isEmpty())
         return; // nothing chosen since the window opened
@@ -476,7 +476,7 @@ void Tfrm_log::Button3Click() {
         hide();
 }
 
-QString Tfrm_log::proposedExportPath(const char* extension) const {
+QString ProgrammingLogWindow::proposedExportPath(const char* extension) const {
     QString folder = m_exportFolder;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -485,7 +485,7 @@ QString Tfrm_log::proposedExportPath(const char* extension) const {
                                                       today.month(), today.day(), extension)));
 }
 
-void Tfrm_log::btnEksportCsvClick() {
+void ProgrammingLogWindow::btnEksportCsvClick() {
     const QString file = ui::chooseSaveFileWithSuffix(
         this, ui::BoxFamily::Main,
         {m_main.say(QStringLiteral("Eksport do CSV"), QStringLiteral("Export to CSV")),
@@ -507,7 +507,7 @@ void Tfrm_log::btnEksportCsvClick() {
                             .arg(QDir::toNativeSeparators(file)));
 }
 
-void Tfrm_log::btnDrukujClick() {
+void ProgrammingLogWindow::btnDrukujClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
@@ -528,7 +528,7 @@ void Tfrm_log::btnDrukujClick() {
         m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
 }
 
-bool Tfrm_log::eventFilter(QObject* watched, QEvent* event) {
+bool ProgrammingLogWindow::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the search field searches at once instead of saving the note.
     if (watched == JvEdit_Szukaj2 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The programming log Tfrm_log: the transmitters programmed for one receiver,
+// The programming log ProgrammingLogWindow: the transmitters programmed for one receiver,
 // the button assignment of the chosen one, its note, "programming again"
 // through the programming view, and the shown list as CSV or on paper / PDF.
 // Every decision is the core's (database/programming_log.h,
@@ -27,13 +27,13 @@ class QWidget;
 namespace torvalink::app {
 
 class StringGridModel;
-class Tfrm_main;
+class MainWindow;
 
-class Tfrm_log : public QDialog {
+class ProgrammingLogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrm_log(Tfrm_main& main);
+    explicit ProgrammingLogWindow(MainWindow& main);
 
     // Loads the list of a receiver and makes it the window's receiver.
     void wczytaj(const QString& numer);
@@ -84,7 +84,7 @@ private:
     std::vector<std::string> headerTexts() const;
     QString proposedExportPath(const char* extension) const;
 
-    Tfrm_main& m_main;
+    MainWindow& m_main;
     StringGridModel* m_model = nullptr;
     QString m_numer;
     // The entry chosen last (serial, date); empty until a row is chosen.

@@ -3,7 +3,7 @@
 #include "app/add_receiver_dialog.h"
 #include "app/main_window.h"
 #include "app/string_grid_model.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "database/sort_and_filter.h"
@@ -44,7 +44,7 @@ std::optional<std::string> activeDescription(const std::vector<Todbiornik>& baza
 
 } // namespace
 
-ReceiverListView::ReceiverListView(Tfrm_main& main, const ReceiverListPanel& panel,
+ReceiverListView::ReceiverListView(MainWindow& main, const ReceiverListPanel& panel,
                                    StringGridModel& model)
     : QObject(&main), m_main(main), m_panel(panel), m_model(model) {
     QTableView* grid = m_panel.grdOdbiorniki;
@@ -309,7 +309,7 @@ void ReceiverListView::btnDodajOdbiornikClick() {
     ui::showWarning(&m_main, ui::BoxFamily::Main,
                     QStringLiteral("Uwaga! Wszystkie odbiorniki w danym obiekcie muszą posiadać "
                                    "taki sam numer (pozycja 13 w menu)."));
-    if (Tfrm_add* dialog = windows().frm_add)
+    if (AddReceiverDialog* dialog = windows().addReceiverDialog)
         dialog->exec();
 }
 

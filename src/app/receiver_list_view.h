@@ -2,7 +2,7 @@
 
 // Behaviour of the receiver list view: the grid over the active receivers
 // (searched and sorted by the core's SortAndFilterStringGrid), the edit panel,
-// deleting, adding through Tfrm_add and the jump to the programming view.
+// deleting, adding through AddReceiverDialog and the jump to the programming view.
 
 #include "app/main_window_panels.h"
 
@@ -20,13 +20,13 @@ struct EditResult;
 namespace torvalink::app {
 
 class StringGridModel;
-class Tfrm_main;
+class MainWindow;
 
 class ReceiverListView : public QObject {
     Q_OBJECT
 
 public:
-    ReceiverListView(Tfrm_main& main, const ReceiverListPanel& panel, StringGridModel& model);
+    ReceiverListView(MainWindow& main, const ReceiverListPanel& panel, StringGridModel& model);
 
     // Rebuilds the grid from baza with the search text and sort state; the
     // chosen receiver stays chosen (by its number), an edited description stays.
@@ -39,7 +39,7 @@ public:
     // Makes a row current (0 = first receiver row) and runs the selection handler.
     void selectRow(int row);
 
-    // Adds or revives a receiver for Tfrm_add; on success the grid is rebuilt
+    // Adds or revives a receiver for AddReceiverDialog; on success the grid is rebuilt
     // and its last row chosen. Shows the refusal or failure itself; true when added.
     bool addFromDialog(QWidget* dialog, const QString& numer, const QString& opis);
 
@@ -69,7 +69,7 @@ private:
     void saveDescription(const QString& numer, const QString& opis);
     void chooseInProgrammingView(const QString& numer);
 
-    Tfrm_main& m_main;
+    MainWindow& m_main;
     ReceiverListPanel m_panel;
     StringGridModel& m_model;
 };

@@ -24,7 +24,7 @@ namespace torvalink::app {
 
 using ui::named;
 
-Tfrm_ust::Tfrm_ust(Tfrm_main& main) : QDialog(&main), m_main(main) {
+SettingsDialog::SettingsDialog(MainWindow& main) : QDialog(&main), m_main(main) {
     setObjectName(QStringLiteral("Tfrm_ust"));
     setWindowTitle(QStringLiteral("Ustawienia"));
     setModal(true);
@@ -67,8 +67,8 @@ Tfrm_ust::Tfrm_ust(Tfrm_main& main) : QDialog(&main), m_main(main) {
     layout->addWidget(Button1, 0, Qt::AlignRight);
     resize(440, 320);
 
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_ust::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &Tfrm_ust::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &SettingsDialog::Button3Click);
     // Enter on the password page changes the password; it must not close the
     // dialog through OK with the typed passwords unused.
     Button3->setAutoDefault(false);
@@ -80,18 +80,18 @@ Tfrm_ust::Tfrm_ust(Tfrm_main& main) : QDialog(&main), m_main(main) {
     ui::keepMnemonics(this);
 }
 
-void Tfrm_ust::done(int result) {
+void SettingsDialog::done(int result) {
     // Typed passwords never outlive the dialog.
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->clear();
     QDialog::done(result);
 }
 
-void Tfrm_ust::setEnglishEdition(bool anglik) {
+void SettingsDialog::setEnglishEdition(bool anglik) {
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), !anglik);
 }
 
-void Tfrm_ust::showEvent(QShowEvent* event) {
+void SettingsDialog::showEvent(QShowEvent* event) {
     auto key = openSettingsKey(kProgramKey);
     const int lng = key->value(QStringLiteral("LNG"), 0).toInt();
     JvImageComboBox1->setCurrentIndex(lng == 0 || lng == 1 ? lng : -1);
@@ -99,7 +99,7 @@ void Tfrm_ust::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void Tfrm_ust::Button1Click() {
+void SettingsDialog::Button1Click() {
     // The English edition keeps its language; the password prompt is still
     // its user's choice.
     const int lng = JvImageComboBox1->currentIndex();
@@ -123,7 +123,7 @@ void Tfrm_ust::Button1Click() {
     accept();
 }
 
-void Tfrm_ust::Button3Click() {
+void SettingsDialog::Button3Click() {
     ReceiverDatabase* db = m_main.database();
     if (!db || !db->loaded())
         return;

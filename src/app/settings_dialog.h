@@ -1,6 +1,6 @@
 #pragma once
 
-// Tfrm_ust ("Ustawienia"): the language of the program and the program
+// SettingsDialog ("Ustawienia"): the language of the program and the program
 // password with its ask-at-start flag.
 
 #include <QDialog>
@@ -13,13 +13,13 @@ class QTabWidget;
 
 namespace torvalink::app {
 
-class Tfrm_main;
+class MainWindow;
 
-class Tfrm_ust : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrm_ust(Tfrm_main& main);
+    explicit SettingsDialog(MainWindow& main);
 
     // The English edition has no language tab.
     void setEnglishEdition(bool anglik);
@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Tfrm_main& m_main;
+    MainWindow& m_main;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

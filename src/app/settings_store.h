@@ -31,7 +31,7 @@ struct StartupSettings {
 };
 
 // Reads backup, LNG, anglik, autoinc_1 and DB as the start-up sequence does and
-// writes each back. DB lives in the frm_main group once that group exists,
+// writes each back. DB lives in the mainWindow group once that group exists,
 // otherwise in the program key itself.
 StartupSettings readStartupSettings(QSettings& programKey, const QString& programFolder,
                                     const QString& defaultDbFile, bool autoIncDesignState);

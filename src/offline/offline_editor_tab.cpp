@@ -112,8 +112,8 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
 
     // A window of its own: its controls carry the same design names as some of
     // the management window's.
-    m_summaryDialog = std::make_unique<TForm7>(connection);
-    connect(m_summaryDialog.get(), &TForm7::transferFinished, this, &OfflineEditorTab::transferFinished);
+    m_summaryDialog = std::make_unique<SummaryDialog>(connection);
+    connect(m_summaryDialog.get(), &SummaryDialog::transferFinished, this, &OfflineEditorTab::transferFinished);
 
     connect(Button15, &QPushButton::clicked, this, &OfflineEditorTab::Button15Click);
     connect(Button12, &QPushButton::clicked, this, &OfflineEditorTab::Button12Click);

@@ -28,7 +28,7 @@ class TransmitterListModel;
 namespace torvalink::offline {
 
 class OfflineSettingsPanel;
-class TForm7;
+class SummaryDialog;
 
 class OfflineEditorTab : public QWidget {
     Q_OBJECT
@@ -68,7 +68,7 @@ public:
     bool prepareSummary(bool transfer);
 
     Comparison& summary() { return baza_pilotow_zestawienie; }
-    TForm7* summaryDialog() const { return m_summaryDialog.get(); }
+    SummaryDialog* summaryDialog() const { return m_summaryDialog.get(); }
     OfflineSettingsPanel* settingsPanel() const { return m_panel; }
     receiver::TransmitterListModel* model() const { return m_model; }
 
@@ -115,8 +115,8 @@ private:
     std::vector<std::size_t> m_rowRecords; // record index of each list row
     receiver::TransmitterListModel* m_model;
     OfflineSettingsPanel* m_panel;
-    std::unique_ptr<TForm7> m_summaryDialog;
-    std::unique_ptr<receiver::ReceiverNumberPrompt> TForm6; // a window of its own, like TForm7
+    std::unique_ptr<SummaryDialog> m_summaryDialog;
+    std::unique_ptr<receiver::ReceiverNumberPrompt> TForm6; // a window of its own, like SummaryDialog
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
     int m_editedRow = -1;

@@ -56,7 +56,7 @@ QTableView* makeList(QWidget* parent, const char* name, SummaryListModel* model,
 
 } // namespace
 
-TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
+SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* parent)
     : QDialog(parent), m_connection(connection) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Zestawienie"));
@@ -118,7 +118,7 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     bottom->addWidget(Button5);
     bottom->addWidget(Button6);
     layout->addLayout(bottom);
-    connect(Button5, &QPushButton::clicked, this, &TForm7::Button5Click);
+    connect(Button5, &QPushButton::clicked, this, &SummaryDialog::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnZatrzymaj, &QPushButton::clicked, this, [this] {
         if (!transferRunning())
@@ -133,7 +133,7 @@ TForm7::TForm7(receiver::ReceiverConnection& connection, QWidget* parent)
     ui::keepMnemonics(this);
 }
 
-void TForm7::setEnglishEdition(bool anglik) {
+void SummaryDialog::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
     PageControl1->setTabText(0, btText(anglik, "Ustawienia", "Settings"));
     CheckBox1->setText(btText(anglik, "Pomiń zmianę ustawień", "Leave current settings"));
@@ -149,7 +149,7 @@ void TForm7::setEnglishEdition(bool anglik) {
     updateTabCaptions();
 }
 
-void TForm7::setTransferMode(bool transfer) {
+void SummaryDialog::setTransferMode(bool transfer) {
     m_transfer = transfer;
     Button5->setVisible(transfer);
     Button6->setVisible(transfer);
@@ -163,7 +163,7 @@ void TForm7::setTransferMode(bool transfer) {
     }
 }
 
-void TForm7::setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
+void SummaryDialog::setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
                         bool serviceCodeRead) {
     m_summary = summary;
     m_serviceCodeRead = serviceCodeRead;
@@ -177,7 +177,7 @@ void TForm7::setSummary(Comparison* summary, const SettingsForm& current, const 
     newGroup->highlight(compareSettings(current, next));
 }
 
-void TForm7::updateTabCaptions() {
+void SummaryDialog::updateTabCaptions() {
     const Comparison empty;
     const Comparison& c = m_summary ? *m_summary : empty;
     const int counts[] = {c.nowe, c.zastapione, c.zmodyfikowane, c.usuniete};
@@ -195,12 +195,12 @@ void TForm7::updateTabCaptions() {
     }
 }
 
-void TForm7::showEvent(QShowEvent* event) {
+void SummaryDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TForm7::FormShow() {
+void SummaryDialog::FormShow() {
     int first = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         m_models[i]->setSummary(m_summary);
@@ -218,22 +218,22 @@ void TForm7::FormShow() {
         resize(std::min(wanted, room), height());
 }
 
-bool TForm7::transferRunning() const { return m_run && m_run->running(); }
+bool SummaryDialog::transferRunning() const { return m_run && m_run->running(); }
 
-void TForm7::reject() {
+void SummaryDialog::reject() {
     if (transferRunning())
         return;
     QDialog::reject();
 }
 
-void TForm7::listClicked(std::size_t list, const QModelIndex& index) {
+void SummaryDialog::listClicked(std::size_t list, const QModelIndex& index) {
     if (!m_transfer || !index.isValid() || transferRunning())
         return;
     if (index.column() == m_models[list]->leaveColumn())
         m_models[list]->toggleLeave(index.row());
 }
 
-void TForm7::Button5Click() {
+void SummaryDialog::Button5Click() {
     // The two warnings are Polish in both editions; Enter answers No to each.
     if (transferRunning() ||
         !ui::askDestructive(this, ui::BoxFamily::Bt,
@@ -265,11 +265,11 @@ void TForm7::Button5Click() {
     btnZatrzymaj->show();
     m_run = new OfflineTransfer(m_connection, std::move(plan), this);
     connect(m_run, &OfflineTransfer::progress, ProgressBar1, &QProgressBar::setValue);
-    connect(m_run, &OfflineTransfer::finished, this, &TForm7::transferDone);
+    connect(m_run, &OfflineTransfer::finished, this, &SummaryDialog::transferDone);
     m_run->start();
 }
 
-void TForm7::transferDone(bool complete) {
+void SummaryDialog::transferDone(bool complete) {
     const Comparison empty;
     m_results = transferResults(m_summary ? m_summary->entries : empty.entries, m_run->plan(),
                                 m_run->outcomes());

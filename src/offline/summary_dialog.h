@@ -1,6 +1,6 @@
 #pragma once
 
-// TForm7, "Zestawienie": the result of a comparison (settings before and
+// SummaryDialog, "Zestawienie": the result of a comparison (settings before and
 // after, one list per kind of change) and, opened from "Wyślij", the
 // transfer that writes the offline configuration into the receiver.
 
@@ -29,11 +29,11 @@ class SettingsGroup;
 class SummaryListDelegate;
 class SummaryListModel;
 
-class TForm7 : public QDialog {
+class SummaryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm7(receiver::ReceiverConnection& connection, QWidget* parent = nullptr);
+    explicit SummaryDialog(receiver::ReceiverConnection& connection, QWidget* parent = nullptr);
 
     void setEnglishEdition(bool anglik);
     // Viewing mode hides the transfer controls and the "Nie zmieniaj" columns.

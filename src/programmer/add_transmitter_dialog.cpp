@@ -31,7 +31,7 @@ constexpr int kModeRequests = 4; // SetMode 254, sent without waiting for echoes
 
 } // namespace
 
-TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
+AddTransmitterDialog::AddTransmitterDialog(app::MainWindow& main) : QDialog(&main), m_main(main) {
     setObjectName(QStringLiteral("TForm5"));
     setModal(true);
     if (const auto& installation = m_main.context().installation)
@@ -104,30 +104,30 @@ TForm5::TForm5(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
     layout->addLayout(buttons);
     resize(400, 300);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &AddTransmitterDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &AddTransmitterDialog::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &AddTransmitterDialog::Button3Click);
 
     CurrentDevice = new ProgrammerLink(m_main.context().hidTransport,
                                        ProgrammerLink::Owner::AddTransmitter, this);
     CurrentDevice->setObjectName(QStringLiteral("CurrentDevice"));
-    connect(CurrentDevice, &ProgrammerLink::codeReceived, this, &TForm5::ReceiveUsb);
+    connect(CurrentDevice, &ProgrammerLink::codeReceived, this, &AddTransmitterDialog::ReceiveUsb);
     ui::keepMnemonics(this);
 }
 
-TForm5::~TForm5() { CurrentDevice->release(); }
+AddTransmitterDialog::~AddTransmitterDialog() { CurrentDevice->release(); }
 
-bool TForm5::JestProgramator() const { return CurrentDevice->present(); }
+bool AddTransmitterDialog::JestProgramator() const { return CurrentDevice->present(); }
 
-QString TForm5::say(const char* polish, const char* english) const {
+QString AddTransmitterDialog::say(const char* polish, const char* english) const {
     return QString::fromUtf8(m_main.jezyk == 1 ? english : polish);
 }
 
-bool TForm5::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {
+bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {
     return open(table, [&numer]() -> std::optional<QString> { return numer; });
 }
 
-bool TForm5::open(std::vector<offline::Trecord_offline>& table,
+bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
                   const std::function<std::optional<QString>()>& numer) {
     // The dialog holds its own opening of the programmer only while it is open.
     CurrentDevice->start();
@@ -152,12 +152,12 @@ bool TForm5::open(std::vector<offline::Trecord_offline>& table,
     return m_changed;
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void AddTransmitterDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TForm5::FormShow() {
+void AddTransmitterDialog::FormShow() {
     m_listening = false;
     m_heard.reset();
     for (QLabel* value : {Label8, Label10, Label11, Label12})
@@ -178,14 +178,14 @@ void TForm5::FormShow() {
     Button3->setEnabled(false); // nothing heard yet
 }
 
-void TForm5::setListening(bool listening) {
+void AddTransmitterDialog::setListening(bool listening) {
     m_listening = listening;
     Button1->setEnabled(!listening);
     Button2->setText(listening ? say("Anuluj", "Cancel") : say("Zamknij", "Close"));
     ui::assignMnemonics(this);
 }
 
-void TForm5::Button1Click() {
+void AddTransmitterDialog::Button1Click() {
     for (QLabel* value : {Label8, Label10, Label11, Label12})
         value->clear();
     LabelInneOdbiorniki->hide();
@@ -201,7 +201,7 @@ void TForm5::Button1Click() {
     setListening(true);
 }
 
-void TForm5::Button2Click() {
+void AddTransmitterDialog::Button2Click() {
     if (!m_listening) {
         reject();
         return;
@@ -210,7 +210,7 @@ void TForm5::Button2Click() {
     setListening(false);
 }
 
-void TForm5::warnSeveralButtons() {
+void AddTransmitterDialog::warnSeveralButtons() {
     ui::showWarning(this, ui::BoxFamily::Bt,
                     say("Przytrzymano kilka przycisków pilota naraz (kod klawisza %1).\n"
                         "Naciśnij jeden przycisk: ten, który ma sterować kanałem.",
@@ -219,7 +219,7 @@ void TForm5::warnSeveralButtons() {
                         .arg(QString::fromStdString(Klawisze(m_heard ? static_cast<std::uint8_t>(m_heard->buttons << 4) : 0))));
 }
 
-void TForm5::ReceiveUsb(const ReceivedCodeBytes& code) {
+void AddTransmitterDialog::ReceiveUsb(const ReceivedCodeBytes& code) {
     if (!m_listening || !m_cipher || !offline::isNewCode(m_previous, code))
         return;
     m_previous = code;
@@ -244,7 +244,7 @@ void TForm5::ReceiveUsb(const ReceivedCodeBytes& code) {
     QApplication::beep();
 }
 
-void TForm5::showHeard(const offline::HeardTransmitter& heard) {
+void AddTransmitterDialog::showHeard(const offline::HeardTransmitter& heard) {
     switch (heard.kind) {
     case HeardKind::Local:
     case HeardKind::OwnFormat:
@@ -268,7 +268,7 @@ void TForm5::showHeard(const offline::HeardTransmitter& heard) {
     RadioButton2->setEnabled(!heard.remote());
 }
 
-void TForm5::showOtherReceivers(const ReceivedCodeBytes& code) {
+void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
     LabelInneOdbiorniki->hide();
     const ReceiverDatabase* db = m_main.database();
     if (!m_heard || !m_heard->remote() || !db)
@@ -298,7 +298,7 @@ void TForm5::showOtherReceivers(const ReceivedCodeBytes& code) {
     LabelInneOdbiorniki->setVisible(!line.isEmpty());
 }
 
-void TForm5::znajdz_numer() {
+void AddTransmitterDialog::znajdz_numer() {
     if (!m_table || !m_heard)
         return;
     const offline::PositionProposal p = offline::znajdz_numer(*m_table, m_heard->serial);
@@ -317,7 +317,7 @@ void TForm5::znajdz_numer() {
     }
 }
 
-void TForm5::Button3Click() {
+void AddTransmitterDialog::Button3Click() {
     if (!m_table || !m_heard)
         return;
     offline::AddRequest request;

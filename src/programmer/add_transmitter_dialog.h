@@ -1,6 +1,6 @@
 #pragma once
 
-// TForm5 ("Dodaj pilota"): listens through its own programmer link, tells
+// AddTransmitterDialog ("Dodaj pilota"): listens through its own programmer link, tells
 // which transmitter was pressed, proposes its position in the receiver's
 // offline table, and on "Dodaj" puts it there. The offline editor opens it
 // with its table and shows the table again when tableChanged() comes.
@@ -19,19 +19,19 @@ class QPushButton;
 class QRadioButton;
 
 namespace torvalink::app {
-class Tfrm_main;
+class MainWindow;
 }
 
 namespace torvalink::programmer {
 
 class ProgrammerLink;
 
-class TForm5 : public QDialog {
+class AddTransmitterDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm5(app::Tfrm_main& main);
-    ~TForm5() override;
+    explicit AddTransmitterDialog(app::MainWindow& main);
+    ~AddTransmitterDialog() override;
 
     // Opens the dialog modally on `table`, with its own link to the programmer
     // for as long as it is open. The programmer is checked first: without it
@@ -66,7 +66,7 @@ private:
     void warnSeveralButtons();
     QString say(const char* polish, const char* english) const;
 
-    app::Tfrm_main& m_main;
+    app::MainWindow& m_main;
     ProgrammerLink* CurrentDevice = nullptr;
     std::optional<CipherBuffers> m_cipher;
     std::vector<offline::Trecord_offline>* m_table = nullptr;

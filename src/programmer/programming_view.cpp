@@ -43,7 +43,7 @@ constexpr int kMessageClearMs = 3500;
 
 } // namespace
 
-ProgrammingView::ProgrammingView(app::Tfrm_main& main, QWidget* parent)
+ProgrammingView::ProgrammingView(app::MainWindow& main, QWidget* parent)
     : QObject(parent), m_main(main), m_panel(buildProgrammingPanel(parent)) {
     setObjectName(QStringLiteral("ProgrammingView"));
     m_panel.ProgressBar->setRange(0, 100);

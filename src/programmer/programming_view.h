@@ -24,7 +24,7 @@ namespace torvalink {
 struct Todbiornik;
 }
 namespace torvalink::app {
-class Tfrm_main;
+class MainWindow;
 }
 
 namespace torvalink::programmer {
@@ -33,7 +33,7 @@ class ProgrammingView : public QObject {
     Q_OBJECT
 
 public:
-    ProgrammingView(app::Tfrm_main& main, QWidget* parent);
+    ProgrammingView(app::MainWindow& main, QWidget* parent);
 
     const ProgrammingPanel& panel() const { return m_panel; }
     QWidget* widget() const { return m_panel.panel4; }
@@ -118,7 +118,7 @@ private:
     void fillReceiverList();
     QString chosenReceiverNumber() const;
 
-    app::Tfrm_main& m_main;
+    app::MainWindow& m_main;
     ProgrammingPanel m_panel;
     QTimer* Timer4 = nullptr; // 100 ms: the wait panel's marquee
     QTimer* Timer5 = nullptr; // 50 ms one-shot: description of the chosen receiver

@@ -12,7 +12,7 @@
 
 namespace torvalink::programmer {
 
-ReadingView::ReadingView(app::Tfrm_main& main, QWidget* parent)
+ReadingView::ReadingView(app::MainWindow& main, QWidget* parent)
     : QObject(parent), m_main(main), m_panel(buildReadingPanel(parent)) {
     setObjectName(QStringLiteral("ReadingView"));
 }

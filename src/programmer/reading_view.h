@@ -18,7 +18,7 @@ class QGroupBox;
 class QLabel;
 
 namespace torvalink::app {
-class Tfrm_main;
+class MainWindow;
 }
 
 namespace torvalink::programmer {
@@ -27,7 +27,7 @@ class ReadingView : public QObject {
     Q_OBJECT
 
 public:
-    ReadingView(app::Tfrm_main& main, QWidget* parent);
+    ReadingView(app::MainWindow& main, QWidget* parent);
 
     const ReadingPanel& panel() const { return m_panel; }
     QWidget* widget() const { return m_panel.Panel8; }
@@ -54,7 +54,7 @@ private:
     void showMakerKey(const MakerKeyTransmitter& t);
     void showRemote(const TransmitterIdentification& found, const DatabaseCandidates& candidates);
 
-    app::Tfrm_main& m_main;
+    app::MainWindow& m_main;
     ReadingPanel m_panel;
     ReceivedCodeBytes m_previous{};
 };

@@ -35,7 +35,7 @@ QString stepText(int step) { return QStringLiteral("%1/%2").arg(step).arg(kConfi
 
 } // namespace
 
-TForm10::TForm10(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
+ReceiverConfigDialog::ReceiverConfigDialog(app::MainWindow& main) : QDialog(&main), m_main(main) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Konfiguracja obiektu"));
     setModal(true);
@@ -51,37 +51,37 @@ TForm10::TForm10(app::Tfrm_main& main) : QDialog(&main), m_main(main) {
     connect(m_sender, &ConfigurationSender::stepStarted, this,
             [this](int step) { c.StatusPanel0->setText(stepText(step)); });
 
-    connect(c.Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(c.Button6, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(c.Button2, &QPushButton::clicked, this, &TForm10::reject);
-    connect(c.Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
-    connect(c.Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
-    connect(c.Button5, &QPushButton::clicked, this, &TForm10::Button5Click);
-    connect(c.Button7, &QPushButton::clicked, this, &TForm10::Button7Click);
-    connect(c.PageControl1, &QTabWidget::currentChanged, this, &TForm10::PageControl1Change);
+    connect(c.Button1, &QPushButton::clicked, this, &ReceiverConfigDialog::Button1Click);
+    connect(c.Button6, &QPushButton::clicked, this, &ReceiverConfigDialog::Button1Click);
+    connect(c.Button2, &QPushButton::clicked, this, &ReceiverConfigDialog::reject);
+    connect(c.Button3, &QPushButton::clicked, this, &ReceiverConfigDialog::Button3Click);
+    connect(c.Button4, &QPushButton::clicked, this, &ReceiverConfigDialog::Button4Click);
+    connect(c.Button5, &QPushButton::clicked, this, &ReceiverConfigDialog::Button5Click);
+    connect(c.Button7, &QPushButton::clicked, this, &ReceiverConfigDialog::Button7Click);
+    connect(c.PageControl1, &QTabWidget::currentChanged, this, &ReceiverConfigDialog::PageControl1Change);
     connect(c.tryb12, &QSpinBox::valueChanged, this,
             [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
     // The send buttons follow the programmer for as long as the dialog is open.
-    connect(m_main.link(), &ProgrammerLink::presenceChanged, this, &TForm10::followProgrammer);
+    connect(m_main.link(), &ProgrammerLink::presenceChanged, this, &ReceiverConfigDialog::followProgrammer);
     ui::keepMnemonics(this);
 }
 
-QString TForm10::say(const QString& polish, const QString& english) const {
+QString ReceiverConfigDialog::say(const QString& polish, const QString& english) const {
     return m_main.say(polish, english);
 }
 
-QString TForm10::modeText(int mode) const {
+QString ReceiverConfigDialog::modeText(int mode) const {
     if (mode == 0)
         return m_main.text("Gtryb1");
     return m_main.text(mode == kMaxRelayMode ? "Gtryb3" : "Gtryb2");
 }
 
-void TForm10::open() {
+void ReceiverConfigDialog::open() {
     prepare();
     exec();
 }
 
-void TForm10::prepare() {
+void ReceiverConfigDialog::prepare() {
     // The programming view is left as it is: its form and a transmitter read
     // back stay for the next programming.
     for (QComboBox* box : {c.ComboBox1, c.ComboBox2}) {
@@ -99,12 +99,12 @@ void TForm10::prepare() {
     c.PageControl1->setCurrentIndex(kFirstPage);
 }
 
-void TForm10::showEvent(QShowEvent* event) {
+void ReceiverConfigDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TForm10::FormShow() {
+void ReceiverConfigDialog::FormShow() {
     c.PageControl1->setCurrentIndex(kFirstPage);
     fillReceiverLists();
     c.StatusPanel0->clear();
@@ -124,7 +124,7 @@ void TForm10::FormShow() {
     followProgrammer();
 }
 
-void TForm10::keyPressEvent(QKeyEvent* event) {
+void ReceiverConfigDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter presses a focused button and nothing else.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
@@ -135,7 +135,7 @@ void TForm10::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm10::fillReceiverLists() {
+void ReceiverConfigDialog::fillReceiverLists() {
     QStringList items;
     if (const ReceiverDatabase* db = m_main.database())
         for (const Todbiornik& r : db->baza())
@@ -151,14 +151,14 @@ void TForm10::fillReceiverLists() {
     }
 }
 
-void TForm10::setModeLegends() {
+void ReceiverConfigDialog::setModeLegends() {
     c.lblTryb1->setText(m_main.text("Gtryb1"));
     c.lblTryb2->setText(m_main.text("Gtryb2"));
     c.lblTryb3->setText(m_main.text("Gtryb3"));
     c.lblTryb12->setText(modeText(c.tryb12->value()));
 }
 
-void TForm10::applyEnglishTexts() {
+void ReceiverConfigDialog::applyEnglishTexts() {
     const std::pair<QLabel*, QString> labels[] = {
         {c.Label14, say(QStringLiteral("Zdalna zmiana ustawień obiektu"),
                         QStringLiteral("Change the settings of the receiver remotly"))},
@@ -185,9 +185,9 @@ void TForm10::applyEnglishTexts() {
     c.lblReczneMenu->setVisible(m_main.jezyk != 1);
 }
 
-void TForm10::PageControl1Change() { followProgrammer(); }
+void ReceiverConfigDialog::PageControl1Change() { followProgrammer(); }
 
-void TForm10::followProgrammer() {
+void ReceiverConfigDialog::followProgrammer() {
     const int page = c.PageControl1->currentIndex();
     const bool enabled = !m_sender->sending() && m_main.link()->present() &&
                          (page == kFirstPage || page == kSecondPage);
@@ -195,12 +195,12 @@ void TForm10::followProgrammer() {
     c.Button6->setEnabled(enabled);
 }
 
-void TForm10::refuse(const char* key) {
+void ReceiverConfigDialog::refuse(const char* key) {
     QApplication::beep();
     ui::showWarning(this, ui::BoxFamily::Main, m_main.text(key));
 }
 
-void TForm10::Button1Click() {
+void ReceiverConfigDialog::Button1Click() {
     if (m_sender->sending())
         return;
     const bool first = c.PageControl1->currentIndex() == kFirstPage;
@@ -248,7 +248,7 @@ void TForm10::Button1Click() {
     reportOutcome(outcome);
 }
 
-void TForm10::reportOutcome(const ConfigurationSender::Outcome& outcome) {
+void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& outcome) {
     if (ConfigurationSender::allConfirmed(outcome)) {
         c.StatusPanel0->setText(QStringLiteral("OK"));
         return;
@@ -273,7 +273,7 @@ void TForm10::reportOutcome(const ConfigurationSender::Outcome& outcome) {
             .arg(list));
 }
 
-void TForm10::Button3Click() {
+void ReceiverConfigDialog::Button3Click() {
     if (c.pin->text().size() < static_cast<int>(kPinDigits)) {
         refuse("Kpink");
         return;
@@ -299,17 +299,17 @@ void TForm10::Button3Click() {
                             QStringLiteral("The default PIN has been saved.")));
 }
 
-void TForm10::Button4Click() {
+void ReceiverConfigDialog::Button4Click() {
     accept();
     if (openReceiverManagement)
         openReceiverManagement();
 }
 
-void TForm10::Button5Click() { startUsbProgram(QStringLiteral("TorvaLink_USB")); }
+void ReceiverConfigDialog::Button5Click() { startUsbProgram(QStringLiteral("TorvaLink_USB")); }
 
-void TForm10::Button7Click() { startUsbProgram(QStringLiteral("TorvaLink_USBlog")); }
+void ReceiverConfigDialog::Button7Click() { startUsbProgram(QStringLiteral("TorvaLink_USBlog")); }
 
-void TForm10::startUsbProgram(const QString& name) {
+void ReceiverConfigDialog::startUsbProgram(const QString& name) {
     const QString folder = m_main.context().programFolder;
 #ifdef Q_OS_WIN
     const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".exe");
@@ -338,7 +338,7 @@ void TForm10::startUsbProgram(const QString& name) {
                             .arg(shown));
 }
 
-void TForm10::closeEvent(QCloseEvent* event) {
+void ReceiverConfigDialog::closeEvent(QCloseEvent* event) {
     if (m_sender->sending()) {
         event->ignore();
         return;
@@ -346,7 +346,7 @@ void TForm10::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TForm10::reject() {
+void ReceiverConfigDialog::reject() {
     // A sending runs to its end: its frames are already on their way.
     if (m_sender->sending())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-// TForm10 ("Konfiguracja obiektu"): changes a receiver's settings by radio
+// ReceiverConfigDialog ("Konfiguracja obiektu"): changes a receiver's settings by radio
 // through the main window's programmer, keeps the default PIN, starts the
 // programs of the USB receiver model and leads to receiver management.
 
@@ -12,12 +12,12 @@
 #include <optional>
 
 namespace torvalink::app {
-class Tfrm_main;
+class MainWindow;
 }
 
 namespace torvalink::programmer {
 
-class TForm10 : public QDialog {
+class ReceiverConfigDialog : public QDialog {
     Q_OBJECT
 
 public:
@@ -25,7 +25,7 @@ public:
     // page (the default), 0 hides it.
     static constexpr auto kBtPageSetting = "bt_page";
 
-    explicit TForm10(app::Tfrm_main& main);
+    explicit ReceiverConfigDialog(app::MainWindow& main);
 
     // Opens the dialog modally with its fields at their defaults and the
     // default PIN (the main window's "Konfiguracja obiektu").
@@ -66,7 +66,7 @@ private:
     QString say(const QString& polish, const QString& english) const;
     QString modeText(int mode) const;
 
-    app::Tfrm_main& m_main;
+    app::MainWindow& m_main;
     ReceiverConfigControls c;
     ConfigurationSender* m_sender = nullptr;
     std::optional<ConfigurationSender::Outcome> m_outcome;

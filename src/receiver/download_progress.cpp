@@ -12,7 +12,7 @@ namespace torvalink::receiver {
 
 using ui::named;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
+DownloadProgressDialog::DownloadProgressDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("TorvaLink_BT"));
     setModal(false);
@@ -28,17 +28,17 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
     ui::keepMnemonics(this);
 }
 
-void TForm2::setEnglishEdition(bool anglik) {
+void DownloadProgressDialog::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
     Label1->setText(btText(anglik, "Pobieranie danych. Proszę czekać...", "Downloading data..."));
 }
 
-void TForm2::begin(int transmitters) {
+void DownloadProgressDialog::begin(int transmitters) {
     ProgressBar1->setRange(0, std::max(0, transmitters));
     ProgressBar1->setValue(0);
 }
 
-void TForm2::advance() {
+void DownloadProgressDialog::advance() {
     if (!isVisible())
         show();
     ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
@@ -46,6 +46,6 @@ void TForm2::advance() {
         hide();
 }
 
-void TForm2::finish() { hide(); }
+void DownloadProgressDialog::finish() { hide(); }
 
 } // namespace torvalink::receiver

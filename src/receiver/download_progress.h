@@ -1,6 +1,6 @@
 #pragma once
 
-// TForm2: the small window that shows the download of the receiver's table.
+// DownloadProgressDialog: the small window that shows the download of the receiver's table.
 // Fed by the replies: ReceiverInfo sets the size, each record advances the
 // bar, the last record or TableEnd closes it.
 
@@ -11,11 +11,11 @@ class QProgressBar;
 
 namespace torvalink::receiver {
 
-class TForm2 : public QDialog {
+class DownloadProgressDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit DownloadProgressDialog(QWidget* parent = nullptr);
 
     void setEnglishEdition(bool anglik);
 

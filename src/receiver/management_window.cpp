@@ -53,11 +53,11 @@ public:
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
+ManagementWindow::ManagementWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TForm1"));
     m_connection = new ReceiverConnection(this);
     m_connection->setObjectName(QStringLiteral("Wcom1"));
-    m_progress = new TForm2(this);
+    m_progress = new DownloadProgressDialog(this);
 
     PageControl1 = named<QTabWidget>(this, "PageControl1");
     m_online = new OnlineEditorTab(*m_connection, PageControl1);
@@ -124,20 +124,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(tabs, 1);
     layout->addLayout(bottom);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button1, &QPushButton::clicked, this, &ManagementWindow::Button1Click);
+    connect(Button8, &QPushButton::clicked, this, &ManagementWindow::Button8Click);
     // Enter after typing a port connects to it (the list is locked while connected).
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (!m_connection->isOpen())
             Button1Click();
     });
-    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+    connect(Button14, &QPushButton::clicked, this, &ManagementWindow::Button14Click);
 
     ReceiverConnection* c = m_connection;
-    connect(c, &ReceiverConnection::opened, this, &TForm1::Wcom1AfterOpen);
-    connect(c, &ReceiverConnection::closed, this, &TForm1::Wcom1AfterClose);
-    connect(c, &ReceiverConnection::openFailed, this, &TForm1::portOpenFailed);
-    connect(c, &ReceiverConnection::linkLost, this, &TForm1::linkLost);
+    connect(c, &ReceiverConnection::opened, this, &ManagementWindow::Wcom1AfterOpen);
+    connect(c, &ReceiverConnection::closed, this, &ManagementWindow::Wcom1AfterClose);
+    connect(c, &ReceiverConnection::openFailed, this, &ManagementWindow::portOpenFailed);
+    connect(c, &ReceiverConnection::linkLost, this, &ManagementWindow::linkLost);
     connect(c, &ReceiverConnection::serviceCode, m_online, &OnlineEditorTab::showServiceCode);
     connect(c, &ReceiverConnection::receiverInfo, this, [this](const ReceiverInfo& info) {
         m_online->showReceiverInfo(info);
@@ -150,9 +150,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (!m_connection->tableLoaded())
             m_progress->advance();
     });
-    connect(c, &ReceiverConnection::tableEnd, m_progress, &TForm2::finish);
+    connect(c, &ReceiverConnection::tableEnd, m_progress, &DownloadProgressDialog::finish);
     connect(c, &ReceiverConnection::transmitterDeleted, m_online, &OnlineEditorTab::removeTransmitter);
-    connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &TForm1::setCaption);
+    connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &ManagementWindow::setCaption);
     connectMonitoringAndRemoteControl();
 
     m_offline = new offline::OfflineEditorTab(*m_connection, *m_online);
@@ -167,9 +167,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
     ui::keepMnemonics(this);
 }
 
-TForm1::~TForm1() = default;
+ManagementWindow::~ManagementWindow() = default;
 
-void TForm1::setEnglishEdition(bool anglik) {
+void ManagementWindow::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
     setLocale(ui::interfaceLocale(anglik));
     PageControl1->setTabText(0, btText(anglik, "Online edytor", "Online editor"));
@@ -188,7 +188,7 @@ void TForm1::setEnglishEdition(bool anglik) {
     setCaption(m_number, m_description);
 }
 
-void TForm1::setCaption(const QString& number, const QString& description) {
+void ManagementWindow::setCaption(const QString& number, const QString& description) {
     m_number = number;
     m_description = description;
     QString caption = btText(m_anglik, "Velmora TorvaLink_BT - Zarządzanie obiektem",
@@ -198,7 +198,7 @@ void TForm1::setCaption(const QString& number, const QString& description) {
     setWindowTitle(caption);
 }
 
-void TForm1::connectMonitoringAndRemoteControl() {
+void ManagementWindow::connectMonitoringAndRemoteControl() {
     ReceiverConnection* c = m_connection;
     connect(c, &ReceiverConnection::receiverInfo, m_monitoring, &MonitoringTab::showReceiverInfo);
     connect(c, &ReceiverConnection::transmitterDeactivated, m_monitoring,
@@ -210,18 +210,18 @@ void TForm1::connectMonitoringAndRemoteControl() {
         m_monitoring->showToday();
     });
     connect(c, &ReceiverConnection::displayText, m_strip, &RemoteControlStrip::show_display_text);
-    connect(m_strip, &RemoteControlStrip::entryDisplayed, this, &TForm1::recordEntry);
+    connect(m_strip, &RemoteControlStrip::entryDisplayed, this, &ManagementWindow::recordEntry);
     connect(m_strip, &RemoteControlStrip::buttonAPressed, c, [c] { c->send(encode(ButtonA{})); });
     connect(m_strip, &RemoteControlStrip::buttonBPressed, c, [c] { c->send(encode(ButtonB{})); });
     connect(c, &ReceiverConnection::opened, m_strip, [this] { m_strip->setConnected(true); });
-    connect(this, &TForm1::wentOffline, m_strip, [this] {
+    connect(this, &ManagementWindow::wentOffline, m_strip, [this] {
         m_strip->setConnected(false);
         m_strip->clearDisplay();
         m_monitoring->setReceiverNumber(QString()); // the number fields are emptied too
     });
 }
 
-void TForm1::recordEntry(std::uint16_t position, const QString& relay) {
+void ManagementWindow::recordEntry(std::uint16_t position, const QString& relay) {
     const Trecord* record = m_online->onlineTable().find(position);
     if (!record)
         return;
@@ -230,16 +230,16 @@ void TForm1::recordEntry(std::uint16_t position, const QString& relay) {
                               panel->SpinEdit3->text(), panel->SpinEdit4->text());
 }
 
-void TForm1::placeIn(QWidget* host, QWidget* content) {
+void ManagementWindow::placeIn(QWidget* host, QWidget* content) {
     content->setParent(host);
     host->layout()->addWidget(content);
 }
 
-void TForm1::setMonitoringTab(QWidget* tab) { placeIn(TabSheet2, tab); }
-void TForm1::setOfflineTab(QWidget* tab) { placeIn(TabSheet3, tab); }
-void TForm1::setRemoteControl(QWidget* strip) { placeIn(GroupBox2, strip); }
+void ManagementWindow::setMonitoringTab(QWidget* tab) { placeIn(TabSheet2, tab); }
+void ManagementWindow::setOfflineTab(QWidget* tab) { placeIn(TabSheet3, tab); }
+void ManagementWindow::setRemoteControl(QWidget* strip) { placeIn(GroupBox2, strip); }
 
-void TForm1::setOnlineState(bool online) {
+void ManagementWindow::setOnlineState(bool online) {
     Button1->setText(online ? btText(m_anglik, "Rozłącz", "Disconnect")
                             : btText(m_anglik, "Połącz", "Connect"));
     Button1->setIcon(online ? disconnectIcon(palette()) : connectIcon(palette()));
@@ -255,7 +255,7 @@ void TForm1::setOnlineState(bool online) {
     Button14->setEnabled(online);
 }
 
-void TForm1::reset_offline() {
+void ManagementWindow::reset_offline() {
     Button8Click();
     m_online->setConnected(false);
     m_progress->finish();
@@ -264,7 +264,7 @@ void TForm1::reset_offline() {
     emit wentOffline();
 }
 
-void TForm1::Button8Click() {
+void ManagementWindow::Button8Click() {
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(m_connection->availablePorts());
@@ -272,7 +272,7 @@ void TForm1::Button8Click() {
     showPort(chosen.isEmpty() && ComboBox1->count() > 0 ? ComboBox1->itemText(0) : chosen);
 }
 
-void TForm1::showPort(const QString& port) {
+void ManagementWindow::showPort(const QString& port) {
     const int index = ComboBox1->findText(port);
     if (index >= 0)
         ComboBox1->setCurrentIndex(index);
@@ -280,7 +280,7 @@ void TForm1::showPort(const QString& port) {
         ComboBox1->setEditText(port);
 }
 
-void TForm1::Button1Click() {
+void ManagementWindow::Button1Click() {
     if (m_connection->isOpen()) {
         m_connection->close();
         return;
@@ -296,9 +296,9 @@ void TForm1::Button1Click() {
     m_connection->open(port);
 }
 
-void TForm1::Button14Click() { m_connection->reconnect(); }
+void ManagementWindow::Button14Click() { m_connection->reconnect(); }
 
-void TForm1::Wcom1AfterOpen() {
+void ManagementWindow::Wcom1AfterOpen() {
     // The port may have been opened by a reopen: show it as chosen.
     showPort(m_connection->portName());
     lblPortError->clear();
@@ -306,15 +306,15 @@ void TForm1::Wcom1AfterOpen() {
     m_online->setConnected(true);
 }
 
-void TForm1::Wcom1AfterClose() { reset_offline(); }
+void ManagementWindow::Wcom1AfterClose() { reset_offline(); }
 
-void TForm1::portOpenFailed(const QString& reason) {
+void ManagementWindow::portOpenFailed(const QString& reason) {
     lblPortError->setText(reason.isEmpty() ? btText(m_anglik, "Nie można otworzyć portu.",
                                                     "The port cannot be opened.")
                                            : ui::coreMessage(reason.toStdString(), m_anglik));
 }
 
-void TForm1::linkLost(bool deviceGone) {
+void ManagementWindow::linkLost(bool deviceGone) {
     // The platform's tone; the link-lost tone of the receiver has no portable equivalent.
     QApplication::beep();
     lblPortError->setText(
@@ -325,14 +325,14 @@ void TForm1::linkLost(bool deviceGone) {
                             "The receiver stopped answering; reconnecting in 20 s."));
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void ManagementWindow::showEvent(QShowEvent* event) {
     if (!m_connection->isOpen() && !m_connection->reopenPending())
         reset_offline();
     m_monitoring->resetDate();
     QWidget::showEvent(event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void ManagementWindow::closeEvent(QCloseEvent* event) {
     if (m_connection->isOpen() || m_connection->reopenPending())
         m_connection->close();
     hide();

@@ -1,6 +1,6 @@
 #pragma once
 
-// TForm1: the receiver management window. A thin shell: the connection group,
+// ManagementWindow: the receiver management window. A thin shell: the connection group,
 // three tabs (online editor, monitoring, offline editor) and the remote
 // control strip, each its own class; the connection controller beneath them
 // delivers the replies.
@@ -28,14 +28,14 @@ class MonitoringTab;
 class OnlineEditorTab;
 class ReceiverConnection;
 class RemoteControlStrip;
-class TForm2;
+class DownloadProgressDialog;
 
-class TForm1 : public QWidget {
+class ManagementWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit ManagementWindow(QWidget* parent = nullptr);
+    ~ManagementWindow() override;
 
     void setEnglishEdition(bool anglik);
     bool englishEdition() const { return m_anglik; }
@@ -45,7 +45,7 @@ public:
     MonitoringTab* monitoring() { return m_monitoring; }
     RemoteControlStrip* remoteControl() { return m_strip; }
     offline::OfflineEditorTab* offlineEditor() { return m_offline; }
-    TForm2* progressWindow() { return m_progress; }
+    DownloadProgressDialog* progressWindow() { return m_progress; }
 
     // Where the monitoring tab, the offline editor tab and the remote control
     // strip go: each host takes one widget.
@@ -99,7 +99,7 @@ private:
     MonitoringTab* m_monitoring;
     RemoteControlStrip* m_strip;
     offline::OfflineEditorTab* m_offline;
-    TForm2* m_progress;
+    DownloadProgressDialog* m_progress;
     bool m_anglik = false;
     QString m_number;
     QString m_description;

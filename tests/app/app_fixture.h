@@ -6,7 +6,7 @@
 #include "app/program_start.h"
 #include "app/settings_store.h"
 #include "app/string_grid_model.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
@@ -44,7 +44,7 @@ protected:
         });
     }
 
-    app::Tfrm_main* main() { return app::windows().frm_main; }
+    app::MainWindow* main() { return app::windows().mainWindow; }
     ReceiverDatabase& db() { return *main()->database(); }
     QTableView* grid() { return find<QTableView>(main(), "grdOdbiorniki"); }
     const std::vector<app::StringGridModel::Row>& rows() {

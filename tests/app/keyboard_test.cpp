@@ -87,7 +87,7 @@ TEST_F(KeyboardTest, TabLeavesEveryTableAndComingBackShowsTheCurrentRow) {
     entry.serial = "4711";
     entry.data = "01.02.2020 10:00:00";
     ASSERT_TRUE(db().addTransmitterEntry(db().baza()[0].zakodowany, entry));
-    receiver::TForm1* management = windows().Form1;
+    receiver::ManagementWindow* management = windows().managementWindow;
     bringUp(management); // showing it disconnected empties its lists: filled after
     management->onlineEditor()->showTransmitterRecord({.position = 3, .serial = 77, .name = "Brama"});
     management->monitoring()->model()->setEvents({{"10:00, 01-01-2026", 3, "Brama", "1", 1},
@@ -104,7 +104,7 @@ TEST_F(KeyboardTest, TabLeavesEveryTableAndComingBackShowsTheCurrentRow) {
          [&] {
              main()->listView()->selectRow(0);
              find<QPushButton>(main(), "btnHistoria2")->click();
-             return find<QTableView>(windows().frm_log, "JvStringGrid1");
+             return find<QTableView>(windows().programmingLogWindow, "JvStringGrid1");
          }},
         {"online table",
          [&] {
@@ -138,7 +138,7 @@ TEST_F(KeyboardTest, TabLeavesEveryTableAndComingBackShowsTheCurrentRow) {
         ASSERT_TRUE(current.isValid()) << c.name;
         EXPECT_TRUE(table->selectionModel()->isRowSelected(current.row())) << c.name;
         EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(current))) << c.name;
-        if (table->window() == windows().frm_log)
+        if (table->window() == windows().programmingLogWindow)
             table->window()->hide();
     }
 }

@@ -35,7 +35,7 @@ protected:
 
     // The settings dialog's password tab, driven without its event loop.
     void changePassword(const QString& old, const QString& fresh, const QString& repeated) {
-        auto* ust = windows().frm_ust;
+        auto* ust = windows().settingsDialog;
         find<QLineEdit>(ust, "Edit1")->setText(old);
         find<QLineEdit>(ust, "Edit2")->setText(fresh);
         find<QLineEdit>(ust, "Edit3")->setText(repeated);
@@ -66,7 +66,7 @@ TEST_F(LoginTest, LoginWindowMasksHelpsAndChangesTheLanguage) {
         find<QCheckBox>(login, "CheckBox1")->click();
         unmasked = edit->echoMode() == QLineEdit::Normal;
         find<QPushButton>(login, "Button1")->click();
-        app::windows().frm_haslo->Image3Click(); // the English flag
+        app::windows().loginDialog->Image3Click(); // the English flag
         caption = login->windowTitle();
         edit->setText(kInitial);
         find<QPushButton>(login, "Zatwierdz")->click();
@@ -109,7 +109,7 @@ TEST_F(LoginTest, PasswordChangeThenRestartAsksTheNewPassword) {
     }
     changePassword(kInitial, QStringLiteral("Nowe1"), QStringLiteral("Nowe1"));
     EXPECT_EQ(responder.boxes.back().text, main()->text("Khasok"));
-    EXPECT_TRUE(find<QLineEdit>(windows().frm_ust, "Edit1")->text().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>(windows().settingsDialog, "Edit1")->text().isEmpty());
 
     responder.boxes.clear();
     answerLogin({kInitial, QStringLiteral("Nowe1")});
@@ -122,7 +122,7 @@ TEST_F(LoginTest, PasswordChangeThenRestartAsksTheNewPassword) {
 TEST_F(LoginTest, EnterOnThePasswordPageChangesItAndClosingForgetsTheFields) {
     answerLogin({kInitial});
     ASSERT_TRUE(start());
-    auto* ust = windows().frm_ust;
+    auto* ust = windows().settingsDialog;
     ust->show();
     find<QTabWidget>(ust, "PageControl1")->setCurrentWidget(find<QWidget>(ust, "TabSheet2"));
     find<QLineEdit>(ust, "Edit1")->setText(kInitial);
@@ -151,7 +151,7 @@ TEST_F(LoginTest, EnterOnThePasswordPageChangesItAndClosingForgetsTheFields) {
 TEST_F(LoginTest, CheckBoxSwitchesThePromptOffAndAutoIncDoesNotSwitchItOn) {
     answerLogin({kInitial});
     ASSERT_TRUE(start());
-    auto* ust = windows().frm_ust;
+    auto* ust = windows().settingsDialog;
     ust->show();
     auto* check = find<QCheckBox>(ust, "CheckBox1");
     EXPECT_FALSE(check->isChecked());
@@ -170,7 +170,7 @@ TEST_F(LoginTest, CheckBoxSwitchesThePromptOffAndAutoIncDoesNotSwitchItOn) {
 TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     setNewDatabaseAsksPassword(false);
     ASSERT_TRUE(start());
-    auto* ust = windows().frm_ust;
+    auto* ust = windows().settingsDialog;
     ust->show();
     find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(1);
     find<QPushButton>(ust, "Button1")->click();
@@ -180,10 +180,10 @@ TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     // The windows with texts of their own and the dates follow, at once and
     // after a restart; the English-edition switch stays as it was.
     const auto followsEnglish = [this](bool english) {
-        EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().Form1, "Button14")->text()),
+        EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().managementWindow, "Button14")->text()),
                   english ? QStringLiteral("Reconnect") : QString::fromUtf8("Rozłącz i połącz ponownie"));
         EXPECT_EQ(QLocale().language(), english ? QLocale::English : QLocale::Polish);
-        EXPECT_EQ(find<QDateEdit>(windows().Form1, "DateTimePicker1")->calendarWidget()->locale().language(),
+        EXPECT_EQ(find<QDateEdit>(windows().managementWindow, "DateTimePicker1")->calendarWidget()->locale().language(),
                   english ? QLocale::English : QLocale::Polish);
     };
     followsEnglish(true);
@@ -191,7 +191,7 @@ TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()), english);
     followsEnglish(true);
     EXPECT_FALSE(programKey()->value(QStringLiteral("anglik")).toBool());
-    ust = windows().frm_ust;
+    ust = windows().settingsDialog;
     ust->show();
     find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(0);
     find<QPushButton>(ust, "Button1")->click();
@@ -209,7 +209,7 @@ TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {
     });
     ASSERT_TRUE(start());
     EXPECT_FALSE(flagsShown);
-    auto* ust = windows().frm_ust;
+    auto* ust = windows().settingsDialog;
     auto* tabs = find<QTabWidget>(ust, "PageControl1");
     EXPECT_FALSE(tabs->isTabVisible(0));
     ust->show();
@@ -218,9 +218,9 @@ TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 0);
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()),
               QStringLiteral("Add receiver"));
-    windows().frm_add->show();
-    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().frm_add, "Button1")->text()), QStringLiteral("Add"));
-    windows().frm_add->hide();
+    windows().addReceiverDialog->show();
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().addReceiverDialog, "Button1")->text()), QStringLiteral("Add"));
+    windows().addReceiverDialog->hide();
 }
 
 class BackupTest : public AppTest {

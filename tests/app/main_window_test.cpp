@@ -2,7 +2,7 @@
 #include "app/screen_fit.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
 #include "ui/language_file.h"
@@ -41,7 +41,7 @@ protected:
     // Runs the program once from start to a normal close.
     void runOnce() {
         ASSERT_TRUE(start());
-        windows().frm_main->close();
+        windows().mainWindow->close();
         app::destroyWindows();
     }
 
@@ -52,7 +52,7 @@ protected:
     }
 
     QString buttonText(const char* name) {
-        return ui::withoutMnemonic(find<QPushButton>(windows().frm_main, name)->text());
+        return ui::withoutMnemonic(find<QPushButton>(windows().mainWindow, name)->text());
     }
 };
 
@@ -65,19 +65,19 @@ TEST_F(MainWindowTest, FirstRunWritesDefaultsAndCreatesDatabase) {
     EXPECT_EQ(key->value(QStringLiteral("autoinc_1")).toInt(), 0);
     EXPECT_EQ(key->value(QStringLiteral("DB")).toString(), defaultDbFile());
     EXPECT_FALSE(key->childGroups().contains(QStringLiteral("frm_main")));
-    EXPECT_EQ(windows().frm_main->width(), 893);
+    EXPECT_EQ(windows().mainWindow->width(), 893);
 
     ASSERT_TRUE(QFile::exists(defaultDbFile()));
-    ReceiverDatabase* db = windows().frm_main->database();
+    ReceiverDatabase* db = windows().mainWindow->database();
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(db->baza().empty());
     EXPECT_EQ(db->haslo().size(), 7u);
     EXPECT_EQ(db->pin_dom().size(), 6u);
 
     // The receiver list is the active view, in Polish.
-    auto* views = find<QStackedWidget>(windows().frm_main, "pnlWidok");
+    auto* views = find<QStackedWidget>(windows().mainWindow, "pnlWidok");
     EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("Panel1"));
-    EXPECT_TRUE(find<QPushButton>(windows().frm_main, "btnodbiorniki")->isChecked());
+    EXPECT_TRUE(find<QPushButton>(windows().mainWindow, "btnodbiorniki")->isChecked());
     EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
         }
         ASSERT_TRUE(start());
         EXPECT_EQ(buttonText("btnodbiorniki"), c.button) << c.lng;
-        EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty())
+        EXPECT_FALSE(windows().mainWindow->text("Kczyus").isEmpty())
             << "messages have texts " << c.lng;
         EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng) << "LNG is never rewritten";
         app::destroyWindows();
@@ -131,14 +131,14 @@ TEST_F(MainWindowTest, MissingLanguageFileIsReportedAndStartGoesOn) {
     EXPECT_TRUE(responder.boxes.front().text.contains(QStringLiteral("lng.xml")));
     EXPECT_EQ(buttonText("btnodbiorniki"), QStringLiteral("Baza nadajników"));
     EXPECT_TRUE(QFile::exists(defaultDbFile())) << "the database is still created and loaded";
-    EXPECT_FALSE(windows().frm_main->text("Kczyus").isEmpty())
+    EXPECT_FALSE(windows().mainWindow->text("Kczyus").isEmpty())
         << "later messages take the built-in texts instead of empty boxes";
 }
 
 TEST_F(MainWindowTest, WithoutInstallationSettingsTheDatabaseIsOffAndSaysSo) {
     QFile::remove(programFolder() + QStringLiteral("/installation.xml"));
     ASSERT_TRUE(start());
-    auto* main = windows().frm_main;
+    auto* main = windows().mainWindow;
     EXPECT_FALSE(find<QPushButton>(main, "btnDodajOdbiornik")->isEnabled());
     EXPECT_TRUE(find<QLabel>(main, "StatusPanel2")->text().contains(QStringLiteral("wyłączona")));
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("Eksportuj1"))->isEnabled());
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, BrokenDatabaseIsMovedAsideOnlyWhenTheUserAgrees) {
             EXPECT_TRUE(aside.isEmpty());
         } else {
             ASSERT_EQ(aside.size(), 1);
-            EXPECT_TRUE(windows().frm_main->database()->loaded());
+            EXPECT_TRUE(windows().mainWindow->database()->loaded());
         }
         app::destroyWindows();
     }
@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, FreshAccountGetsItsDataFolderAndDatabase) {
     qputenv("XDG_DATA_HOME", fresh.toUtf8());
     ASSERT_TRUE(start());
     EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
-    ASSERT_NE(windows().frm_main->database(), nullptr);
-    EXPECT_TRUE(windows().frm_main->database()->loaded());
+    ASSERT_NE(windows().mainWindow->database(), nullptr);
+    EXPECT_TRUE(windows().mainWindow->database()->loaded());
     EXPECT_TRUE(QFile::exists(fresh + QStringLiteral("/Velmora/DBfile_Power_VELMORA.xml")));
     for (const QString& folder : {home() + QStringLiteral("/new"), fresh})
         EXPECT_EQ(std::filesystem::status(folder.toStdString()).permissions(),
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
         EXPECT_TRUE(responder.boxes.front().text.contains(folder + QLatin1String(c.file)));
         EXPECT_TRUE(responder.boxes.front().text.contains(QLatin1String(c.reason)))
             << responder.boxes.front().text.toStdString();
-        EXPECT_FALSE(windows().frm_main->database()->loaded());
+        EXPECT_FALSE(windows().mainWindow->database()->loaded());
         app::destroyWindows();
     }
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.broken-*")}).isEmpty());
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
 
 TEST_F(MainWindowTest, ClientAreaNeverNarrowerThan833WhereTheScreenHasRoom) {
     ASSERT_TRUE(start());
-    auto* w = windows().frm_main;
+    auto* w = windows().mainWindow;
     const QRect available = w->screen()->availableGeometry();
     const QSize frame = w->frameGeometry().size() - w->geometry().size();
     EXPECT_LE(w->minimumWidth() + frame.width(), std::max(available.width(), 1));

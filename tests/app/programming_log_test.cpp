@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(db().addTransmitterEntry(db().baza()[0].zakodowany, e));
     }
 
-    app::Tfrm_log* log() { return windows().frm_log; }
+    app::ProgrammingLogWindow* log() { return windows().programmingLogWindow; }
     QTableView* logGrid() { return find<QTableView>(log(), "JvStringGrid1"); }
     const std::vector<app::StringGridModel::Row>& logRows() {
         return static_cast<app::StringGridModel*>(logGrid()->model())->rows();

@@ -30,11 +30,11 @@ protected:
         QApplication::sendEvent(grid(), &press);
     }
 
-    // Adds through Tfrm_add without its event loop.
+    // Adds through AddReceiverDialog without its event loop.
     void addInDialog(const QString& numer, const QString& opis) {
-        find<QLineEdit>(windows().frm_add, "Edit1")->setText(numer);
-        find<QPlainTextEdit>(windows().frm_add, "Memo1")->setPlainText(opis);
-        find<QPushButton>(windows().frm_add, "Button1")->click();
+        find<QLineEdit>(windows().addReceiverDialog, "Edit1")->setText(numer);
+        find<QPlainTextEdit>(windows().addReceiverDialog, "Memo1")->setPlainText(opis);
+        find<QPushButton>(windows().addReceiverDialog, "Button1")->click();
     }
 };
 

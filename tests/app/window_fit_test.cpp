@@ -104,11 +104,11 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
         for (QWidget* dialog : windows().all())
             if (dialog != main)
                 expectFits(dialog, language + dialog->objectName());
-        windows().frm_log->showFor(QString());
+        windows().programmingLogWindow->showFor(QString());
         expectAllOnScreen(language + QStringLiteral("log"));
-        windows().frm_log->hide();
+        windows().programmingLogWindow->hide();
 
-        receiver::TForm1* management = windows().Form1;
+        receiver::ManagementWindow* management = windows().managementWindow;
         management->show();
         expectAllOnScreen(language + QStringLiteral("management"));
         for (int tab = 0; tab < management->PageControl1->count(); ++tab) {
@@ -159,7 +159,7 @@ TEST_F(WindowFitTest, PlacementsStoredElsewhereComeBackOnTheScreen) {
         login = dialog->frameGeometry();
         dialog->findChild<QPushButton*>(QStringLiteral("Anuluj"))->click();
     });
-    windows().frm_haslo->login();
+    windows().loginDialog->login();
     EXPECT_TRUE(available().contains(login))
         << "login at " << login.x() << "," << login.y() << " " << login.width() << "x" << login.height();
     EXPECT_LE((login.center() - available().center()).manhattanLength(), 40)

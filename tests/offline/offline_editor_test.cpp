@@ -46,7 +46,7 @@ protected:
         GuiTest::SetUp();
         receiver::setLinkTimeScale(0.2);
         ui::setIntervalScale(0.01);
-        window = std::make_unique<receiver::TForm1>();
+        window = std::make_unique<receiver::ManagementWindow>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->PageControl1->setCurrentIndex(2);
@@ -100,9 +100,9 @@ protected:
 
     // Runs `action` on the summary dialog once it is open, and accepts the
     // result list of a transfer when that opens; returns the list's lines.
-    QStringList showSummary(QPushButton* button, std::function<void(TForm7*)> action) {
+    QStringList showSummary(QPushButton* button, std::function<void(SummaryDialog*)> action) {
         auto results = std::make_shared<QStringList>();
-        whenModalOpens([action](QWidget* modal) { action(qobject_cast<TForm7*>(modal)); });
+        whenModalOpens([action](QWidget* modal) { action(qobject_cast<SummaryDialog*>(modal)); });
         auto* poll = new QTimer(qApp);
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, results] {
@@ -120,7 +120,7 @@ protected:
     }
 
     std::unique_ptr<BackgroundSimulator> simulator;
-    std::unique_ptr<receiver::TForm1> window;
+    std::unique_ptr<receiver::ManagementWindow> window;
 };
 
 TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
@@ -167,7 +167,7 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     EXPECT_TRUE(responder.files.last().proposed.startsWith(home()));
 
     // Send, leaving the rename of position 1 out.
-    const QStringList results = showSummary(tab()->Button11, [&](TForm7* dialog) {
+    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->Button5->isVisible());
         EXPECT_EQ(dialog->PageControl1->tabText(3), QString::fromUtf8("Piloty które zostaną zmodyfikowane [2]"));
@@ -275,7 +275,7 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     tab()->settingsPanel()->Edit7->setText(QStringLiteral("01"));
 
     // Viewing mode: English captions, no transfer controls.
-    showSummary(tab()->Button3, [&](TForm7* dialog) {
+    showSummary(tab()->Button3, [&](SummaryDialog* dialog) {
         EXPECT_FALSE(dialog->Button5->isVisible());
         EXPECT_TRUE(dialog->lists[0]->isColumnHidden(4));
         EXPECT_EQ(dialog->PageControl1->tabText(1), QStringLiteral("New transmitter [0]"));
@@ -293,7 +293,7 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
         if (++writes == 2)
             QTimer::singleShot(0, window.get(), [&] { window->connection().close(); });
     });
-    const QStringList results = showSummary(tab()->Button11, [&](TForm7* dialog) {
+    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
         responder.answers = {true, true};
         QTest::mouseClick(dialog->Button5, Qt::LeftButton);
     });
@@ -315,7 +315,7 @@ TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
     tab()->setTable(table);
 
     // When the first write is answered: Escape, then the stop button.
-    TForm7* dialog = tab()->summaryDialog();
+    SummaryDialog* dialog = tab()->summaryDialog();
     bool stayedOpen = false;
     int writes = 0;
     QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
@@ -327,7 +327,7 @@ TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
         stayedOpen = dialog->isVisible() && dialog->transferRunning();
         QTest::mouseClick(dialog->btnZatrzymaj, Qt::LeftButton);
     });
-    const QStringList results = showSummary(tab()->Button11, [&](TForm7* shown) {
+    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* shown) {
         EXPECT_FALSE(shown->btnZatrzymaj->isVisible());
         responder.answers = {true, true};
         QTest::mouseClick(shown->Button5, Qt::LeftButton);
@@ -354,7 +354,7 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
     OfflineConfiguration old;
     old.transmitters = {{.serial = 5, .lp = 9, .nazwa = "old"}};
     ASSERT_TRUE(saveOfflineFile((existing + QStringLiteral(".tvl")).toStdString(), old, SaveKind::Offline));
-    TForm7* dialog = tab()->summaryDialog();
+    SummaryDialog* dialog = tab()->summaryDialog();
     Comparison nothing;
     dialog->setSummary(&nothing, {}, {}, false);
     dialog->setTransferMode(true);

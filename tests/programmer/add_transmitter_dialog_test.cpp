@@ -1,5 +1,5 @@
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "offline/offline_editor_tab.h"
 #include "offline/offline_settings_panel.h"
 #include "offline/offline_tables.h"
@@ -24,7 +24,7 @@ namespace {
 
 using app::windows;
 using offline::Trecord_offline;
-using programmer::TForm5;
+using programmer::AddTransmitterDialog;
 using programmer::TransmitterKind;
 using offline::test::tableAt;
 
@@ -61,19 +61,19 @@ protected:
 
     // Opens the dialog on `table` and runs `steps` inside it.
     bool withDialog(std::vector<Trecord_offline>& table,
-                    const std::function<void(TForm5&)>& steps) {
+                    const std::function<void(AddTransmitterDialog&)>& steps) {
         whenModalOpens([&](QWidget* dialog) {
-            auto* form = qobject_cast<TForm5*>(dialog);
+            auto* form = qobject_cast<AddTransmitterDialog*>(dialog);
             ASSERT_NE(form, nullptr);
             steps(*form);
             if (form->isVisible())
                 form->reject();
         });
-        return windows().Form5->open(table, QStringLiteral("12345678"));
+        return windows().addTransmitterDialog->open(table, QStringLiteral("12345678"));
     }
 
     // Listen, press, and wait until the dialog shows what it heard.
-    void listenAndPress(TForm5& form, std::uint8_t buttons) {
+    void listenAndPress(AddTransmitterDialog& form, std::uint8_t buttons) {
         find<QPushButton>(&form, "Button1")->click();
         EXPECT_EQ(sim->mode(), programmer::kModeListening);
         ASSERT_TRUE(sim->press(buttons));
@@ -94,7 +94,7 @@ TEST_F(AddTransmitterDialogTest, ListedLocalTransmitterGainsTheRelayBitOfItsButt
     listed.nazwa = "Brama";
     listed.maska = 1 << 2;
     table.push_back(listed);
-    const bool changed = withDialog(table, [&](TForm5& form) {
+    const bool changed = withDialog(table, [&](AddTransmitterDialog& form) {
         listenAndPress(form, 4);
         EXPECT_EQ(find<QLabel>(&form, "Label8")->text(), QStringLiteral("lokalny"));
         EXPECT_EQ(find<QLabel>(&form, "Label10")->text(), QString::number(0x1020103));
@@ -128,7 +128,7 @@ TEST_F(AddTransmitterDialogTest, RemoteTransmittersTakeTheFirstFreeOrTheirOwnPos
         SCOPED_TRACE(c.kindText);
         startWith(c.kind);
         auto table = tableAt({7, 1, 2, 3, 4, 5}, 5000);
-        withDialog(table, [&](TForm5& form) {
+        withDialog(table, [&](AddTransmitterDialog& form) {
             listenAndPress(form, 2);
             EXPECT_EQ(find<QLabel>(&form, "Label8")->text(), QString::fromUtf8(c.kindText));
             EXPECT_EQ(find<QLabel>(&form, "Label10")->text(), QString::number(0x20103));
@@ -159,7 +159,7 @@ TEST_F(AddTransmitterDialogTest, RemoteTransmittersTakeTheFirstFreeOrTheirOwnPos
 TEST_F(AddTransmitterDialogTest, SeveralButtonsOfALocalTransmitterAreRefused) {
     startWith(TransmitterKind::Local);
     std::vector<Trecord_offline> table;
-    const bool changed = withDialog(table, [&](TForm5& form) {
+    const bool changed = withDialog(table, [&](AddTransmitterDialog& form) {
         listenAndPress(form, 0xC);
         ASSERT_EQ(responder.boxes.size(), 1);
         EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("(kod klawisza C)")));
@@ -180,7 +180,7 @@ TEST_F(AddTransmitterDialogTest, WithoutAProgrammerTheDialogDoesNotOpen) {
     startWith(TransmitterKind::Local);
     sim->setPlugged(false);
     std::vector<Trecord_offline> table;
-    EXPECT_FALSE(windows().Form5->open(table, QStringLiteral("12345678")));
+    EXPECT_FALSE(windows().addTransmitterDialog->open(table, QStringLiteral("12345678")));
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Nie wykryto programatora TorvaLink!"));
     EXPECT_EQ(responder.boxes[0].family, ui::BoxFamily::Bt);
@@ -193,7 +193,7 @@ TEST_F(AddTransmitterDialogTest, TheSimulatorWindowPressesAButtonWhileTheDialogI
     simulator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&simulator));
     auto table = tableAt({1, 2}, 5000);
-    withDialog(table, [&](TForm5& form) {
+    withDialog(table, [&](AddTransmitterDialog& form) {
         find<QPushButton>(&form, "Button1")->click();
         // Through the window system, as the installer's click comes: a window
         // blocked by the dialog would drop it.
@@ -213,7 +213,7 @@ TEST_F(AddTransmitterDialogTest, TheSimulatorWindowPressesAButtonWhileTheDialogI
 TEST_F(AddTransmitterDialogTest, WithoutAProgrammerDadajPilotaAsksNothingAndLocksNothing) {
     startWith(TransmitterKind::Local);
     sim->setPlugged(false);
-    offline::OfflineEditorTab* editor = windows().Form1->offlineEditor();
+    offline::OfflineEditorTab* editor = windows().managementWindow->offlineEditor();
     editor->settingsPanel()->Edit7->setText(QStringLiteral("12"));
     QString prompted;
     QTimer::singleShot(0, editor, [&] {

@@ -1,5 +1,5 @@
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programmer_simulator_window.h"
 #include "programmer/simulated_programmer.h"
@@ -28,7 +28,7 @@ protected:
             programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));
         context.hidTransport = sim;
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        main = windows().frm_main;
+        main = windows().mainWindow;
     }
     void TearDown() override {
         app::destroyWindows();
@@ -38,7 +38,7 @@ protected:
     bool waitFor(const std::function<bool()>& done) { return ui::processEventsUntil(done, 3000); }
 
     std::shared_ptr<programmer::SimulatedProgrammer> sim;
-    app::Tfrm_main* main = nullptr;
+    app::MainWindow* main = nullptr;
 };
 
 TEST_F(MainWindowProgrammerTest, StatusLineAndControlsFollowPlugAndUnplug) {
@@ -106,7 +106,7 @@ TEST_F(SimulatorStartTest, TheSimulatorWindowOpensWithoutTakingTheFocus) {
     auto context = app::loadAppContext(programFolder());
     app::chooseProgrammerTransport(context, true);
     ASSERT_TRUE(app::startProgram(std::move(context)));
-    app::Tfrm_main* main = windows().frm_main;
+    app::MainWindow* main = windows().mainWindow;
     app::showProgrammerSimulator();
     QWidget* simulator = nullptr;
     ASSERT_TRUE(ui::processEventsUntil(

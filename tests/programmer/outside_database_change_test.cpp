@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/program_start.h"
 #include "app/receiver_list_view.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "programmer/programmer_link.h"
@@ -47,7 +47,7 @@ protected:
             programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));
         context.hidTransport = sim;
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        main = windows().frm_main;
+        main = windows().mainWindow;
         ASSERT_TRUE(addReceiver(db(), kFirst, "brama").ok());
         main->wczytaj_tabelke();
         sim->setPlacement(SimulatedProgrammer::Placement::Ready);
@@ -103,7 +103,7 @@ protected:
 
     InstallationSettings installation;
     std::shared_ptr<SimulatedProgrammer> sim;
-    app::Tfrm_main* main = nullptr;
+    app::MainWindow* main = nullptr;
 };
 
 // Whether the program saw the other program's save yet (reloaded when idle)

@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programmer_simulator_window.h"
@@ -53,7 +53,7 @@ protected:
         sim->setStrict(true);
         context.hidTransport = sim;
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        main = windows().frm_main;
+        main = windows().mainWindow;
         ui::setBeepListener([this](ui::Beep b) { beeps.push_back(b); });
         ASSERT_TRUE(main->database()->dodaj_wpis(kFirst, "brama wjazdowa"));
         ASSERT_TRUE(main->database()->dodaj_wpis(kSecond, "garaż"));
@@ -112,7 +112,7 @@ protected:
     }
 
     std::shared_ptr<SimulatedProgrammer> sim;
-    app::Tfrm_main* main = nullptr;
+    app::MainWindow* main = nullptr;
     std::vector<ui::Beep> beeps;
 };
 
@@ -318,7 +318,7 @@ TEST_F(ProgrammingViewTest, ReadBackFillsTheFormAndReprogrammingKeepsSerialAndCo
     // Opening and closing the receiver configuration leaves the form and the read-back alone.
     const programmer::ProgrammingForm readBack = view()->form();
     whenModalOpens([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-    windows().Form10->open();
+    windows().receiverConfigDialog->open();
     EXPECT_TRUE(view()->odczytano_pil());
     EXPECT_EQ(view()->form().selectors, readBack.selectors);
     EXPECT_EQ(view()->form().kindIndex, readBack.kindIndex);

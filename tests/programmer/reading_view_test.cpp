@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "programmer/reading_view.h"
 #include "programmer/record_building.h"
@@ -33,7 +33,7 @@ protected:
         context.hidTransport = std::make_shared<programmer::SimulatedProgrammer>(
             programmer::factoryTransmitterRecord(context.installation->makerKey, 0x0A1B2C3));
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        main = windows().frm_main;
+        main = windows().mainWindow;
 
         // A transmitter of kOwner at position 77, and the first receiver number
         // after 10000000 whose key also accepts its code (found, not assumed,
@@ -71,7 +71,7 @@ protected:
     }
     QString value(const char* name) { return find<QLabel>(main, name)->text(); }
 
-    app::Tfrm_main* main = nullptr;
+    app::MainWindow* main = nullptr;
     programmer::ReceivedCodeBytes code{};
     std::string serial;
     std::string stranger;

@@ -1,6 +1,6 @@
 #include "app/program_start.h"
 #include "app/settings_store.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "programmer/configuration_sender.h"
 #include "programmer/programmer_link.h"
@@ -31,7 +31,7 @@ namespace {
 
 using app::windows;
 using programmer::ConfigFrame;
-using programmer::TForm10;
+using programmer::ReceiverConfigDialog;
 
 class ReceiverConfigDialogTest : public GuiTest {
 protected:
@@ -43,7 +43,7 @@ protected:
         startWithSimulator();
         for (const auto& [numer, opis] : {std::pair{"12345678", "Brama wjazdowa"},
                                           std::pair{"00000042", "Garaż"}})
-            ASSERT_TRUE(windows().frm_main->database()->dodaj_wpis(numer, opis));
+            ASSERT_TRUE(windows().mainWindow->database()->dodaj_wpis(numer, opis));
     }
     void TearDown() override {
         app::destroyWindows();
@@ -55,22 +55,22 @@ protected:
         keys = context.installation->configurationKeys;
         context.hidTransport = sim;
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        ASSERT_TRUE(ui::processEventsUntil([] { return windows().frm_main->link()->present(); },
+        ASSERT_TRUE(ui::processEventsUntil([] { return windows().mainWindow->link()->present(); },
                                            3000));
     }
 
     // Opens the dialog from the receiver list and runs `steps` inside it.
-    void withDialog(const std::function<void(TForm10&)>& steps) {
+    void withDialog(const std::function<void(ReceiverConfigDialog&)>& steps) {
         bool ran = false;
         whenModalOpens([&](QWidget* dialog) {
-            auto* form = qobject_cast<TForm10*>(dialog);
+            auto* form = qobject_cast<ReceiverConfigDialog*>(dialog);
             ASSERT_NE(form, nullptr);
             steps(*form);
             ran = true;
             if (form->isVisible())
                 form->reject();
         });
-        find<QPushButton>(windows().frm_main->findChild<QWidget*>(QStringLiteral("Panel1")),
+        find<QPushButton>(windows().mainWindow->findChild<QWidget*>(QStringLiteral("Panel1")),
                           "Button2")
             ->click();
         EXPECT_TRUE(ran);
@@ -119,14 +119,14 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
                                       Qt::QueuedConnection);
         return false;
     });
-    withDialog([&](TForm10& form) {
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         auto* sender = form.findChild<programmer::ConfigurationSender*>(
             QStringLiteral("ConfigurationSender"));
         ASSERT_NE(sender, nullptr);
         stepTimer = sender->findChild<QTimer*>(QStringLiteral("Timer1"));
         ASSERT_NE(stepTimer, nullptr);
-        EXPECT_EQ(c.pin->text().toStdString(), windows().frm_main->database()->pin_dom());
+        EXPECT_EQ(c.pin->text().toStdString(), windows().mainWindow->database()->pin_dom());
         c.pin->setText(QStringLiteral("001234"));
         chooseReceiver(c.serial, QStringLiteral("12345678"));
         c.ComboBox1->setCurrentIndex(5);
@@ -160,7 +160,7 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
 }
 
 TEST_F(ReceiverConfigDialogTest, ProgrammerUnpluggedBeforeStepTwoLeavesStepsTwoAndThreeUnconfirmed) {
-    withDialog([&](TForm10& form) {
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         auto* sender = form.findChild<programmer::ConfigurationSender*>(
             QStringLiteral("ConfigurationSender"));
@@ -208,7 +208,7 @@ TEST_F(ReceiverConfigDialogTest, PinAndReceiverChecksRefuseAndSendNothing) {
         {"no receiver", false, "123456", "", "Kserk"},
         {"second page, no receiver", true, "", "", "Kserk"},
     };
-    withDialog([&](TForm10& form) {
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
@@ -220,7 +220,7 @@ TEST_F(ReceiverConfigDialogTest, PinAndReceiverChecksRefuseAndSendNothing) {
             chooseReceiver(list, QString::fromLatin1(test.receiver));
             (test.secondPage ? c.Button6 : c.Button1)->click();
             ASSERT_EQ(responder.boxes.size(), 1);
-            EXPECT_EQ(responder.boxes[0].text, windows().frm_main->text(test.key));
+            EXPECT_EQ(responder.boxes[0].text, windows().mainWindow->text(test.key));
             EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Warning);
         }
     });
@@ -228,30 +228,30 @@ TEST_F(ReceiverConfigDialogTest, PinAndReceiverChecksRefuseAndSendNothing) {
 }
 
 TEST_F(ReceiverConfigDialogTest, DefaultPinIsSavedAndSurvivesARestart) {
-    const std::string before = windows().frm_main->database()->pin_dom();
-    withDialog([&](TForm10& form) {
+    const std::string before = windows().mainWindow->database()->pin_dom();
+    withDialog([&](ReceiverConfigDialog& form) {
         form.controls().pin->setText(QStringLiteral("0432"));
         form.controls().Button3->click(); // too short: refused
         form.controls().pin->setText(QStringLiteral("004321"));
         form.controls().Button3->click();
     });
     ASSERT_EQ(responder.boxes.size(), 2);
-    EXPECT_EQ(responder.boxes[0].text, windows().frm_main->text("Kpink"));
+    EXPECT_EQ(responder.boxes[0].text, windows().mainWindow->text("Kpink"));
     EXPECT_EQ(responder.boxes[1].icon, ui::BoxIcon::Information);
     ASSERT_NE(before, "004321");
 
     app::destroyWindows();
     startWithSimulator();
-    EXPECT_EQ(windows().frm_main->database()->pin_dom(), "004321");
-    withDialog([&](TForm10& form) {
+    EXPECT_EQ(windows().mainWindow->database()->pin_dom(), "004321");
+    withDialog([&](ReceiverConfigDialog& form) {
         EXPECT_EQ(form.controls().pin->text(), QStringLiteral("004321"));
     });
 }
 
 TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
-    const std::string before = windows().frm_main->database()->pin_dom();
+    const std::string before = windows().mainWindow->database()->pin_dom();
     ASSERT_NE(before, "654321");
-    withDialog([&](TForm10& form) {
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         chooseReceiver(c.serial, QStringLiteral("12345678"));
         c.pin->setText(QStringLiteral("654321"));
@@ -262,7 +262,7 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
             QTest::keyClick(field, Qt::Key_Return);
             QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(windows().frm_main->database()->pin_dom(), before);
+            EXPECT_EQ(windows().mainWindow->database()->pin_dom(), before);
         }
         EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
         for (QPushButton* button : form.findChildren<QPushButton*>())
@@ -272,11 +272,11 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
         QTest::keyClick(c.Button3, Qt::Key_Return);
     });
     EXPECT_TRUE(sentFrames().empty());
-    EXPECT_EQ(windows().frm_main->database()->pin_dom(), "654321");
+    EXPECT_EQ(windows().mainWindow->database()->pin_dom(), "654321");
 }
 
 TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManagementWindow) {
-    withDialog([&](TForm10& form) {
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         EXPECT_TRUE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
         c.PageControl1->setCurrentWidget(c.TabSheet3);
@@ -284,15 +284,15 @@ TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManag
         c.Button4->click();
         EXPECT_FALSE(form.isVisible());
     });
-    QWidget* management = windows().frm_main->findChild<QWidget*>(QStringLiteral("TForm1"));
+    QWidget* management = windows().mainWindow->findChild<QWidget*>(QStringLiteral("TForm1"));
     ASSERT_NE(management, nullptr);
     EXPECT_TRUE(management->isVisible());
     EXPECT_TRUE(management->isWindow());
     EXPECT_FALSE(management->isModal());
     management->close();
 
-    app::openSettingsKey(app::kProgramKey)->setValue(QLatin1String(TForm10::kBtPageSetting), 0);
-    withDialog([&](TForm10& form) {
+    app::openSettingsKey(app::kProgramKey)->setValue(QLatin1String(ReceiverConfigDialog::kBtPageSetting), 0);
+    withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         EXPECT_FALSE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
     });
@@ -307,8 +307,8 @@ TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysW
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    windows().frm_main->jezyk = 1; // the English interface passes "EN"
-    withDialog([&](TForm10& form) {
+    windows().mainWindow->jezyk = 1; // the English interface passes "EN"
+    withDialog([&](ReceiverConfigDialog& form) {
         form.controls().Button5->click();
         form.controls().Button7->click();
     });

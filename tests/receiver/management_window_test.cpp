@@ -64,7 +64,7 @@ protected:
     }
 
     void openWindow() {
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<ManagementWindow>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -119,7 +119,7 @@ protected:
     }
 
     std::unique_ptr<BackgroundSimulator> simulator;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<ManagementWindow> window;
 };
 
 TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {

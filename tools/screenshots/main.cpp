@@ -10,7 +10,7 @@
 #include "app/programming_log_window.h"
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
-#include "app/windows.h"
+#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/programmer_simulator_window.h"
@@ -49,7 +49,7 @@ bool save(QWidget* widget, const QString& path) {
 // The programming view in both layouts with a receiver chosen, its failure
 // state (no programmer answers), and the reading view with a remote
 // transmitter of that receiver identified.
-bool saveTransmitterViews(torvalink::app::Tfrm_main& main, const QString& folder,
+bool saveTransmitterViews(torvalink::app::MainWindow& main, const QString& folder,
                           const QString& suffix) {
     namespace programmer = torvalink::programmer;
     torvalink::ReceiverDatabase* db = main.database();
@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
     loginPoll->start();
     if (!torvalink::app::startProgram(std::move(context)))
         return 1;
-    torvalink::app::Tfrm_main* main = windows().frm_main;
+    torvalink::app::MainWindow* main = windows().mainWindow;
     main->resize(960, 720);
     auto* btnodbiorniki = main->findChild<QAbstractButton*>(QStringLiteral("btnodbiorniki"));
     const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral("-pl.png");
@@ -162,9 +162,9 @@ int main(int argc, char* argv[]) {
         torvalink::ui::processEventsFor(200);
         ok &= save(main, folder + QLatin1Char('/') + QLatin1String(view) + suffix);
     }
-    ok &= saveTransmitterViews(*windows().frm_main, folder, suffix);
+    ok &= saveTransmitterViews(*windows().mainWindow, folder, suffix);
     for (QDialog* dialog :
-         {static_cast<QDialog*>(windows().frm_add), static_cast<QDialog*>(windows().frm_ust)}) {
+         {static_cast<QDialog*>(windows().addReceiverDialog), static_cast<QDialog*>(windows().settingsDialog)}) {
         dialog->show();
         torvalink::ui::processEventsFor(200);
         ok &= save(dialog, folder + QLatin1Char('/') + dialog->objectName() + suffix);
@@ -180,7 +180,7 @@ int main(int argc, char* argv[]) {
     btnodbiorniki->click();
     const QString numer = main->findChild<QLineEdit*>(QStringLiteral("edtNumerOdbiornika"))->text();
     if (!numer.isEmpty()) {
-        torvalink::app::Tfrm_log* log = windows().frm_log;
+        torvalink::app::ProgrammingLogWindow* log = windows().programmingLogWindow;
         log->showFor(numer);
         auto* grid = log->findChild<QTableView*>(QStringLiteral("JvStringGrid1"));
         grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -189,7 +189,7 @@ int main(int argc, char* argv[]) {
         log->hide();
     }
     // Every page of the receiver configuration dialog.
-    torvalink::programmer::TForm10* config = windows().Form10;
+    torvalink::programmer::ReceiverConfigDialog* config = windows().receiverConfigDialog;
     config->prepare();
     config->show();
     auto* pages = config->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
@@ -200,12 +200,12 @@ int main(int argc, char* argv[]) {
     }
     config->hide();
     // Receiver management's dialogs speak English in the English edition.
-    windows().frm_main->anglik = english;
-    windows().Form5->numer_odbiornika = QStringLiteral("12345678");
-    windows().Form5->show();
+    windows().mainWindow->anglik = english;
+    windows().addTransmitterDialog->numer_odbiornika = QStringLiteral("12345678");
+    windows().addTransmitterDialog->show();
     torvalink::ui::processEventsFor(200);
-    ok &= save(windows().Form5, folder + QStringLiteral("/TForm5") + suffix);
-    windows().Form5->hide();
+    ok &= save(windows().addTransmitterDialog, folder + QStringLiteral("/TForm5") + suffix);
+    windows().addTransmitterDialog->hide();
     // The programmer simulator's window, with four buttons and with two.
     {
         namespace programmer = torvalink::programmer;
@@ -220,8 +220,8 @@ int main(int argc, char* argv[]) {
         torvalink::ui::processEventsFor(100);
         ok &= save(&window, folder + QStringLiteral("/simulator-two-buttons") + suffix);
     }
-    QDialog* about = english ? static_cast<QDialog*>(windows().frm_about2)
-                             : static_cast<QDialog*>(windows().frm_about);
+    QDialog* about = english ? static_cast<QDialog*>(windows().englishAboutDialog)
+                             : static_cast<QDialog*>(windows().polishAboutDialog);
     about->show();
     torvalink::ui::processEventsFor(200);
     ok &= save(about, folder + QStringLiteral("/about") + suffix);

@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", simulator.error().c_str());
         return 1;
     }
-    receiver::TForm1 window;
+    receiver::ManagementWindow window;
     window.setEnglishEdition(english);
     window.resize(1000, 640);
     window.show();
@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     window.PageControl1->setCurrentIndex(2);
     ok = savePng(&window, folder + QStringLiteral("/offline-tab") + suffix) && ok;
 
-    TForm7* dialog = tab->summaryDialog();
+    SummaryDialog* dialog = tab->summaryDialog();
     for (const bool transfer : {false, true}) {
         ok = tab->prepareSummary(transfer) && ok;
         dialog->show();

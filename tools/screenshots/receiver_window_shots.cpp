@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     }
     qputenv("TORVALINK_EXTRA_PORTS", QByteArray::fromStdString((*simulator)->path()));
 
-    TForm1 window;
+    ManagementWindow window;
     window.setEnglishEdition(english);
     window.resize(1000, 640);
     window.show();
@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
         ok = savePng(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
     }
 
-    TForm2 progress;
+    DownloadProgressDialog progress;
     progress.setEnglishEdition(english);
     progress.begin(40);
     for (int i = 0; i < 17; ++i)
