@@ -7,9 +7,8 @@
 // the bit-sliced batch must do clearly better (BM_RemoteTest, BM_SlicedBatch).
 
 #include "programmer/keeloq_sliced.h"
-#include "programmer/transmitter_identification.h"
-
 #include "programmer/test_keys.h"
+#include "programmer/transmitter_identification.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -16,9 +16,9 @@
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/record_building.h"
+#include "programmer/test_keys.h"
 #include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
-#include "programmer/test_keys.h"
 #include "support/window_bench.h"
 #include "ui/beep.h"
 #include "ui/message_box.h"
@@ -49,8 +49,9 @@ std::vector<std::int32_t> presentNumbers() {
 }
 
 void countDecryptions(benchmark::State& state) {
-    state.counters["decryptions/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * presentNumbers().size()), benchmark::Counter::kIsRate);
+    state.counters["decryptions/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * presentNumbers().size()),
+                           benchmark::Counter::kIsRate);
 }
 
 // `label`: the value that must be filled after each code (none: no check).
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
         return 1;
     windows().mainWindow->resize(960, 720);
     windows().mainWindow->show();
-    QMetaObject::invokeMethod(windows().mainWindow->findChild<QObject*>(QStringLiteral("btnOdczyt")),
-                              "click");
+    QMetaObject::invokeMethod(
+        windows().mainWindow->findChild<QObject*>(QStringLiteral("btnOdczyt")), "click");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,6 @@
 #include "offline/offline_file.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <random>
 

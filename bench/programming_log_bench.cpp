@@ -5,10 +5,10 @@
 // Targets: open <= 100 ms, search rebuild <= 30 ms.
 
 #include "app/main_window.h"
-#include "app/programming_log_window.h"
 #include "app/program_windows.h"
-#include "support/window_bench.h"
+#include "app/programming_log_window.h"
 #include "database/receiver_database.h"
+#include "support/window_bench.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,7 +26,10 @@ QString g_numer;
 
 std::size_t shownRows() {
     return static_cast<std::size_t>(
-        windows().programmingLogWindow->findChild<QAbstractItemView*>(QStringLiteral("JvStringGrid1"))->model()->rowCount());
+        windows()
+            .programmingLogWindow->findChild<QAbstractItemView*>(QStringLiteral("JvStringGrid1"))
+            ->model()
+            ->rowCount());
 }
 
 // The part of every rebuild that reads the database: entries parsed and notes unscrambled.

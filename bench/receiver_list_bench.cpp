@@ -5,8 +5,8 @@
 // Targets: rebuild <= 30 ms, add round trip <= 300 ms.
 
 #include "app/main_window.h"
-#include "app/receiver_list_view.h"
 #include "app/program_windows.h"
+#include "app/receiver_list_view.h"
 #include "support/window_bench.h"
 
 #include <QAbstractItemView>

@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
-
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -48,7 +47,8 @@ std::unique_ptr<sim::BackgroundSimulator> startSimulator(int transmitters, SentL
             log->bytes += burst.size();
         };
     }
-    auto started = sim::BackgroundSimulator::start(sim::generateReceiver(transmitters), {}, options);
+    auto started =
+        sim::BackgroundSimulator::start(sim::generateReceiver(transmitters), {}, options);
     if (!started)
         return nullptr;
     qputenv("TORVALINK_EXTRA_PORTS", QByteArray::fromStdString((*started)->path()));
@@ -73,7 +73,8 @@ void WindowTableDownload(benchmark::State& state) {
         ManagementWindow window;
         window.show();
         Clock::time_point tableEnd{};
-        QObject::connect(&window.connection(), &ReceiverConnection::tableEnd, [&] { tableEnd = Clock::now(); });
+        QObject::connect(&window.connection(), &ReceiverConnection::tableEnd, &window.connection(),
+                         [&] { tableEnd = Clock::now(); });
         if (!connectWindow(window, simulator->path())) {
             state.SkipWithError("cannot open the simulator's terminal");
             return;
@@ -83,8 +84,9 @@ void WindowTableDownload(benchmark::State& state) {
             state.SkipWithError("no TableEnd");
             return;
         }
-        const double elapsed =
-            std::chrono::duration<double>(tableEnd.time_since_epoch() - Clock::duration(log.first.load())).count();
+        const double elapsed = std::chrono::duration<double>(tableEnd.time_since_epoch() -
+                                                             Clock::duration(log.first.load()))
+                                   .count();
         const double bound = static_cast<double>(log.bytes.load()) * 10 / kBitRate;
         state.SetIterationTime(elapsed);
         state.counters["line_rate_fraction"] = bound / elapsed;

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <variant>
@@ -36,7 +35,8 @@ constexpr int kTransmitters = 200;
 std::size_t commandBytes(const offline::TransferPlan& plan) {
     std::size_t bytes = 0;
     for (const offline::TransferStep& step : plan.steps)
-        bytes += std::visit([](const auto& command) { return receiver::encode(command).size(); }, step.command);
+        bytes += std::visit([](const auto& command) { return receiver::encode(command).size(); },
+                            step.command);
     return bytes;
 }
 
@@ -51,7 +51,8 @@ void TransferOfChangedTransmitters(benchmark::State& state) {
             if (counting)
                 answerBytes += burst.size();
         };
-        auto simulator = sim::BackgroundSimulator::start(sim::generateReceiver(kTransmitters), {}, options);
+        auto simulator =
+            sim::BackgroundSimulator::start(sim::generateReceiver(kTransmitters), {}, options);
         if (!simulator) {
             state.SkipWithError("no simulator");
             return;
@@ -76,7 +77,8 @@ void TransferOfChangedTransmitters(benchmark::State& state) {
         for (offline::Trecord_offline& t : wanted)
             t.serial += 1;
         const offline::Comparison summary = offline::compareWithReceiver(wanted, online);
-        offline::OfflineTransfer transfer(connection, offline::planTransfer(summary.entries, std::nullopt));
+        offline::OfflineTransfer transfer(connection,
+                                          offline::planTransfer(summary.entries, std::nullopt));
         const std::size_t sent = commandBytes(transfer.plan());
 
         bool complete = false;
@@ -105,7 +107,10 @@ void TransferOfChangedTransmitters(benchmark::State& state) {
         state.counters["answer_line_s"] = static_cast<double>(answerBytes.load()) * 10 / kBitRate;
     }
 }
-BENCHMARK(TransferOfChangedTransmitters)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransferOfChangedTransmitters)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

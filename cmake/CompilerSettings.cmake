@@ -22,4 +22,6 @@ target_compile_definitions(torvalink_settings INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_URL_CAST_FROM_STRING
-    QT_NO_CAST_TO_ASCII)
+    QT_NO_CAST_TO_ASCII
+    # Effective from Qt 6.7; scripts/check-sources.py holds older Qt to the same rule.
+    QT_NO_CONTEXTLESS_CONNECT)

@@ -8,11 +8,10 @@
 #include "database/receiver_database.h"
 #include "database/scrambler.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -40,8 +39,8 @@ const InstallationSettings& settings() {
 const fs::path& databaseFile() {
     static const fs::path file = [] {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                : fs::temp_directory_path(ec);
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
         const fs::path folder = base / ("torvalink-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(folder, ec);
         return folder / "db.xml";
@@ -89,7 +88,8 @@ std::string buildDatabase(FuzzedDataProvider& in) {
     std::string key = in.ConsumeRandomLengthString(10);
     if (key.empty())
         key = "k";
-    std::string text = R"(<?xml version="1.0" encoding="UTF-8" ?>)" + noise(in) + "<ad>" + noise(in);
+    std::string text =
+        R"(<?xml version="1.0" encoding="UTF-8" ?>)" + noise(in) + "<ad>" + noise(in);
     text += "<set><p>" + value(in, koduj((in.ConsumeBool() ? "T" : "N") + key, kScramblerKey)) +
             "</p><k>" + value(in, koduj(digits(in, 6), key)) + "</k></set>";
     const int receivers = in.ConsumeIntegralInRange(0, 5);

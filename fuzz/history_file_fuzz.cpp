@@ -13,8 +13,8 @@ using namespace torvalink::receiver;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const HistoryParse day = parseHistory(bytes, "day.xml");
-    auto appended = appendHistoryEvent(bytes, HistoryEvent{"12:00, 01-01-2026", 7, "ą<&>\"", "1", 0},
-                                       "day.xml");
+    auto appended = appendHistoryEvent(
+        bytes, HistoryEvent{"12:00, 01-01-2026", 7, "ą<&>\"", "1", 0}, "day.xml");
     if (appended.ok() != day.error.empty())
         std::abort();
     if (appended) {

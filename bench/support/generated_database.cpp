@@ -5,9 +5,9 @@
 #include "database/scrambler.h"
 
 #include <array>
-#include <unordered_set>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 
 namespace torvalink::bench {
 

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,9 +31,9 @@ public:
 // Creates the windows and loads a generated database saved in `folder`;
 // false when it cannot be written or loaded. `adjust` may change the
 // installation settings first (key material, say).
-inline bool createWindowsOnGeneratedDatabase(
-    const QTemporaryDir& folder, const DatabaseShape& shape,
-    const std::function<void(InstallationSettings&)>& adjust = {}) {
+inline bool
+createWindowsOnGeneratedDatabase(const QTemporaryDir& folder, const DatabaseShape& shape,
+                                 const std::function<void(InstallationSettings&)>& adjust = {}) {
     app::AppContext context = app::loadAppContext(QApplication::applicationDirPath());
     context.installation = benchInstallationSettings();
     if (adjust)

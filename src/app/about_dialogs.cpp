@@ -36,7 +36,8 @@ QPixmap AboutDialog::banner() {
     painter.setPen(Qt::white);
     QFont title(QStringLiteral("DejaVu Sans"), 26, QFont::Bold);
     painter.setFont(title);
-    painter.drawText(QRect(20, 8, 380, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TorvaLink"));
+    painter.drawText(QRect(20, 8, 380, 50), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("TorvaLink"));
     QFont subtitle(QStringLiteral("DejaVu Sans"), 10);
     painter.setFont(subtitle);
     painter.setPen(QColor(0xd6, 0xe8, 0xf7));
@@ -65,10 +66,11 @@ AboutDialog::AboutDialog(const char* objectName, const Texts& texts, QWidget* pa
 
     auto* contact = named<QLabel>(this, "lblKontakt", QString());
     contact->setTextFormat(Qt::RichText);
-    contact->setText(QStringLiteral("<b>%1</b><br>%2<br>%3: %4<br>%5: <a href=\"mailto:%6\">%6</a><br>"
-                                    "<a href=\"%7\">%7</a>")
-                         .arg(texts.company.toHtmlEscaped(), texts.address.toHtmlEscaped(),
-                              texts.phoneLabel, kPhone, texts.supportLabel, kSupportMail, kWebsite));
+    contact->setText(
+        QStringLiteral("<b>%1</b><br>%2<br>%3: %4<br>%5: <a href=\"mailto:%6\">%6</a><br>"
+                       "<a href=\"%7\">%7</a>")
+            .arg(texts.company.toHtmlEscaped(), texts.address.toHtmlEscaped(), texts.phoneLabel,
+                 kPhone, texts.supportLabel, kSupportMail, kWebsite));
     // Links open in the user's browser or mail program.
     contact->setOpenExternalLinks(false);
     connect(contact, &QLabel::linkActivated, this,
@@ -85,7 +87,8 @@ AboutDialog::AboutDialog(const char* objectName, const Texts& texts, QWidget* pa
 
 PolishAboutDialog::PolishAboutDialog(QWidget* parent)
     : AboutDialog("Tfrm_about",
-                  {QStringLiteral("Informacje"), QStringLiteral("Velmora — systemy sterowania bram"),
+                  {QStringLiteral("Informacje"),
+                   QStringLiteral("Velmora — systemy sterowania bram"),
                    QStringLiteral("ul. Przemysłowa 12, 30-701 Kraków"), QStringLiteral("Telefon"),
                    QStringLiteral("Serwis")},
                   parent) {}

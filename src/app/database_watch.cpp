@@ -11,7 +11,7 @@ namespace torvalink::app {
 
 namespace {
 
-constexpr int kBusyRetryMs = 500;    // how soon a busy program looks again
+constexpr int kBusyRetryMs = 500;     // how soon a busy program looks again
 constexpr int kWaitingRetryMs = 5000; // how often transmitters waiting try again
 
 QString pathText(const std::filesystem::path& path) {

@@ -10,7 +10,6 @@
 #include "database/receiver_records.h"
 
 #include <QObject>
-
 #include <functional>
 #include <vector>
 

@@ -16,9 +16,12 @@ DatabaseLocationDialog::DatabaseLocationDialog(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("Tfrm_dbloc"));
     setWindowTitle(QStringLiteral("Lokalizacja bazy danych"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(named<QLabel>(this, "Label2", QStringLiteral("Wskaż lokalizację starej bazy danych")));
-    auto* hint = named<QLabel>(this, "Label1",
-        QStringLiteral("Baza obiektów znajduje się w folderze Data w tym samym miejscu co program"));
+    layout->addWidget(
+        named<QLabel>(this, "Label2", QStringLiteral("Wskaż lokalizację starej bazy danych")));
+    auto* hint = named<QLabel>(
+        this, "Label1",
+        QStringLiteral(
+            "Baza obiektów znajduje się w folderze Data w tym samym miejscu co program"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addWidget(named<QLabel>(this, "Label3", QStringLiteral("Lokalizacja bazy obiektów:")));

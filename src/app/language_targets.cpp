@@ -147,8 +147,9 @@ void setControlText(QObject* control, const QString& text) {
     }
 }
 
-QHash<QString, QString> applyLanguageTexts(
-    const std::vector<std::pair<std::string, std::string>>& texts, const QList<QWidget*>& windows) {
+QHash<QString, QString>
+applyLanguageTexts(const std::vector<std::pair<std::string, std::string>>& texts,
+                   const QList<QWidget*>& windows) {
     QHash<QString, QWidget*> byName;
     for (QWidget* window : windows)
         byName.insert(window->objectName(), window);

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +30,8 @@ void setControlText(QObject* control, const QString& text);
 
 // Applies the texts (key, text in document order) to the windows; returns the
 // texts by key for the messages and lists that use them later.
-QHash<QString, QString> applyLanguageTexts(
-    const std::vector<std::pair<std::string, std::string>>& texts, const QList<QWidget*>& windows);
+QHash<QString, QString>
+applyLanguageTexts(const std::vector<std::pair<std::string, std::string>>& texts,
+                   const QList<QWidget*>& windows);
 
 } // namespace torvalink::app

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <vector>
 
@@ -35,8 +34,9 @@ DateReader readerOf(const QLocale& locale) {
     const QString withTime = dateTimeFormat(locale);
     // Numeric formats (nearly every locale's short format) are read by the
     // core's pattern reader, many times faster than the locale's parser.
-    if (auto reader = numericDateReader(withTime.toStdString(), date.toStdString(),
-                                        locale.amText().toStdString(), locale.pmText().toStdString()))
+    if (auto reader =
+            numericDateReader(withTime.toStdString(), date.toStdString(),
+                              locale.amText().toStdString(), locale.pmText().toStdString()))
         return std::move(*reader);
     return [locale, date, withTime](std::string_view text) -> std::optional<DateTimeParts> {
         const QString cell = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -57,7 +57,8 @@ DateReader localeDateReader() {
     // Entries were written in the interface's format of their day: the other
     // language's, or the system's before dates followed the interface.
     std::vector<QLocale> locales{QLocale()};
-    for (const QLocale& other : {ui::interfaceLocale(false), ui::interfaceLocale(true), QLocale::system()}) {
+    for (const QLocale& other :
+         {ui::interfaceLocale(false), ui::interfaceLocale(true), QLocale::system()}) {
         const bool known = std::any_of(locales.begin(), locales.end(), [&](const QLocale& l) {
             return dateTimeFormat(l) == dateTimeFormat(other);
         });

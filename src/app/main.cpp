@@ -1,6 +1,6 @@
 #include "app/program_start.h"
-#include "app/single_instance.h"
 #include "app/program_windows.h"
+#include "app/single_instance.h"
 #include "ui/window_fit.h"
 
 #include <QApplication>

@@ -3,14 +3,14 @@
 #include "app/about_dialogs.h"
 #include "app/backup_commands.h"
 #include "app/database_watch.h"
+#include "app/language_targets.h"
 #include "app/login_dialog.h"
+#include "app/program_windows.h"
 #include "app/receiver_list_view.h"
 #include "app/screen_fit.h"
 #include "app/settings_dialog.h"
-#include "app/language_targets.h"
 #include "app/settings_store.h"
 #include "app/string_grid_model.h"
-#include "app/program_windows.h"
 #include "common/atomic_file.h"
 #include "common/data_files.h"
 #include "common/folders.h"
@@ -42,16 +42,16 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -101,7 +101,8 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
     buildViews();
     buildStatusBar();
     if (m_database) {
-        m_watch = new DatabaseWatch(*m_database, [this] { return databaseIdle(); }, this);
+        m_watch = new DatabaseWatch(
+            *m_database, [this] { return databaseIdle(); }, this);
         connect(m_watch, &DatabaseWatch::reloaded, this, &MainWindow::databaseReloaded);
         connect(m_watch, &DatabaseWatch::waitingChanged, this, &MainWindow::showDatabaseState);
     }
@@ -139,7 +140,9 @@ QString MainWindow::coreText(const std::string& message) const {
     return ui::coreMessage(message, jezyk == 1);
 }
 
-QString MainWindow::text(const char* key) const { return m_texts.value(QLatin1String(key)); }
+QString MainWindow::text(const char* key) const {
+    return m_texts.value(QLatin1String(key));
+}
 
 void MainWindow::buildMenu() {
     Menu1 = named<QMenu>(this, "Menu1", QStringLiteral("Menu"));
@@ -178,8 +181,10 @@ void MainWindow::buildViews() {
     // The three view buttons sit at positions computed on every resize.
     m_topBar = named<QWidget>(central, "pnlWidoki");
     m_topBar->setFixedHeight(kTopBarHeight);
-    btnodbiorniki = named<QPushButton>(m_topBar, "btnodbiorniki", QStringLiteral("Baza nadajników"));
-    btnProgramowanie = named<QPushButton>(m_topBar, "btnProgramowanie", QStringLiteral("Programowanie pilota"));
+    btnodbiorniki =
+        named<QPushButton>(m_topBar, "btnodbiorniki", QStringLiteral("Baza nadajników"));
+    btnProgramowanie =
+        named<QPushButton>(m_topBar, "btnProgramowanie", QStringLiteral("Programowanie pilota"));
     btnOdczyt = named<QPushButton>(m_topBar, "btnOdczyt", QStringLiteral("Odczyt pilota"));
     for (QPushButton* b : {btnodbiorniki, btnProgramowanie, btnOdczyt}) {
         b->setCheckable(true);
@@ -289,11 +294,14 @@ void MainWindow::showAbout() {
 
 void MainWindow::Timer1Timer() {
     m_serials.WyznaczSerialPilota();
-    m_statusPanels[0]->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    m_statusPanels[0]->setText(
+        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     m_statusPanels[1]->setText(text(m_link->present() ? "KjestP2" : "KbrakP"));
 }
 
-void MainWindow::Timer3Timer() { m_programmingView->followProgrammer(m_link->present()); }
+void MainWindow::Timer3Timer() {
+    m_programmingView->followProgrammer(m_link->present());
+}
 
 void MainWindow::wczytaj_jezyk(const QString& lng) {
     ui::useQtTranslations(lng == QLatin1String("en"));
@@ -315,8 +323,8 @@ void MainWindow::wczytaj_jezyk(const QString& lng) {
     m_texts = applyLanguageTexts(*texts, windows().all());
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
     // The search hint has no key of its own in the language file.
-    m_list.JvEdit_Szukaj->setPlaceholderText(lng == QLatin1String("en") ? QStringLiteral(" Search")
-                                                                         : QStringLiteral(" Znajdź"));
+    m_list.JvEdit_Szukaj->setPlaceholderText(
+        lng == QLatin1String("en") ? QStringLiteral(" Search") : QStringLiteral(" Znajdź"));
     m_programmingView->applyLanguage();
     emit languageChanged(lng == QLatin1String("en"));
     for (QWidget* window : windows().all())
@@ -528,14 +536,14 @@ bool MainWindow::loadDatabase() {
 
 bool MainWindow::offerToMoveBrokenDatabase(const QString& reason) {
     const QString file = QString::fromStdString(displayPath(m_database->DBfile()));
-    const QString aside =
-        file + QStringLiteral(".broken-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = file + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool move = ui::askYesNo(
         this, ui::BoxFamily::Main,
-        say(QStringLiteral("Nie można odczytać bazy danych:\n%1\n\nPrzenieść uszkodzony plik do\n%2\n"
-                           "i rozpocząć nową bazę? Plik nie zostanie usunięty; później można "
-                           "zaimportować kopię zapasową.\n\nNie: zakończ program."),
+        say(QStringLiteral(
+                "Nie można odczytać bazy danych:\n%1\n\nPrzenieść uszkodzony plik do\n%2\n"
+                "i rozpocząć nową bazę? Plik nie zostanie usunięty; później można "
+                "zaimportować kopię zapasową.\n\nNie: zakończ program."),
             QStringLiteral("The database cannot be read:\n%1\n\nMove the damaged file to\n%2\n"
                            "and start a new database? The file is not deleted; a backup can be "
                            "imported afterwards.\n\nNo: quit the program."))
@@ -546,7 +554,8 @@ bool MainWindow::offerToMoveBrokenDatabase(const QString& reason) {
     if (!QFile::rename(file, aside)) {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Nie można przenieść pliku %1."),
-                          QStringLiteral("Cannot move the file %1.")).arg(file));
+                          QStringLiteral("Cannot move the file %1."))
+                          .arg(file));
         return false;
     }
     return createDatabaseIfMissing() && loadDatabase();
@@ -564,7 +573,8 @@ void MainWindow::layOutViewButtons() {
 void MainWindow::layOutModeButtons() {
     const programmer::ProgrammingPanel& prog = m_programmingView->panel();
     QWidget* row = prog.btnBezPrzewodowe->parentWidget();
-    const int left = btnodbiorniki->mapTo(this, QPoint(0, 0)).x() - row->mapTo(this, QPoint(0, 0)).x();
+    const int left =
+        btnodbiorniki->mapTo(this, QPoint(0, 0)).x() - row->mapTo(this, QPoint(0, 0)).x();
     const int right = btnOdczyt->geometry().right() + 1 - btnodbiorniki->geometry().left();
     const int width = right / 2 - 5;
     prog.btnBezPrzewodowe->setGeometry(left, 0, width, prog.btnBezPrzewodowe->height());
@@ -585,8 +595,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     fitMinimumSizeToScreen();
     if (!m_followsScreen && windowHandle()) {
         m_followsScreen = true;
-        connect(windowHandle(), &QWindow::screenChanged, this,
-                &MainWindow::fitMinimumSizeToScreen);
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitMinimumSizeToScreen);
     }
 }
 

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +33,7 @@ namespace torvalink::programmer {
 class ProgrammerLink;
 class ProgrammingView;
 class ReadingView;
-}
+} // namespace torvalink::programmer
 
 namespace torvalink::app {
 

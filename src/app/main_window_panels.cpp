@@ -52,7 +52,8 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
 
     p.Panel2 = named<QGroupBox>(p.Panel1, "Panel2", QString());
     auto* edit = new QGridLayout(p.Panel2);
-    p.lblNumerOdbiornika = named<QLabel>(p.Panel2, "lblNumerOdbiornika", QStringLiteral("Numer obiektu:"));
+    p.lblNumerOdbiornika =
+        named<QLabel>(p.Panel2, "lblNumerOdbiornika", QStringLiteral("Numer obiektu:"));
     p.edtNumerOdbiornika = named<QLineEdit>(p.Panel2, "edtNumerOdbiornika");
     p.edtNumerOdbiornika->setReadOnly(true);
     p.edtNumerOdbiornika->setFocusPolicy(Qt::ClickFocus); // shown, not typed into: no Tab stop
@@ -63,7 +64,8 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     p.edtNumerOdbiornika->setFixedWidth(110);
     p.lblUwagi = named<QLabel>(p.Panel2, "lblUwagi", QStringLiteral("Uwagi:"));
     p.edtOpisOdbiornika = named<QLineEdit>(p.Panel2, "edtOpisOdbiornika");
-    p.btnZapiszUwagi = named<QPushButton>(p.Panel2, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
+    p.btnZapiszUwagi =
+        named<QPushButton>(p.Panel2, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
     p.btnZapiszUwagi->setDefault(true);
     edit->addWidget(p.lblNumerOdbiornika, 0, 0);
     edit->addWidget(p.edtNumerOdbiornika, 1, 0);
@@ -74,9 +76,12 @@ ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     layout->addWidget(p.Panel2);
 
     auto* buttons = new QHBoxLayout;
-    p.btnDodajOdbiornik = named<QPushButton>(p.Panel1, "btnDodajOdbiornik", QStringLiteral("Dodaj obiekt"));
-    p.btnUsunOdbiornik = named<QPushButton>(p.Panel1, "btnUsunOdbiornik", QStringLiteral("Usuń wybrany obiekt"));
-    p.btnHistoria2 = named<QPushButton>(p.Panel1, "btnHistoria2", QStringLiteral("Historia pilotów tego obiektu"));
+    p.btnDodajOdbiornik =
+        named<QPushButton>(p.Panel1, "btnDodajOdbiornik", QStringLiteral("Dodaj obiekt"));
+    p.btnUsunOdbiornik =
+        named<QPushButton>(p.Panel1, "btnUsunOdbiornik", QStringLiteral("Usuń wybrany obiekt"));
+    p.btnHistoria2 = named<QPushButton>(p.Panel1, "btnHistoria2",
+                                        QStringLiteral("Historia pilotów tego obiektu"));
     p.Button2 = named<QPushButton>(p.Panel1, "Button2", QStringLiteral("Konfiguracja obiektu"));
     for (QPushButton* b : {p.btnDodajOdbiornik, p.btnUsunOdbiornik, p.btnHistoria2, p.Button2}) {
         b->setMinimumHeight(30);

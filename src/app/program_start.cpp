@@ -1,7 +1,7 @@
 #include "app/program_start.h"
 
-#include "app/side_window_placement.h"
 #include "app/program_windows.h"
+#include "app/side_window_placement.h"
 #include "common/data_files.h"
 #include "programmer/hidapi_transport.h"
 #include "programmer/programmer_simulator_window.h"
@@ -81,7 +81,8 @@ AppContext loadAppContext(const QString& programFolder, const DataFileEnvironmen
     AppContext context;
     context.programFolder = programFolder;
     auto file = findInstallationSettingsFile(QFile::encodeName(programFolder).toStdString(), env);
-    auto settings = file ? loadInstallationSettings(*file) : Result<InstallationSettings>(Error{file.error()});
+    auto settings =
+        file ? loadInstallationSettings(*file) : Result<InstallationSettings>(Error{file.error()});
     if (settings) {
         context.installation = std::move(*settings);
     } else {

@@ -7,10 +7,10 @@
 #include "app/programming_log_window.h"
 #include "app/receiver_list_view.h"
 #include "app/settings_dialog.h"
+#include "offline/offline_editor_tab.h"
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/programming_view.h"
 #include "programmer/receiver_config_dialog.h"
-#include "offline/offline_editor_tab.h"
 #include "receiver/management_window.h"
 #include "ui/dialog_modality.h"
 
@@ -22,15 +22,18 @@ Windows g_windows;
 
 QList<QWidget*> Windows::all() const {
     QList<QWidget*> list;
-    for (QWidget* w : std::initializer_list<QWidget*>{mainWindow, databaseLocationDialog, loginDialog, settingsDialog,
-                                                                polishAboutDialog, addReceiverDialog, programmingLogWindow, englishAboutDialog, receiverConfigDialog,
-                                                                addTransmitterDialog})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             mainWindow, databaseLocationDialog, loginDialog, settingsDialog, polishAboutDialog,
+             addReceiverDialog, programmingLogWindow, englishAboutDialog, receiverConfigDialog,
+             addTransmitterDialog})
         if (w)
             list.append(w);
     return list;
 }
 
-Windows& windows() { return g_windows; }
+Windows& windows() {
+    return g_windows;
+}
 
 void createWindows(AppContext context) {
     g_windows.mainWindow = new MainWindow(std::move(context));
@@ -44,16 +47,21 @@ void createWindows(AppContext context) {
     g_windows.programmingLogWindow = new ProgrammingLogWindow(*main);
     g_windows.englishAboutDialog = new EnglishAboutDialog(main);
     g_windows.addReceiverDialog->setReceiverList(main->listView());
-    main->listView()->openHistory = [](const QString& numer) { g_windows.programmingLogWindow->showFor(numer); };
-    programmer::ProgrammingView* programming = main->programmingView();
-    programming->openHistory = [](const QString& numer) { g_windows.programmingLogWindow->execFor(numer); };
-    g_windows.programmingLogWindow->handBack = [programming](const programmer::LogHandBack& chosen) {
-        const programmer::Todczyt_odb identity = chosen.identity(programming->odczyt_odb());
-        if (chosen.form)
-            programming->programAgain(*chosen.form, identity);
-        else
-            programming->keepIdentity(identity);
+    main->listView()->openHistory = [](const QString& numer) {
+        g_windows.programmingLogWindow->showFor(numer);
     };
+    programmer::ProgrammingView* programming = main->programmingView();
+    programming->openHistory = [](const QString& numer) {
+        g_windows.programmingLogWindow->execFor(numer);
+    };
+    g_windows.programmingLogWindow->handBack =
+        [programming](const programmer::LogHandBack& chosen) {
+            const programmer::Todczyt_odb identity = chosen.identity(programming->odczyt_odb());
+            if (chosen.form)
+                programming->programAgain(*chosen.form, identity);
+            else
+                programming->keepIdentity(identity);
+        };
     g_windows.receiverConfigDialog = new programmer::ReceiverConfigDialog(*main);
     main->listView()->openConfiguration = [] { g_windows.receiverConfigDialog->open(); };
     g_windows.addTransmitterDialog = new programmer::AddTransmitterDialog(*main);

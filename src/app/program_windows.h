@@ -6,7 +6,6 @@
 #include "app/main_window.h"
 
 #include <QList>
-
 #include <memory>
 
 class QWidget;
@@ -14,7 +13,7 @@ class QWidget;
 namespace torvalink::programmer {
 class AddTransmitterDialog;
 class ReceiverConfigDialog;
-}
+} // namespace torvalink::programmer
 namespace torvalink::receiver {
 class ManagementWindow;
 }
@@ -39,8 +38,10 @@ struct Windows {
     ProgrammingLogWindow* programmingLogWindow = nullptr;
     EnglishAboutDialog* englishAboutDialog = nullptr;
     programmer::ReceiverConfigDialog* receiverConfigDialog = nullptr;
-    programmer::AddTransmitterDialog* addTransmitterDialog = nullptr; // opened by the offline editor with its table
-    receiver::ManagementWindow* managementWindow = nullptr;    // receiver management, a window of its own
+    programmer::AddTransmitterDialog* addTransmitterDialog =
+        nullptr; // opened by the offline editor with its table
+    receiver::ManagementWindow* managementWindow =
+        nullptr; // receiver management, a window of its own
 
     // In creation order; the language file is applied to these.
     QList<QWidget*> all() const;

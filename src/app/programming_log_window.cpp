@@ -102,12 +102,14 @@ void ProgrammingLogWindow::buildControls() {
     JvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     // The design widths, or what the typical cell needs in the user's font.
     const QFontMetrics metrics = JvStringGrid1->fontMetrics();
-    const std::array<QString, 5> typical = {QStringLiteral("9999"), QStringLiteral("28.11.2026 10:15:00 PM"),
-                                            QStringLiteral("pierwsza wolna"), QStringLiteral("268435455"),
-                                            QStringLiteral("Bezprzewodowo")};
+    const std::array<QString, 5> typical = {
+        QStringLiteral("9999"), QStringLiteral("28.11.2026 10:15:00 PM"),
+        QStringLiteral("pierwsza wolna"), QStringLiteral("268435455"),
+        QStringLiteral("Bezprzewodowo")};
     for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-        JvStringGrid1->setColumnWidth(static_cast<int>(c),
-                                      std::max(kColumnWidths[c], metrics.horizontalAdvance(typical[c]) + 16));
+        JvStringGrid1->setColumnWidth(
+            static_cast<int>(c),
+            std::max(kColumnWidths[c], metrics.horizontalAdvance(typical[c]) + 16));
     JvStringGrid1->setAlternatingRowColors(true);
     JvStringGrid1->setWordWrap(false);
     left->addWidget(JvStringGrid1, 1);
@@ -117,7 +119,8 @@ void ProgrammingLogWindow::buildControls() {
     note->addWidget(named<QLabel>(Panel4, "Label2", QStringLiteral("Uwagi:")));
     Edit2 = named<QLineEdit>(Panel4, "Edit2");
     note->addWidget(Edit2, 1);
-    btnZapiszUwagi = named<QPushButton>(Panel4, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
+    btnZapiszUwagi =
+        named<QPushButton>(Panel4, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
     btnZapiszUwagi->setDefault(true);
     note->addWidget(btnZapiszUwagi);
     left->addWidget(Panel4);
@@ -130,8 +133,8 @@ void ProgrammingLogWindow::buildControls() {
     preview->addWidget(headingLabel(Panel3, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
     auto* presses = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
-        const QByteArray labelName = "lbl" + QByteArray(kPressNames[static_cast<std::size_t>(i)])
-                                                 .replace(' ', QByteArray());
+        const QByteArray labelName =
+            "lbl" + QByteArray(kPressNames[static_cast<std::size_t>(i)]).replace(' ', QByteArray());
         auto* label = named<QLabel>(Panel3, labelName.constData(), QString());
         m_pressLabels[static_cast<std::size_t>(i)] = label;
         m_fields[static_cast<std::size_t>(i)] = previewField(Panel3, i + 1);
@@ -175,15 +178,18 @@ void ProgrammingLogWindow::buildControls() {
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
 
-    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this, &ProgrammingLogWindow::JvEdit_Szukaj2Change);
-    connect(Timer_szukaj_unit9, &QTimer::timeout, this, &ProgrammingLogWindow::Timer_szukaj_unit9Timer);
+    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this,
+            &ProgrammingLogWindow::JvEdit_Szukaj2Change);
+    connect(Timer_szukaj_unit9, &QTimer::timeout, this,
+            &ProgrammingLogWindow::Timer_szukaj_unit9Timer);
     connect(JvStringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { JvStringGrid1SelectCell(current.row()); });
     connect(JvStringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ProgrammingLogWindow::JvStringGrid1CaptionClick);
     connect(JvStringGrid1, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { JvStringGrid1DblClick(index.row()); });
-    connect(btnZapiszUwagi, &QPushButton::clicked, this, &ProgrammingLogWindow::btnZapiszUwagiClick);
+    connect(btnZapiszUwagi, &QPushButton::clicked, this,
+            &ProgrammingLogWindow::btnZapiszUwagiClick);
     connect(Button3, &QPushButton::clicked, this, &ProgrammingLogWindow::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnEksportCsv, &QPushButton::clicked, this, &ProgrammingLogWindow::btnEksportCsvClick);
@@ -192,8 +198,10 @@ void ProgrammingLogWindow::buildControls() {
 
 void ProgrammingLogWindow::applyLanguage() {
     // The language file covers the design texts; these controls are our own.
-    JvEdit_Szukaj2->setPlaceholderText(m_main.say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
-    btnEksportCsv->setText(m_main.say(QStringLiteral("Eksportuj do CSV…"), QStringLiteral("Export to CSV…")));
+    JvEdit_Szukaj2->setPlaceholderText(
+        m_main.say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
+    btnEksportCsv->setText(
+        m_main.say(QStringLiteral("Eksportuj do CSV…"), QStringLiteral("Export to CSV…")));
     btnDrukuj->setText(m_main.say(QStringLiteral("Drukuj / PDF…"), QStringLiteral("Print / PDF…")));
     QStringList header;
     for (const std::string& text : headerTexts())
@@ -280,8 +288,9 @@ void ProgrammingLogWindow::readEntries(bool always) {
     if (db)
         if (const auto handle = logReceiverHandle(db->baza(), m_numer.toStdString()))
             m_entries = db->entries(*handle);
-    m_entryRows = logRows(m_entries, {m_main.text("Spwolna").toStdString(),
-                                      m_main.text("St").toStdString(), m_main.text("Sn").toStdString()});
+    m_entryRows =
+        logRows(m_entries, {m_main.text("Spwolna").toStdString(), m_main.text("St").toStdString(),
+                            m_main.text("Sn").toStdString()});
     m_entriesRevision = revision;
     m_entriesNumer = m_numer;
 }
@@ -293,8 +302,8 @@ void ProgrammingLogWindow::selectRow(int row) {
         JvStringGrid1->selectionModel()->clearSelection();
         JvStringGrid1->setCurrentIndex(index);
         if (index.isValid())
-            JvStringGrid1->selectionModel()->select(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            JvStringGrid1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
     }
     JvStringGrid1->viewport()->update();
     JvStringGrid1SelectCell(row);
@@ -302,9 +311,9 @@ void ProgrammingLogWindow::selectRow(int row) {
 
 void ProgrammingLogWindow::JvStringGrid1SelectCell(int row) {
     const auto& rows = m_model->rows();
-    const GridRow* cells =
-        row >= 0 && static_cast<std::size_t>(row) < rows.size() ? &rows[static_cast<std::size_t>(row)]
-                                                                 : nullptr;
+    const GridRow* cells = row >= 0 && static_cast<std::size_t>(row) < rows.size()
+                               ? &rows[static_cast<std::size_t>(row)]
+                               : nullptr;
     const bool entryRow = cells && isEntryRow(*cells);
     if (Edit2->isModified()) {
         // A note typed and not saved: a reload showing the same entry keeps
@@ -372,7 +381,8 @@ bool ProgrammingLogWindow::offerToSaveNote() {
     return false;
 }
 
-bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data, const QString& note) {
+bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
+                                     const QString& note) {
     ReceiverDatabase* db = m_main.database();
     if (!db)
         return false;
@@ -382,8 +392,9 @@ bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
         return true;
     if (result.outcome != EditOutcome::Failed)
         Edit2->setModified(false); // its entry is gone: nothing left to save it to
-    const QString reason = result.outcome == EditOutcome::Failed ? m_main.coreText(result.error)
-                                                                 : m_main.coreText(describe(result));
+    const QString reason = result.outcome == EditOutcome::Failed
+                               ? m_main.coreText(result.error)
+                               : m_main.coreText(describe(result));
     ui::showError(this, ui::BoxFamily::Main,
                   m_main
                       .say(QStringLiteral("Nie zapisano uwagi:\n%1"),
@@ -494,7 +505,8 @@ void ProgrammingLogWindow::btnEksportCsvClick() {
                     QStringLiteral("%1 already exists. Replace it?"))});
     if (file.isEmpty())
         return;
-    if (const Status status = writeFileAtomically(ui::toPath(file), logCsv(headerTexts(), m_model->rows()));
+    if (const Status status =
+            writeFileAtomically(ui::toPath(file), logCsv(headerTexts(), m_model->rows()));
         !status) {
         ui::showError(this, ui::BoxFamily::Main, m_main.coreText(status.error()));
         return;
@@ -512,10 +524,12 @@ void ProgrammingLogWindow::btnDrukujClick() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
     printer.setOutputFileName(proposedExportPath("pdf"));
-    if (!ui::choosePrinter(this, m_main.say(QStringLiteral("Drukuj"), QStringLiteral("Print")), printer))
+    if (!ui::choosePrinter(this, m_main.say(QStringLiteral("Drukuj"), QStringLiteral("Print")),
+                           printer))
         return;
-    const QString printed = m_main.say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
-                                .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QString printed =
+        m_main.say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
+            .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     QTextDocument document;
     document.setHtml(qs(logHtml(windowTitle().toStdString(), printed.toStdString(), headerTexts(),
                                 m_model->rows())));

@@ -11,11 +11,10 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <array>
 #include <cstdint>
-#include <vector>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;

@@ -2,8 +2,8 @@
 
 #include "app/add_receiver_dialog.h"
 #include "app/main_window.h"
-#include "app/string_grid_model.h"
 #include "app/program_windows.h"
+#include "app/string_grid_model.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "database/sort_and_filter.h"

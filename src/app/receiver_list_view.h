@@ -5,7 +5,6 @@
 // deleting, adding through AddReceiverDialog and the jump to the programming view.
 
 #include "app/main_window_panels.h"
-
 #include "database/receiver_records.h"
 
 #include <QObject>

@@ -58,7 +58,8 @@ StartupSettings readStartupSettings(QSettings& key, const QString& programFolder
         writeBool(key, QStringLiteral("autoinc_1"), s.autoInc);
 
     s.firstRun = !key.childGroups().contains(kMainWindowGroup);
-    const QString dbName = s.firstRun ? QStringLiteral("DB") : kMainWindowGroup + QStringLiteral("/DB");
+    const QString dbName =
+        s.firstRun ? QStringLiteral("DB") : kMainWindowGroup + QStringLiteral("/DB");
     s.dbFile = key.value(dbName, defaultDbFile).toString();
     key.setValue(dbName, s.dbFile);
     key.sync();
@@ -67,7 +68,8 @@ StartupSettings readStartupSettings(QSettings& key, const QString& programFolder
 
 void storeWindowPlacement(QSettings& settings, const QString& group, const QWidget& window) {
     settings.beginGroup(group);
-    const QRect normal = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
+    const QRect normal =
+        window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
     settings.setValue(QStringLiteral("Left"), normal.x());
     settings.setValue(QStringLiteral("Top"), normal.y());
     settings.setValue(QStringLiteral("Width"), normal.width());

@@ -6,7 +6,6 @@
 // stored as integers 0 and 1; any non-zero value reads as true.
 
 #include <QString>
-
 #include <memory>
 
 class QSettings;

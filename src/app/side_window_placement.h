@@ -16,8 +16,8 @@ namespace torvalink::app {
 QPoint placeBeside(const QRect& mainFrame, const QSize& frameSize, const QRect& available);
 
 struct SideBySide {
-    QPoint main;   // the main window's frame's top-left corner, moved sideways if need be
-    QPoint helper; // the helper's
+    QPoint main;           // the main window's frame's top-left corner, moved sideways if need be
+    QPoint helper;         // the helper's
     bool overlaps = false; // no room for both: the helper covers part of the main window
 };
 

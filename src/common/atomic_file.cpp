@@ -104,13 +104,13 @@ Result<int> createLockedTemporary(const fs::path& path, fs::path& tmp) {
         while (::flock(fd.get(), LOCK_EX) != 0)
             if (errno != EINTR)
                 return fd.release(); // no locks on this file system: written unguarded
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (::fstat(fd.get(), &opened) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
             return fd.release();
         if (attempt == 3)
-            return makeError(displayPath(path) +
-                             ": cannot keep a temporary file in its folder");
+            return makeError(displayPath(path) + ": cannot keep a temporary file in its folder");
     }
 }
 
@@ -136,7 +136,8 @@ void removeIfAbandoned(const fs::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return;
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(fd.get(), &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
         ::unlink(file.c_str());

@@ -32,7 +32,8 @@ std::vector<fs::path> languageFileCandidates(const fs::path& programFolder) {
     std::vector<fs::path> places{programFolder / kLanguageFile};
 #ifndef _WIN32
     // <prefix>/bin/torvalink reads <prefix>/share/torvalink/lng.xml, whatever the prefix.
-    places.push_back((programFolder / ".." / "share" / kFolderName / kLanguageFile).lexically_normal());
+    places.push_back(
+        (programFolder / ".." / "share" / kFolderName / kLanguageFile).lexically_normal());
 #endif
     return places;
 }
@@ -43,9 +44,11 @@ std::vector<fs::path> installationSettingsCandidates(const fs::path& programFold
 #ifndef _WIN32
     // XDG: a relative XDG_CONFIG_HOME is invalid and is ignored.
     if (env.xdgConfigHome && fs::path(*env.xdgConfigHome).is_absolute())
-        places.push_back(fs::path(*env.xdgConfigHome) / kFolderName / kInstallationSettingsFileName);
+        places.push_back(fs::path(*env.xdgConfigHome) / kFolderName /
+                         kInstallationSettingsFileName);
     else if (env.home)
-        places.push_back(fs::path(*env.home) / ".config" / kFolderName / kInstallationSettingsFileName);
+        places.push_back(fs::path(*env.home) / ".config" / kFolderName /
+                         kInstallationSettingsFileName);
     if (env.systemConfigFolder)
         places.push_back(*env.systemConfigFolder / kFolderName / kInstallationSettingsFileName);
 #else
@@ -66,7 +69,8 @@ Result<fs::path> findDataFile(const std::vector<fs::path>& candidates) {
             looked += ", ";
         looked += place.string();
     }
-    const std::string name = candidates.empty() ? std::string("file") : candidates.front().filename().string();
+    const std::string name =
+        candidates.empty() ? std::string("file") : candidates.front().filename().string();
     return makeError(name + " was not found; looked in: " + looked);
 }
 

@@ -25,17 +25,19 @@ struct DataFileEnvironment {
 };
 
 // Places to look, in order.
-std::vector<std::filesystem::path> languageFileCandidates(const std::filesystem::path& programFolder);
-std::vector<std::filesystem::path> installationSettingsCandidates(
-    const std::filesystem::path& programFolder, const DataFileEnvironment& env);
+std::vector<std::filesystem::path>
+languageFileCandidates(const std::filesystem::path& programFolder);
+std::vector<std::filesystem::path>
+installationSettingsCandidates(const std::filesystem::path& programFolder,
+                               const DataFileEnvironment& env);
 
 // The first candidate that exists; otherwise an error naming the file and
 // every place looked at.
 Result<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& candidates);
 
 Result<std::filesystem::path> findLanguageFile(const std::filesystem::path& programFolder);
-Result<std::filesystem::path> findInstallationSettingsFile(
-    const std::filesystem::path& programFolder,
-    const DataFileEnvironment& env = DataFileEnvironment::current());
+Result<std::filesystem::path>
+findInstallationSettingsFile(const std::filesystem::path& programFolder,
+                             const DataFileEnvironment& env = DataFileEnvironment::current());
 
 } // namespace torvalink

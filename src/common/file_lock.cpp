@@ -54,8 +54,7 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return makeError(displayPath(lockFile) + ": cannot open: " +
-                         reason(::GetLastError()));
+        return makeError(displayPath(lockFile) + ": cannot open: " + reason(::GetLastError()));
     lock.m_handle = handle;
     const auto generation = [handle] {
         std::uint64_t value = 0;

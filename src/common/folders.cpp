@@ -53,8 +53,8 @@ Status createFolderWithParents(const fs::path& folder) {
             return makeError(displayPath(*it) + ": cannot create the folder: " + ec.message());
 #else
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            return makeError(displayPath(*it) + ": cannot create the folder: " +
-                             std::strerror(errno));
+            return makeError(displayPath(*it) +
+                             ": cannot create the folder: " + std::strerror(errno));
 #endif
     }
     return {};

@@ -2,10 +2,9 @@
 
 #include "common/atomic_file.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <pugixml.hpp>
 
 namespace torvalink {
 
@@ -19,7 +18,8 @@ public:
         return makeError(m_source + ": " + item + " " + why);
     }
 
-    Result<std::string> text(pugi::xml_node root, const char* element, const char* attribute) const {
+    Result<std::string> text(pugi::xml_node root, const char* element,
+                             const char* attribute) const {
         const pugi::xml_attribute attr = root.child(element).attribute(attribute);
         if (!attr)
             return fail(item(element, attribute), "is missing");
@@ -31,8 +31,8 @@ public:
         if (!hex)
             return Error{hex.error()};
         Key64 bytes{};
-        if (hex->size() != 16 ||
-            !std::all_of(hex->begin(), hex->end(), [](unsigned char c) { return std::isxdigit(c); }))
+        if (hex->size() != 16 || !std::all_of(hex->begin(), hex->end(),
+                                              [](unsigned char c) { return std::isxdigit(c); }))
             return fail(item(element, attribute), "must be 16 hexadecimal digits");
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t>(std::stoul(hex->substr(2 * i, 2), nullptr, 16));

@@ -19,9 +19,9 @@ namespace torvalink {
 using Key64 = std::array<std::uint8_t, 8>; // byte 0 first, as written in the file
 
 struct InstallationSettings {
-    std::string scramblerKey;      // 26 letters A..Z, each once
-    std::string initialPassword;   // password of a new database (7 characters)
-    std::string initialPin;        // default receiver PIN of a new database (6 digits)
+    std::string scramblerKey;       // 26 letters A..Z, each once
+    std::string initialPassword;    // password of a new database (7 characters)
+    std::string initialPin;         // default receiver PIN of a new database (6 digits)
     bool initialAskPassword = true; // ask for the password at start in a new database
 
     Key64 makerKey{};

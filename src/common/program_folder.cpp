@@ -15,8 +15,8 @@ Result<std::filesystem::path> programFolder() {
 #ifdef _WIN32
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return makeError("cannot find the program's folder: " +
                              systemErrorText(lastSystemError()));

@@ -55,7 +55,8 @@ std::optional<std::vector<Token>> compile(std::string_view pattern) {
         case 'A':
         case 'a':
             field = Field::AmPm;
-            used = i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p') ? 2 : 1;
+            used =
+                i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p') ? 2 : 1;
             break;
         case '\'':
         case 'z':
@@ -179,13 +180,13 @@ std::optional<DateReader> numericDateReader(std::string_view pattern, std::strin
     auto dateOnly = compile(datePattern);
     if (!full || !dateOnly)
         return std::nullopt;
-    return DateReader([full = std::move(*full), dateOnly = std::move(*dateOnly),
-                       am = std::move(amText),
-                       pm = std::move(pmText)](std::string_view text) -> std::optional<DateTimeParts> {
-        if (auto moment = parse(full, text, am, pm))
-            return moment;
-        return parse(dateOnly, text, am, pm);
-    });
+    return DateReader(
+        [full = std::move(*full), dateOnly = std::move(*dateOnly), am = std::move(amText),
+         pm = std::move(pmText)](std::string_view text) -> std::optional<DateTimeParts> {
+            if (auto moment = parse(full, text, am, pm))
+                return moment;
+            return parse(dateOnly, text, am, pm);
+        });
 }
 
 } // namespace torvalink

@@ -365,7 +365,8 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
         const std::size_t number = d.baza.size() + 1;
         Todbiornik r;
         const std::string state = dekoduj(n, d.key);
-        const bool readable = isHexText(n) && !state.empty() && (state[0] == 'T' || state[0] == 'N');
+        const bool readable =
+            isHexText(n) && !state.empty() && (state[0] == 'T' || state[0] == 'N');
         r.jest = readable && state[0] == 'T';
         if (readable)
             r.numer = windows1250ToUtf8(std::string_view(state).substr(1));
@@ -480,8 +481,7 @@ Result<bool> ReceiverDatabase::changedOnDisk() const {
     auto bytes = readWholeFile(m_dbFile, kMaxFileBytes);
     if (!bytes)
         return Error{bytes.error()};
-    return bytes->size() != m_knownSize ||
-           std::hash<std::string_view>{}(*bytes) != m_knownHash;
+    return bytes->size() != m_knownSize || std::hash<std::string_view>{}(*bytes) != m_knownHash;
 }
 
 // Refuses when DBfile holds something else than what this object last read

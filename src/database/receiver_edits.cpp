@@ -38,7 +38,8 @@ bool isPinText(const std::string& pin) {
 
 namespace {
 
-EditResult addReceiverOnce(ReceiverDatabase& db, const std::string& numer, const std::string& opis) {
+EditResult addReceiverOnce(ReceiverDatabase& db, const std::string& numer,
+                           const std::string& opis) {
     if (!isReceiverNumber(numer))
         return {EditOutcome::NotEightDigits, {}};
     const auto& baza = db.baza();
@@ -55,7 +56,7 @@ EditResult addReceiverOnce(ReceiverDatabase& db, const std::string& numer, const
 }
 
 EditResult setReceiverDescriptionOnce(ReceiverDatabase& db, const std::string& numer,
-                                  const std::string& opis) {
+                                      const std::string& opis) {
     if (!isReceiverNumber(numer))
         return {EditOutcome::NotEightDigits, {}};
     for (const Todbiornik& r : db.baza())
@@ -79,8 +80,8 @@ EditResult deleteReceiverOnce(ReceiverDatabase& db, const std::string& numer) {
 }
 
 EditResult setTransmitterNoteOnce(ReceiverDatabase& db, const std::string& numer,
-                              const std::string& serial, const std::string& data,
-                              const std::string& note) {
+                                  const std::string& serial, const std::string& data,
+                                  const std::string& note) {
     const auto handle = logReceiverHandle(db.baza(), numer);
     if (!handle)
         return {EditOutcome::NoSuchReceiver, {}};
@@ -90,7 +91,7 @@ EditResult setTransmitterNoteOnce(ReceiverDatabase& db, const std::string& numer
 }
 
 EditResult changeProgramPasswordOnce(ReceiverDatabase& db, const std::string& oldPassword,
-                                 const std::string& newPassword, const std::string& repeated) {
+                                     const std::string& newPassword, const std::string& repeated) {
     if (oldPassword != db.haslo())
         return {EditOutcome::WrongPassword, {}};
     if (newPassword != repeated)
@@ -105,8 +106,8 @@ EditResult addTransmitterOnce(ReceiverDatabase& db, const std::string& numer,
     // The active receiver with this number; one deleted meanwhile by another
     // program still takes the transmitter, which is programmed for it.
     const auto& baza = db.baza();
-    const auto active = std::find_if(baza.begin(), baza.end(),
-                                     [&](const Todbiornik& r) { return r.jest && r.numer == numer; });
+    const auto active = std::find_if(
+        baza.begin(), baza.end(), [&](const Todbiornik& r) { return r.jest && r.numer == numer; });
     const auto handle = active != baza.end() ? std::optional<std::string>(active->zakodowany)
                                              : logReceiverHandle(baza, numer);
     if (!handle)
@@ -158,15 +159,13 @@ EditResult deleteReceiver(ReceiverDatabase& db, const std::string& numer) {
 EditResult setTransmitterNote(ReceiverDatabase& db, const std::string& numer,
                               const std::string& serial, const std::string& data,
                               const std::string& note) {
-    return withOneRetry(db,
-                        [&] { return setTransmitterNoteOnce(db, numer, serial, data, note); });
+    return withOneRetry(db, [&] { return setTransmitterNoteOnce(db, numer, serial, data, note); });
 }
 
 EditResult changeProgramPassword(ReceiverDatabase& db, const std::string& oldPassword,
                                  const std::string& newPassword, const std::string& repeated) {
-    return withOneRetry(db, [&] {
-        return changeProgramPasswordOnce(db, oldPassword, newPassword, repeated);
-    });
+    return withOneRetry(
+        db, [&] { return changeProgramPasswordOnce(db, oldPassword, newPassword, repeated); });
 }
 
 EditResult addTransmitter(ReceiverDatabase& db, const std::string& numer,

@@ -21,7 +21,6 @@ std::uint8_t rotateRight(std::uint8_t v, unsigned n) {
     return static_cast<std::uint8_t>((v >> n) | (v << ((8u - n) & 7u)));
 }
 
-
 // The keystream state: a seed drawn from the whole key (so keys that share a
 // prefix differ from the first byte on) and the previous scrambled byte.
 class Stream {

@@ -34,8 +34,7 @@ inline std::string xmlText(std::string_view text) {
         const std::size_t start = i;
         const char32_t c = decodeUtf8At(text, i);
         const bool malformed = c == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD";
-        const bool refused =
-            (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF;
+        const bool refused = (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF;
         if (malformed || refused)
             out += '?';
         else

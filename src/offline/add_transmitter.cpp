@@ -1,9 +1,8 @@
 #include "offline/add_transmitter.h"
 
+#include "common/hex.h"
 #include "programmer/own_format.h"
 #include "programmer/transmitter_identification.h"
-
-#include "common/hex.h"
 
 #include <algorithm>
 
@@ -48,18 +47,20 @@ std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& b
     const std::int32_t candidates[] = {receiverNumber};
     if (const auto remote = programmer::OdczytPilotaAutomatycznego(buffers, code, candidates)) {
         const bool withPosition = remote->kind == TransmitterKind::RemoteWithPosition;
-        heard = HeardTransmitter{
-            withPosition ? HeardKind::RemoteWithPosition : HeardKind::RemoteFirstFree,
-            remote->serialNumber, remote->counter, 0, remote->position};
+        heard = HeardTransmitter{withPosition ? HeardKind::RemoteWithPosition
+                                              : HeardKind::RemoteFirstFree,
+                                 remote->serialNumber, remote->counter, 0, remote->position};
     }
     return heard;
 }
 
-ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers, const programmer::ReceivedCodeBytes& code,
-                            std::int32_t receiverNumber, const programmer::DatabaseCandidates& database) {
+ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers,
+                            const programmer::ReceivedCodeBytes& code, std::int32_t receiverNumber,
+                            const programmer::DatabaseCandidates& database) {
     std::vector<std::int32_t> numbers{receiverNumber};
     numbers.insert(numbers.end(), database.numbers.begin(), database.numbers.end());
-    const auto inDatabase = std::find(database.numbers.begin(), database.numbers.end(), receiverNumber);
+    const auto inDatabase =
+        std::find(database.numbers.begin(), database.numbers.end(), receiverNumber);
     const programmer::CandidateLog log = [&](std::size_t index) {
         if (index > 0)
             return database.log(index - 1);

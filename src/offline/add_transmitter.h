@@ -51,8 +51,9 @@ struct ReceiverCheck {
     bool certain = true;
     std::vector<std::size_t> otherFits;
 };
-ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers, const programmer::ReceivedCodeBytes& code,
-                            std::int32_t receiverNumber, const programmer::DatabaseCandidates& database);
+ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers,
+                            const programmer::ReceivedCodeBytes& code, std::int32_t receiverNumber,
+                            const programmer::DatabaseCandidates& database);
 
 struct PositionProposal {
     enum class Kind { Free, Listed, Full } kind = Kind::Free;
@@ -68,11 +69,11 @@ PositionProposal znajdz_numer(const std::vector<Trecord_offline>& table, std::ui
 std::int32_t maskFor(const HeardTransmitter& heard, int relay);
 
 enum class AddOutcome {
-    NoPosition,      // position empty or zero: nothing changed
-    SeveralButtons,  // a local code of several buttons names no mask bit: nothing changed
-    AlreadyListed,   // a remote transmitter with this serial is listed: nothing changed
-    Merged,          // local transmitter already listed: counter, name, relay bit OR-ed in
-    Replaced,        // the position held another transmitter: it was replaced
+    NoPosition,     // position empty or zero: nothing changed
+    SeveralButtons, // a local code of several buttons names no mask bit: nothing changed
+    AlreadyListed,  // a remote transmitter with this serial is listed: nothing changed
+    Merged,         // local transmitter already listed: counter, name, relay bit OR-ed in
+    Replaced,       // the position held another transmitter: it was replaced
     Appended,
 };
 

@@ -29,14 +29,14 @@ struct Trecord_zestawienie {
     std::int32_t serial = 0;       // to be in the receiver; for a deleted entry the one removed
     std::int32_t serial_stary = 0; // replaced entries: the receiver's serial
     std::int32_t lp = 0;
-    std::int32_t licznik = 0;      // new and replaced entries
-    std::int32_t maska = 0;        // new, replaced and modified entries
+    std::int32_t licznik = 0; // new and replaced entries
+    std::int32_t maska = 0;   // new, replaced and modified entries
     std::string nazwa;
-    std::string nazwa_stara;       // modified entries: the receiver's name
+    std::string nazwa_stara; // modified entries: the receiver's name
     bool zabl = false;
     bool zabl_stary = false;
     bool zdal = false;
-    std::uint8_t tmp = kUnchanged; // category
+    std::uint8_t tmp = kUnchanged;  // category
     std::uint8_t tmp2 = kUnchanged; // category kept while the user leaves the entry unchanged
 };
 

@@ -55,7 +55,9 @@ std::vector<TransmitterListModel::Column> offlineColumns() {
     };
 }
 
-std::string text(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
 
 } // namespace
 
@@ -73,7 +75,8 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     ui::makeTableOneTabStop(ListView3);
     ListView3->verticalHeader()->hide();
     ListView3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView3->verticalHeader()->setDefaultSectionSize(receiver::TransmitterListDelegate::kRowHeight);
+    ListView3->verticalHeader()->setDefaultSectionSize(
+        receiver::TransmitterListDelegate::kRowHeight);
     ListView3->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < m_model->columnCount(); ++c)
         ListView3->setColumnWidth(c, m_model->defaultWidth(c));
@@ -113,7 +116,8 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     // A window of its own: its controls carry the same design names as some of
     // the management window's.
     m_summaryDialog = std::make_unique<SummaryDialog>(connection);
-    connect(m_summaryDialog.get(), &SummaryDialog::transferFinished, this, &OfflineEditorTab::transferFinished);
+    connect(m_summaryDialog.get(), &SummaryDialog::transferFinished, this,
+            &OfflineEditorTab::transferFinished);
 
     connect(Button15, &QPushButton::clicked, this, &OfflineEditorTab::Button15Click);
     connect(Button12, &QPushButton::clicked, this, &OfflineEditorTab::Button12Click);
@@ -152,15 +156,17 @@ void OfflineEditorTab::refreshRows() {
     for (std::size_t i = 0; i < baza_pilotow_offline.size(); ++i) {
         const Trecord_offline& r = baza_pilotow_offline[i];
         // Names as the receiver will store them, whatever a file or the programmer gave.
-        rows.push_back({r.lp, r.serial, QString::number(r.licznik),
-                        QString::fromStdString(receiver::textAsSent(r.nazwa, receiver::kNameLength)),
-                        r.zabl, r.zdal});
+        rows.push_back(
+            {r.lp, r.serial, QString::number(r.licznik),
+             QString::fromStdString(receiver::textAsSent(r.nazwa, receiver::kNameLength)), r.zabl,
+             r.zdal});
         m_rowRecords[i] = i;
     }
     // The list shows the table by position; records at one position keep table order.
-    std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(), [this](std::size_t a, std::size_t b) {
-        return baza_pilotow_offline[a].lp < baza_pilotow_offline[b].lp;
-    });
+    std::stable_sort(m_rowRecords.begin(), m_rowRecords.end(),
+                     [this](std::size_t a, std::size_t b) {
+                         return baza_pilotow_offline[a].lp < baza_pilotow_offline[b].lp;
+                     });
     // The keyboard keeps its place in the list across the rebuild.
     const QModelIndex current = ListView3->currentIndex();
     m_model->setRows(std::move(rows));
@@ -215,9 +221,9 @@ void OfflineEditorTab::ListView3DblClick(const QModelIndex& index) {
     hideNameEditor();
     if (kind != ColumnKind::Delete)
         return;
-    if (!ui::askDestructive(this, BoxFamily::Bt,
-                            btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?",
-                                   "Delete transmitter?")))
+    if (!ui::askDestructive(
+            this, BoxFamily::Bt,
+            btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?")))
         return;
     baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
                                static_cast<std::ptrdiff_t>(recordOfRow(index.row())));
@@ -226,7 +232,8 @@ void OfflineEditorTab::ListView3DblClick(const QModelIndex& index) {
 
 void OfflineEditorTab::openNameEditor(int row) {
     hideNameEditor();
-    const QRect cell = ListView3->visualRect(m_model->index(row, m_model->columnOf(ColumnKind::Name)));
+    const QRect cell =
+        ListView3->visualRect(m_model->index(row, m_model->columnOf(ColumnKind::Name)));
     m_editedRow = row;
     ListViewEditor_offline->setText(m_model->rowAt(row).name);
     ListViewEditor_offline->setGeometry(cell);
@@ -301,10 +308,10 @@ void OfflineEditorTab::Button9Click() {
 }
 
 void OfflineEditorTab::Button10Click() {
-    if (!ui::askDestructive(this, BoxFamily::Bt,
-                            btText(m_anglik,
-                                   "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
-                                   "Current configuration will be deleted. Continue?")))
+    if (!ui::askDestructive(
+            this, BoxFamily::Bt,
+            btText(m_anglik, "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
+                   "Current configuration will be deleted. Continue?")))
         return;
     setTable({});
     m_panel->clear();
@@ -324,10 +331,11 @@ SettingsForm OfflineEditorTab::onlineSettings() const {
 }
 
 void OfflineEditorTab::Button15Click() {
-    if (!ui::askDestructive(this, BoxFamily::Bt,
-                            btText(m_anglik,
-                                   "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
-                                   "Current configuration will be deleted. Continue?")))
+    if (!ui::askDestructive(
+            this, BoxFamily::Bt,
+            btText(m_anglik,
+                   "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
+                   "Current configuration will be deleted. Continue?")))
         return;
     m_panel->showSettings(onlineSettings());
     m_panel->setNumberEditable(false);
@@ -343,23 +351,28 @@ std::string OfflineEditorTab::contentText() const {
     return offlineFileText(config, SaveKind::Offline);
 }
 
-void OfflineEditorTab::markSaved() { m_savedText = contentText(); }
+void OfflineEditorTab::markSaved() {
+    m_savedText = contentText();
+}
 
-bool OfflineEditorTab::hasUnsavedEdits() const { return contentText() != m_savedText; }
+bool OfflineEditorTab::hasUnsavedEdits() const {
+    return contentText() != m_savedText;
+}
 
 void OfflineEditorTab::Button12Click() {
     hideNameEditor();
     if (hasUnsavedEdits() &&
-        !ui::askDestructive(this, BoxFamily::Bt,
-                            btText(m_anglik,
-                                   "Uwaga! Niezapisane zmiany konfiguracji offline zostaną utracone! "
-                                   "Kontynuować?",
-                                   "Unsaved changes of the offline configuration will be lost. "
-                                   "Continue?")))
+        !ui::askDestructive(
+            this, BoxFamily::Bt,
+            btText(m_anglik,
+                   "Uwaga! Niezapisane zmiany konfiguracji offline zostaną utracone! "
+                   "Kontynuować?",
+                   "Unsaved changes of the offline configuration will be lost. "
+                   "Continue?")))
         return;
-    const QString file = ui::chooseOpenFile(this, btText(m_anglik, "Wczytaj z dysku", "Open"),
-                                            lastOfflineFolder(),
-                                            QStringLiteral("torvalink (*.tvl)"));
+    const QString file =
+        ui::chooseOpenFile(this, btText(m_anglik, "Wczytaj z dysku", "Open"), lastOfflineFolder(),
+                           QStringLiteral("torvalink (*.tvl)"));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     // The whole file is read first: a broken one changes nothing here.
@@ -399,17 +412,19 @@ void OfflineEditorTab::compare(bool transfer) {
 bool OfflineEditorTab::prepareSummary(bool transfer) {
     hideNameEditor();
     if (!m_connection.isOpen()) {
-        ui::showWarning(this, BoxFamily::Bt,
-                        transfer ? btText(m_anglik, "Brak połączenia z obiektem!", "Not connected to receiver")
-                                 : btText(m_anglik, "Brak połączenia z obiektem!", "Not connected!"));
+        ui::showWarning(
+            this, BoxFamily::Bt,
+            transfer ? btText(m_anglik, "Brak połączenia z obiektem!", "Not connected to receiver")
+                     : btText(m_anglik, "Brak połączenia z obiektem!", "Not connected!"));
         return false;
     }
     if (!m_connection.onlineDataPresent()) {
         ui::showWarning(this, BoxFamily::Bt,
-                        transfer ? btText(m_anglik, "Błąd połączenia z obiektem, połącz sie ponownie.",
-                                          "Connection problem, please reconnect.")
-                                 : btText(m_anglik, "Błąd połączenia z obiektem, poołcz sie ponownie.",
-                                          "Connection problem, please reconnect"));
+                        transfer
+                            ? btText(m_anglik, "Błąd połączenia z obiektem, połącz sie ponownie.",
+                                     "Connection problem, please reconnect.")
+                            : btText(m_anglik, "Błąd połączenia z obiektem, poołcz sie ponownie.",
+                                     "Connection problem, please reconnect"));
         return false;
     }
     if (transfer && !numberFieldsComplete(m_panel->numberFields())) {

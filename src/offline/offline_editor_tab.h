@@ -7,7 +7,6 @@
 #include "offline/comparison.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,7 +115,8 @@ private:
     receiver::TransmitterListModel* m_model;
     OfflineSettingsPanel* m_panel;
     std::unique_ptr<SummaryDialog> m_summaryDialog;
-    std::unique_ptr<receiver::ReceiverNumberPrompt> TForm6; // a window of its own, like SummaryDialog
+    std::unique_ptr<receiver::ReceiverNumberPrompt>
+        TForm6; // a window of its own, like SummaryDialog
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
     int m_editedRow = -1;

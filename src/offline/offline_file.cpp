@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <tuple>
 #include <pugixml.hpp>
+#include <tuple>
 
 namespace torvalink::offline {
 
@@ -111,9 +111,10 @@ private:
         value = allText(element);
         if (receiver::utf8ToUtf16(value).size() <= length)
             return {};
-        return fail(node, element,
-                    std::string("<") + child + "> is too long for the receiver, characters at most: " +
-                        std::to_string(length));
+        return fail(
+            node, element,
+            std::string("<") + child +
+                "> is too long for the receiver, characters at most: " + std::to_string(length));
     }
 
     Status readTransmitter(const pugi::xml_node& node, OfflineConfiguration& config) const {
@@ -173,7 +174,8 @@ private:
     }
 
     // The line of `at` (a child, or the element itself when the child is missing).
-    Error fail(const pugi::xml_node& node, const pugi::xml_node& at, const std::string& what) const {
+    Error fail(const pugi::xml_node& node, const pugi::xml_node& at,
+               const std::string& what) const {
         const pugi::xml_node line = at ? at : node;
         return makeError(m_source + ":" + std::to_string(lineOf(m_xml, line.offset_debug())) +
                          ": <" + node.name() + ">: " + what);
@@ -191,7 +193,9 @@ void appendNumber(pugi::xml_node& parent, const char* name, std::int32_t value) 
     appendText(parent, name, std::to_string(value));
 }
 
-const char* trueFalse(bool value) { return value ? "True" : "False"; }
+const char* trueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 } // namespace
 

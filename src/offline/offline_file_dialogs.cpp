@@ -51,9 +51,9 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
         ui::showError(parent, ui::BoxFamily::Bt, ui::coreMessage(saved.error(), anglik));
         return false;
     }
-    ui::showInformation(parent, ui::BoxFamily::Bt,
-                        btText(anglik, "Zapisano plik:\n%1", "Saved:\n%1")
-                            .arg(QDir::toNativeSeparators(file)));
+    ui::showInformation(
+        parent, ui::BoxFamily::Bt,
+        btText(anglik, "Zapisano plik:\n%1", "Saved:\n%1").arg(QDir::toNativeSeparators(file)));
     return true;
 }
 

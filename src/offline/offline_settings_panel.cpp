@@ -5,8 +5,8 @@
 #include "receiver/bt_text.h"
 #include "receiver/receiver_protocol.h"
 #include "receiver/stored_text_edit.h"
-#include "ui/named_widget.h"
 #include "ui/keep_room.h"
+#include "ui/named_widget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +32,9 @@ QLineEdit* digitField(QWidget* parent, const char* name, int length) {
     return edit;
 }
 
-std::string text(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
 
 // What a receiver's service code can be, so a saved file loads back.
 class ServiceCodeValidator : public QValidator {

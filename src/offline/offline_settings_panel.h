@@ -6,7 +6,6 @@
 #include "offline/comparison.h"
 
 #include <QGroupBox>
-
 #include <array>
 
 class QComboBox;

@@ -17,9 +17,12 @@ constexpr std::chrono::milliseconds kSettingsTimeout{3000};
 
 StepOutcome outcomeOf(HandshakeOutcome outcome) {
     switch (outcome) {
-    case HandshakeOutcome::Confirmed: return StepOutcome::Confirmed;
-    case HandshakeOutcome::LinkLost: return StepOutcome::LinkLost;
-    default: return StepOutcome::NotConfirmed;
+    case HandshakeOutcome::Confirmed:
+        return StepOutcome::Confirmed;
+    case HandshakeOutcome::LinkLost:
+        return StepOutcome::LinkLost;
+    default:
+        return StepOutcome::NotConfirmed;
     }
 }
 
@@ -64,12 +67,14 @@ void OfflineTransfer::runStep() {
         stepDone(left ? StepOutcome::Sent : open ? StepOutcome::NotSent : StepOutcome::LinkLost);
         return;
     }
-    receiver::Frame frame = std::visit([](const auto& c) { return receiver::encode(c); }, step.command);
+    receiver::Frame frame =
+        std::visit([](const auto& c) { return receiver::encode(c); }, step.command);
     const auto* deletion = std::get_if<receiver::DeleteTransmitter>(&step.command);
     const bool settings = std::holds_alternative<receiver::TransferSettings>(step.command);
     m_write = new WriteTransaction(
         m_connection, std::move(frame),
-        deletion ? WriteTransaction::Answer::TransmitterDeleted : WriteTransaction::Answer::WriteDone,
+        deletion ? WriteTransaction::Answer::TransmitterDeleted
+                 : WriteTransaction::Answer::WriteDone,
         settings ? kSettingsTimeout : kTransmitterTimeout, kAttempts,
         // Polling goes on while a command is out, so its answer is read as soon
         // as it arrives and the next command follows without an idle pause.

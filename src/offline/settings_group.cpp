@@ -1,10 +1,9 @@
 #include "offline/settings_group.h"
 
 #include "offline/transfer_plan.h"
-
 #include "receiver/bt_text.h"
-#include "ui/named_widget.h"
 #include "ui/keep_room.h"
+#include "ui/named_widget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -73,8 +72,8 @@ SettingsGroup::SettingsGroup(const char* polishTitle, const char* englishTitle,
     grid->addLayout(numberRow, 1, 1, 1, 3);
     for (std::size_t i = 0; i < 2; ++i) {
         mode[i] = named<QComboBox>(this, names[4 + i]);
-        mode[i]->addItems({QStringLiteral("Bistabilny"), QStringLiteral("Monostabilny"),
-                           QStringLiteral("TDJN")});
+        mode[i]->addItems(
+            {QStringLiteral("Bistabilny"), QStringLiteral("Monostabilny"), QStringLiteral("TDJN")});
         time[i] = named<QSpinBox>(this, names[6 + i]);
         time[i]->setRange(kRelayTimeMin, kRelayTimeMax);
         seconds[i] = new QLabel(QStringLiteral("s"), this);

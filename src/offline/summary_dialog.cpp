@@ -17,13 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace torvalink::offline {
@@ -72,11 +71,10 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
     CheckBox1 = named<QCheckBox>(TabSheet5, "CheckBox1");
     settingsLayout->addWidget(CheckBox1);
     auto* groups = new QHBoxLayout;
-    currentGroup = new SettingsGroup(
-        "Aktualne ustawienia", "Current settings",
-        {"Edit1", "Edit2", "Edit3", "Edit4", "ComboBox1", "ComboBox2", "SpinEdit1", "SpinEdit2",
-         "SpinEdit3", "SpinEdit4", "Edit11"},
-        TabSheet5);
+    currentGroup = new SettingsGroup("Aktualne ustawienia", "Current settings",
+                                     {"Edit1", "Edit2", "Edit3", "Edit4", "ComboBox1", "ComboBox2",
+                                      "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "Edit11"},
+                                     TabSheet5);
     newGroup = new SettingsGroup("Nowe ustawienia", "New settings",
                                  {"Edit5", "Edit6", "Edit7", "Edit8", "ComboBox3", "ComboBox4",
                                   "SpinEdit5", "SpinEdit6", "SpinEdit7", "SpinEdit8", "Edit9"},
@@ -163,8 +161,8 @@ void SummaryDialog::setTransferMode(bool transfer) {
     }
 }
 
-void SummaryDialog::setSummary(Comparison* summary, const SettingsForm& current, const SettingsForm& next,
-                        bool serviceCodeRead) {
+void SummaryDialog::setSummary(Comparison* summary, const SettingsForm& current,
+                               const SettingsForm& next, bool serviceCodeRead) {
     m_summary = summary;
     m_serviceCodeRead = serviceCodeRead;
     m_current = current;
@@ -211,14 +209,18 @@ void SummaryDialog::FormShow() {
         first = 0;
     PageControl1->setCurrentIndex(first);
     // Wide enough for the whole counted captions where the screen allows it.
-    const int wanted = PageControl1->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
-    const int room = screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width())
-                              : wanted;
+    const int wanted =
+        PageControl1->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
+    const int room =
+        screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width())
+                 : wanted;
     if (std::min(wanted, room) > width())
         resize(std::min(wanted, room), height());
 }
 
-bool SummaryDialog::transferRunning() const { return m_run && m_run->running(); }
+bool SummaryDialog::transferRunning() const {
+    return m_run && m_run->running();
+}
 
 void SummaryDialog::reject() {
     if (transferRunning())
@@ -237,22 +239,22 @@ void SummaryDialog::Button5Click() {
     // The two warnings are Polish in both editions; Enter answers No to each.
     if (transferRunning() ||
         !ui::askDestructive(this, ui::BoxFamily::Bt,
-                      QString::fromUtf8("Uwaga! Aktualna konfiguracja obiektu zostanie\n\r"
-                                        "zastąpiona konfiguracją widoczną na zakładce "
-                                        "'Edytor Offline'!"),
-                      ui::BoxIcon::Warning) ||
-        !ui::askDestructive(this, ui::BoxFamily::Bt,
-                      QString::fromUtf8("Uwaga! Proces programowania nie może zostać cofnięty.\n\r"
-                                        "Ponadto usunięte piloty zdalne zostaną trwale "
-                                        "zablokowane dla tego obiektu!"),
-                      ui::BoxIcon::Warning))
+                            QString::fromUtf8("Uwaga! Aktualna konfiguracja obiektu zostanie\n\r"
+                                              "zastąpiona konfiguracją widoczną na zakładce "
+                                              "'Edytor Offline'!"),
+                            ui::BoxIcon::Warning) ||
+        !ui::askDestructive(
+            this, ui::BoxFamily::Bt,
+            QString::fromUtf8("Uwaga! Proces programowania nie może zostać cofnięty.\n\r"
+                              "Ponadto usunięte piloty zdalne zostaną trwale "
+                              "zablokowane dla tego obiektu!"),
+            ui::BoxIcon::Warning))
         return;
     std::optional<SettingsToSend> settings;
     if (!CheckBox1->isChecked())
-        settings = SettingsToSend{transferSettings(m_next),
-                                  m_serviceCodeRead
-                                      ? std::optional(fieldNumber(m_current.serviceCode))
-                                      : std::nullopt};
+        settings = SettingsToSend{
+            transferSettings(m_next),
+            m_serviceCodeRead ? std::optional(fieldNumber(m_current.serviceCode)) : std::nullopt};
     const Comparison empty;
     TransferPlan plan = planTransfer(m_summary ? m_summary->entries : empty.entries, settings);
 
@@ -274,9 +276,10 @@ void SummaryDialog::transferDone(bool complete) {
     m_results = transferResults(m_summary ? m_summary->entries : empty.entries, m_run->plan(),
                                 m_run->outcomes());
     const auto& outcomes = m_run->outcomes();
-    const bool linkLost = std::find(outcomes.begin(), outcomes.end(), StepOutcome::LinkLost) != outcomes.end();
-    const bool failed =
-        linkLost || std::find(outcomes.begin(), outcomes.end(), StepOutcome::NotConfirmed) != outcomes.end();
+    const bool linkLost =
+        std::find(outcomes.begin(), outcomes.end(), StepOutcome::LinkLost) != outcomes.end();
+    const bool failed = linkLost || std::find(outcomes.begin(), outcomes.end(),
+                                              StepOutcome::NotConfirmed) != outcomes.end();
     const bool stopped = !complete && !failed && m_run->stopRequested();
     m_run->deleteLater();
     // Let the receiver take the last command in before the link is dropped.
@@ -296,15 +299,16 @@ void SummaryDialog::transferDone(bool complete) {
             heading = btText(m_anglik, "Programowanie zatrzymane na życzenie.",
                              "The transfer was stopped on request.");
         else
-            heading = btText(m_anglik,
-                             linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
-                                      : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
-                             linkLost ? "The link to the receiver was lost. The transfer stopped."
-                                      : "The receiver did not confirm a command. The transfer stopped.");
-        heading += QLatin1Char('\n') +
-                   btText(m_anglik,
-                          "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
-                          "The offline configuration is unchanged and can be sent again.");
+            heading =
+                btText(m_anglik,
+                       linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
+                                : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
+                       linkLost ? "The link to the receiver was lost. The transfer stopped."
+                                : "The receiver did not confirm a command. The transfer stopped.");
+        heading +=
+            QLatin1Char('\n') +
+            btText(m_anglik, "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
+                   "The offline configuration is unchanged and can be sent again.");
         ui::showWarning(nullptr, ui::BoxFamily::Bt, heading);
     }
     TransferResultDialog results(heading, m_results, m_anglik, stopped, parentWidget());

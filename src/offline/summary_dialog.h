@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QPointer>
-
 #include <array>
 
 class QCheckBox;
@@ -54,14 +53,14 @@ public:
 
     QTabWidget* PageControl1;
     QWidget* TabSheet5;
-    std::array<QWidget*, 4> tabs;         // TabSheet1..TabSheet4
-    std::array<QTableView*, 4> lists;     // ListView1..ListView4
-    QCheckBox* CheckBox1;                 // "Pomiń zmianę ustawień"
+    std::array<QWidget*, 4> tabs;     // TabSheet1..TabSheet4
+    std::array<QTableView*, 4> lists; // ListView1..ListView4
+    QCheckBox* CheckBox1;             // "Pomiń zmianę ustawień"
     SettingsGroup* currentGroup;
     SettingsGroup* newGroup;
-    QPushButton* Button5;                 // "Kontynuuj"
-    QPushButton* Button6;                 // "Anuluj"
-    QPushButton* btnZatrzymaj;            // stops a transfer after its current command
+    QPushButton* Button5;      // "Kontynuuj"
+    QPushButton* Button6;      // "Anuluj"
+    QPushButton* btnZatrzymaj; // stops a transfer after its current command
     QProgressBar* ProgressBar1;
 
 signals:

@@ -15,19 +15,30 @@ std::vector<SummaryListModel::Column> SummaryListModel::columnsFor(Category cate
     const Column blocked{C::Blocked, "Blokowany", "Blocked", 70};
     switch (category) {
     case kNew:
-        return {position, {C::Serial, "Nr seryjny", "Serial No.", 75},
-                {C::Name, "Opis", "Info", 200}, blocked, leave};
+        return {position,
+                {C::Serial, "Nr seryjny", "Serial No.", 75},
+                {C::Name, "Opis", "Info", 200},
+                blocked,
+                leave};
     case kReplaced:
-        return {position, {C::OldName, "Stary opis", "Old info", 100},
+        return {position,
+                {C::OldName, "Stary opis", "Old info", 100},
                 {C::Name, "Nowy opis", "New info", 200},
-                {C::Serial, "Nowy nr seryjny", "New Serial No.", 75}, blocked, leave};
+                {C::Serial, "Nowy nr seryjny", "New Serial No.", 75},
+                blocked,
+                leave};
     case kModified:
-        return {position, {C::OldName, "Stary opis", "Old info", 100},
-                {C::Name, "Nowy opis", "New info", 200}, {C::Serial, "Nr seryjny", "Serial No.", 75},
-                blocked, leave};
+        return {position,
+                {C::OldName, "Stary opis", "Old info", 100},
+                {C::Name, "Nowy opis", "New info", 200},
+                {C::Serial, "Nr seryjny", "Serial No.", 75},
+                blocked,
+                leave};
     default:
-        return {position, {C::Serial, "Nr seryjny", "Serial No.", 75},
-                {C::Name, "Opis", "Info", 200}, leave};
+        return {position,
+                {C::Serial, "Nr seryjny", "Serial No.", 75},
+                {C::Name, "Opis", "Info", 200},
+                leave};
     }
 }
 
@@ -88,22 +99,35 @@ QVariant SummaryListModel::data(const QModelIndex& index, int role) const {
     const Trecord_zestawienie& e = m_summary->entries[entryOf(index.row())];
     if (role == TransmitterListModel::ColumnKindRole) {
         switch (content) {
-        case SummaryColumn::Position: return static_cast<int>(ColumnKind::Position);
-        case SummaryColumn::Serial: return static_cast<int>(ColumnKind::Serial);
-        case SummaryColumn::Blocked: return static_cast<int>(ColumnKind::Blocked);
-        case SummaryColumn::Leave: return kLeaveKind;
-        default: return static_cast<int>(ColumnKind::Name);
+        case SummaryColumn::Position:
+            return static_cast<int>(ColumnKind::Position);
+        case SummaryColumn::Serial:
+            return static_cast<int>(ColumnKind::Serial);
+        case SummaryColumn::Blocked:
+            return static_cast<int>(ColumnKind::Blocked);
+        case SummaryColumn::Leave:
+            return kLeaveKind;
+        default:
+            return static_cast<int>(ColumnKind::Name);
         }
     }
-    const auto trueFalse = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    const auto trueFalse = [](bool b) {
+        return b ? QStringLiteral("True") : QStringLiteral("False");
+    };
     if (role == Qt::DisplayRole) {
         switch (content) {
-        case SummaryColumn::Position: return QString::number(e.lp);
-        case SummaryColumn::Serial: return QString::number(e.serial);
-        case SummaryColumn::Name: return QString::fromStdString(e.nazwa);
-        case SummaryColumn::OldName: return QString::fromStdString(e.nazwa_stara);
-        case SummaryColumn::Blocked: return trueFalse(e.zabl);
-        case SummaryColumn::Leave: return trueFalse(isLeftUnchanged(markedEntry(index.row())));
+        case SummaryColumn::Position:
+            return QString::number(e.lp);
+        case SummaryColumn::Serial:
+            return QString::number(e.serial);
+        case SummaryColumn::Name:
+            return QString::fromStdString(e.nazwa);
+        case SummaryColumn::OldName:
+            return QString::fromStdString(e.nazwa_stara);
+        case SummaryColumn::Blocked:
+            return trueFalse(e.zabl);
+        case SummaryColumn::Leave:
+            return trueFalse(isLeftUnchanged(markedEntry(index.row())));
         }
     }
     if (role == Qt::CheckStateRole) {

@@ -9,7 +9,6 @@
 #include "receiver/transmitter_list_model.h"
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 namespace torvalink::offline {

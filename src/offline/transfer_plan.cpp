@@ -61,11 +61,12 @@ TransferPlan planTransfer(std::span<const Trecord_zestawienie> summary,
         const std::size_t written = first.at(e.lp);
         if ((e.tmp == kNew || e.tmp == kReplaced || e.tmp == kModified) &&
             !isLeftUnchanged(summary[written]))
-            plan.steps.push_back({writeCommand(summary[written]), written, n + static_cast<int>(i) + 1});
+            plan.steps.push_back(
+                {writeCommand(summary[written]), written, n + static_cast<int>(i) + 1});
     }
     if (settings) {
-        plan.steps.push_back({receiver::TransferSettings{settings->settings}, std::nullopt,
-                              plan.progressMaximum});
+        plan.steps.push_back(
+            {receiver::TransferSettings{settings->settings}, std::nullopt, plan.progressMaximum});
         if (settings->serviceCode)
             plan.steps.push_back({receiver::WriteServiceCode{*settings->serviceCode}, std::nullopt,
                                   plan.progressMaximum});

@@ -46,7 +46,8 @@ std::vector<TransferResultRow> transferResults(std::span<const Trecord_zestawien
         if (step.entry && *step.entry < summary.size()) {
             const Trecord_zestawienie& e = summary[*step.entry];
             row.position = e.lp;
-            if (e.tmp == kReplaced && std::holds_alternative<receiver::DeleteTransmitter>(step.command)) {
+            if (e.tmp == kReplaced &&
+                std::holds_alternative<receiver::DeleteTransmitter>(step.command)) {
                 // The deletion removes the receiver's transmitter; its name is not in the summary.
                 row.serial = e.serial_stary;
             } else {

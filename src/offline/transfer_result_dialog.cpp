@@ -34,7 +34,8 @@ QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInst
     const bool settings = command == "settings";
     const bool settingsLine = settings || command == "service-code";
     QString status;
-    if (settingsLine && row.kind != ResultKind::SettingsWritten && row.kind != ResultKind::ServiceCodeSent) {
+    if (settingsLine && row.kind != ResultKind::SettingsWritten &&
+        row.kind != ResultKind::ServiceCodeSent) {
         // These lines have no position or name: say what they are about.
         status = settings ? btText(anglik, "Ustawienia: ", "Settings: ")
                           : btText(anglik, "Kod serwisowy: ", "Service code: ");
@@ -89,16 +90,15 @@ QString TransferResultDialog::text() const {
 }
 
 void TransferResultDialog::save() {
-    const QString path =
-        ui::chooseSaveFile(this, btText(m_anglik, "Zapisz wynik", "Save the result"),
-                           QDir::home().filePath(QStringLiteral("transfer.txt")),
-                           QStringLiteral("Text (*.txt)"));
+    const QString path = ui::chooseSaveFile(
+        this, btText(m_anglik, "Zapisz wynik", "Save the result"),
+        QDir::home().filePath(QStringLiteral("transfer.txt")), QStringLiteral("Text (*.txt)"));
     if (path.isEmpty())
         return;
     const QByteArray bytes = text().toUtf8();
-    const Status written = writeFileAtomically(std::filesystem::path(path.toStdU16String()),
-                                               std::string_view(bytes.constData(),
-                                                                static_cast<std::size_t>(bytes.size())));
+    const Status written = writeFileAtomically(
+        std::filesystem::path(path.toStdU16String()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!written)
         ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
 }

@@ -115,20 +115,25 @@ AddTransmitterDialog::AddTransmitterDialog(app::MainWindow& main) : QDialog(&mai
     ui::keepMnemonics(this);
 }
 
-AddTransmitterDialog::~AddTransmitterDialog() { CurrentDevice->release(); }
+AddTransmitterDialog::~AddTransmitterDialog() {
+    CurrentDevice->release();
+}
 
-bool AddTransmitterDialog::JestProgramator() const { return CurrentDevice->present(); }
+bool AddTransmitterDialog::JestProgramator() const {
+    return CurrentDevice->present();
+}
 
 QString AddTransmitterDialog::say(const char* polish, const char* english) const {
     return QString::fromUtf8(m_main.jezyk == 1 ? english : polish);
 }
 
-bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table, const QString& numer) {
+bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
+                                const QString& numer) {
     return open(table, [&numer]() -> std::optional<QString> { return numer; });
 }
 
 bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
-                  const std::function<std::optional<QString>()>& numer) {
+                                const std::function<std::optional<QString>()>& numer) {
     // The dialog holds its own opening of the programmer only while it is open.
     CurrentDevice->start();
     if (!JestProgramator()) {
@@ -216,7 +221,8 @@ void AddTransmitterDialog::warnSeveralButtons() {
                         "Naciśnij jeden przycisk: ten, który ma sterować kanałem.",
                         "Several buttons of the transmitter were held at once (keycode %1).\n"
                         "Press one button: the one that is to drive the relay.")
-                        .arg(QString::fromStdString(Klawisze(m_heard ? static_cast<std::uint8_t>(m_heard->buttons << 4) : 0))));
+                        .arg(QString::fromStdString(Klawisze(
+                            m_heard ? static_cast<std::uint8_t>(m_heard->buttons << 4) : 0))));
 }
 
 void AddTransmitterDialog::ReceiveUsb(const ReceivedCodeBytes& code) {
@@ -259,7 +265,8 @@ void AddTransmitterDialog::showHeard(const offline::HeardTransmitter& heard) {
     }
     Label10->setText(QString::number(heard.serial));
     Label11->setText(heard.remote() ? say("nie dotyczy", "not concern")
-                                    : QString::fromStdString(Klawisze(static_cast<std::uint8_t>(heard.buttons << 4))));
+                                    : QString::fromStdString(
+                                          Klawisze(static_cast<std::uint8_t>(heard.buttons << 4))));
     Label12->setText(QString::number(heard.counter));
     const bool carriesPosition = heard.kind == HeardKind::RemoteWithPosition;
     Edit1->setEnabled(!carriesPosition);
@@ -286,12 +293,13 @@ void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
         line = say("Nie wiadomo, czy pilot należy do tego odbiornika.",
                    "It is not certain that the transmitter belongs to this receiver.");
     if (!listed.isEmpty()) {
-        const QString also =
-            listed.size() == 1
-                ? say("Kod pasuje też do 1 innego odbiornika: %1", "The code also fits 1 other receiver: %1")
-                      .arg(listed.front())
-                : say("Kod pasuje też do %1 innych odbiorników: %2", "The code also fits %1 other receivers: %2")
-                      .arg(QString::number(listed.size()), listed.join(QStringLiteral(", ")));
+        const QString also = listed.size() == 1 ? say("Kod pasuje też do 1 innego odbiornika: %1",
+                                                      "The code also fits 1 other receiver: %1")
+                                                      .arg(listed.front())
+                                                : say("Kod pasuje też do %1 innych odbiorników: %2",
+                                                      "The code also fits %1 other receivers: %2")
+                                                      .arg(QString::number(listed.size()),
+                                                           listed.join(QStringLiteral(", ")));
         line = line.isEmpty() ? also : line + QLatin1Char(' ') + also;
     }
     LabelInneOdbiorniki->setText(line);

@@ -35,11 +35,11 @@ ConfigParameters configParameters(const ConfigurationSettings& s, int step) {
         return {byteOf(pin, 0), byteOf(pin, 1), byteOf(pin, 2), 1, s.entry1, s.entry2};
     }
     case 2:
-        return {byteOf(s.receiver, 0), byteOf(s.receiver, 1), 0, 2, byteOf(s.receiver, 2),
-                byteOf(s.receiver, 3)};
+        return {byteOf(s.receiver, 0), byteOf(s.receiver, 1), 0, 2,
+                byteOf(s.receiver, 2), byteOf(s.receiver, 3)};
     default:
-        return {byteOf(s.mode1, 0), byteOf(s.mode1, 1), 0, 3, byteOf(s.mode2, 0),
-                byteOf(s.mode2, 1)};
+        return {byteOf(s.mode1, 0), byteOf(s.mode1, 1), 0, 3,
+                byteOf(s.mode2, 0), byteOf(s.mode2, 1)};
     }
 }
 
@@ -70,8 +70,12 @@ std::optional<std::uint32_t> parseReceiverNumber(std::string_view text) {
 std::uint32_t DecodedConfigFrame::pin() const {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
 }
-std::uint8_t DecodedConfigFrame::entry1() const { return p[4]; }
-std::uint8_t DecodedConfigFrame::entry2() const { return p[5]; }
+std::uint8_t DecodedConfigFrame::entry1() const {
+    return p[4];
+}
+std::uint8_t DecodedConfigFrame::entry2() const {
+    return p[5];
+}
 std::uint32_t DecodedConfigFrame::receiver() const {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[4]} << 16 |
            std::uint32_t{p[5]} << 24;

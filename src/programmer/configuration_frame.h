@@ -17,7 +17,7 @@
 namespace torvalink::programmer {
 
 using ConfigFrame = std::array<std::uint8_t, kConfigFrameSize>; // F0..F8
-using ConfigParameters = std::array<std::uint8_t, 6>;          // P0..P5
+using ConfigParameters = std::array<std::uint8_t, 6>;           // P0..P5
 
 // The two receiver models of the configuration dialog; each has its own key.
 enum class ConfigPage { First = 0, Second = 1 };
@@ -25,12 +25,12 @@ enum class ConfigPage { First = 0, Second = 1 };
 inline constexpr int kConfigSteps = 3;
 inline constexpr std::size_t kPinDigits = 6;
 inline constexpr int kMaxConfigEntry = 99;
-inline constexpr int kMaxRelayMode = 999; // 0 bistable, 1..998 seconds, 999 hold-to-run
+inline constexpr int kMaxRelayMode = 999;          // 0 bistable, 1..998 seconds, 999 hold-to-run
 inline constexpr std::uint8_t kConfigFrameTag = 2; // F8
 
 struct ConfigurationSettings {
     ConfigPage page = ConfigPage::First;
-    std::uint32_t pin = 0; // the second model takes no PIN: it sends zeros
+    std::uint32_t pin = 0;   // the second model takes no PIN: it sends zeros
     std::uint8_t entry1 = 1; // entries of the first model's channels, sent on both pages
     std::uint8_t entry2 = 0;
     std::uint32_t receiver = 0; // the new receiver number

@@ -15,7 +15,8 @@ namespace torvalink::programmer {
 
 // The indexes of `keys` under which the deciphered block has the `wanted` value
 // in the bits of `care`, in ascending order.
-std::vector<std::size_t> keeloqDecryptMatching(std::uint32_t block, std::span<const std::uint64_t> keys,
+std::vector<std::size_t> keeloqDecryptMatching(std::uint32_t block,
+                                               std::span<const std::uint64_t> keys,
                                                std::uint32_t care, std::uint32_t wanted);
 
 } // namespace torvalink::programmer

@@ -34,7 +34,8 @@ ProgrammingForm logForm(const std::string& receiverNumber, const TransmitterEntr
                          ? static_cast<int>(*kind)
                          : kKindIndexWithPosition;
     const auto position = readWholeNumber(entry.nrp);
-    form.position = position && *position >= 0 && *position <= INT32_MAX ? static_cast<int>(*position) : 1;
+    form.position =
+        position && *position >= 0 && *position <= INT32_MAX ? static_cast<int>(*position) : 1;
 
     if (isWiredEntry(entry)) {
         // cb4 is button A, cb3 B, cb2 C, cb1 D; the two-button selectors stay inactive.

@@ -106,7 +106,8 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
         });
     }
 
-    connect(comUklad, &QComboBox::currentIndexChanged, this, &ProgrammerSimulatorWindow::layoutChosen);
+    connect(comUklad, &QComboBox::currentIndexChanged, this,
+            &ProgrammerSimulatorWindow::layoutChosen);
 
     m_simulator->setChangeListener([this] { refresh(); });
     setEnglish(false);
@@ -201,12 +202,13 @@ QString ProgrammerSimulatorWindow::configFrameText() const {
     QString content;
     switch (decoded->step) {
     case 1:
-        content = say("kanał 1: wjazd %1, kanał 2: wjazd %2", "relay 1: entry %1, relay 2: entry %2")
-                      .arg(decoded->entry1())
-                      .arg(decoded->entry2());
+        content =
+            say("kanał 1: wjazd %1, kanał 2: wjazd %2", "relay 1: entry %1, relay 2: entry %2")
+                .arg(decoded->entry1())
+                .arg(decoded->entry2());
         if (decoded->page == ConfigPage::First)
-            content = QStringLiteral("PIN %1, ").arg(decoded->pin(), 6, 10, QLatin1Char('0')) +
-                      content;
+            content =
+                QStringLiteral("PIN %1, ").arg(decoded->pin(), 6, 10, QLatin1Char('0')) + content;
         break;
     case 2:
         content = say("nowy numer obiektu %1", "new receiver number %1")

@@ -55,9 +55,9 @@ private:
     QLabel* lblPilot = nullptr;
     QLabel* lblZdarzenie = nullptr;
     QLabel* lblPrzyciski = nullptr;
-    QComboBox* comUklad = nullptr;  // four or two buttons
+    QComboBox* comUklad = nullptr; // four or two buttons
     QLabel* lblRazy = nullptr;
-    QSpinBox* spnRazy = nullptr;    // presses in a row, two buttons only
+    QSpinBox* spnRazy = nullptr; // presses in a row, two buttons only
     std::array<QPushButton*, 4> m_buttons{};
     QLabel* lblRamka = nullptr; // the last configuration frame, decoded
 };

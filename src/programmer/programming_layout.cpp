@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-
 #include <algorithm>
 #include <array>
 
@@ -30,12 +29,15 @@ QString selectorLabel(const ProgrammingPanel& panel, int index, const LanguageTe
     const QString tail = texts.value(QStringLiteral("Luprwj2")) + QLatin1Char(':');
     if (panel.layout == ButtonLayout::FourButton) {
         static const char kButtons[4] = {'D', 'C', 'B', 'A'}; // cb1..cb4
-        return index < 4 ? texts.value(QStringLiteral("Luprwj")) + QLatin1Char(kButtons[index]) + tail
-                         : QString();
+        return index < 4
+                   ? texts.value(QStringLiteral("Luprwj")) + QLatin1Char(kButtons[index]) + tail
+                   : QString();
     }
     // Two-button: cb4..cb1 are A pressed 1..4 times, cb5..cb8 B pressed 1..4 times.
     const int presses = index < 4 ? 4 - index : index - 3;
-    return QStringLiteral("%1 x%2").arg(index < 4 ? QLatin1Char('A') : QLatin1Char('B')).arg(presses) +
+    return QStringLiteral("%1 x%2")
+               .arg(index < 4 ? QLatin1Char('A') : QLatin1Char('B'))
+               .arg(presses) +
            tail;
 }
 

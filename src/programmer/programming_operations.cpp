@@ -26,7 +26,6 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTimer>
-
 #include <limits>
 
 namespace torvalink::programmer {
@@ -38,7 +37,9 @@ constexpr int kAfterTransactionMs = 1000;
 constexpr std::uint32_t kRandomSerialLimit = 1u << 28;
 constexpr int kReceiverNumberDigits = 8;
 
-void pause(int ms) { ui::processEventsFor(ui::scaledInterval(ms)); }
+void pause(int ms) {
+    ui::processEventsFor(ui::scaledInterval(ms));
+}
 
 } // namespace
 
@@ -53,9 +54,10 @@ std::vector<const Todbiornik*> ProgrammingView::presentReceivers() const {
 
 QString ProgrammingView::formRefusal() const {
     if (!m_main.cipher())
-        return m_main.say(QStringLiteral("Brak ustawień instalacji: nie ma kluczy do zaprogramowania pilota."),
-                          QStringLiteral("The installation settings are missing: there are no keys to "
-                                         "program a transmitter with."));
+        return m_main.say(
+            QStringLiteral("Brak ustawień instalacji: nie ma kluczy do zaprogramowania pilota."),
+            QStringLiteral("The installation settings are missing: there are no keys to "
+                           "program a transmitter with."));
     const ProgrammingForm f = form();
     if (f.kindIndex < kKindIndexLocal || f.kindIndex > kKindIndexWithPosition)
         return m_main.say(QStringLiteral("Wybierz rodzaj pilota."),
@@ -65,8 +67,9 @@ QString ProgrammingView::formRefusal() const {
                           QStringLiteral("Choose the receiver this transmitter is for."));
     // 0 and positions beyond the record's reach come only from a read-back or the log.
     if (f.kindIndex == kKindIndexWithPosition && (f.position < 1 || f.position > kMaxPosition))
-        return m_main.say(QStringLiteral("Pozycja %1 jest poza zakresem 1..%2."),
-                          QStringLiteral("Position %1 is outside the range 1..%2."))
+        return m_main
+            .say(QStringLiteral("Pozycja %1 jest poza zakresem 1..%2."),
+                 QStringLiteral("Position %1 is outside the range 1..%2."))
             .arg(f.position)
             .arg(kMaxPosition);
     return {};
@@ -157,7 +160,8 @@ std::optional<bool> ProgrammingView::checkSameTransmitter() {
     return true;
 }
 
-QString ProgrammingView::recordInDatabase(const ProgrammingForm& f, const ProgrammingRecord& record) {
+QString ProgrammingView::recordInDatabase(const ProgrammingForm& f,
+                                          const ProgrammingRecord& record) {
     app::DatabaseWatch* watch = m_main.databaseWatch();
     if (!watch)
         return {};
@@ -175,19 +179,21 @@ QString ProgrammingView::recordInDatabase(const ProgrammingForm& f, const Progra
         return {};
     // The database itself was left as it was; the transmitter was not.
     std::string error = recorded.error;
-    if (constexpr std::string_view kUnchanged = ", nothing was changed"; error.ends_with(kUnchanged))
+    if (constexpr std::string_view kUnchanged = ", nothing was changed";
+        error.ends_with(kUnchanged))
         error.resize(error.size() - kUnchanged.size());
-    const QString reason =
-        recorded.outcome == EditOutcome::Failed
-            ? m_main.coreText(error)
-            : m_main.say(QStringLiteral("odbiornika %1 nie ma w bazie"),
-                         QStringLiteral("receiver %1 is not in the database"))
-                  .arg(QString::fromStdString(f.receiverNumber));
-    return m_main.say(QStringLiteral("Pilot zaprogramowany, ale NIE zapisany w bazie danych (%1). "
-                                     "Zostanie zapisany, gdy tylko baza na to pozwoli."),
-                      QStringLiteral("The transmitter is programmed but NOT recorded in the "
-                                     "database (%1). It will be recorded as soon as the "
-                                     "database allows it."))
+    const QString reason = recorded.outcome == EditOutcome::Failed
+                               ? m_main.coreText(error)
+                               : m_main
+                                     .say(QStringLiteral("odbiornika %1 nie ma w bazie"),
+                                          QStringLiteral("receiver %1 is not in the database"))
+                                     .arg(QString::fromStdString(f.receiverNumber));
+    return m_main
+        .say(QStringLiteral("Pilot zaprogramowany, ale NIE zapisany w bazie danych (%1). "
+                            "Zostanie zapisany, gdy tylko baza na to pozwoli."),
+             QStringLiteral("The transmitter is programmed but NOT recorded in the "
+                            "database (%1). It will be recorded as soon as the "
+                            "database allows it."))
         .arg(reason);
 }
 
@@ -247,8 +253,9 @@ void ProgrammingView::applyReadBack(const ProgrammingRecordBytes& echo, Outcome&
         m_panel.edtOpis->clear();
         const QString numer = QString::number(fill.receiverNumber)
                                   .rightJustified(kReceiverNumberDigits, QLatin1Char('0'));
-        const QString which = m_main.say(QStringLiteral("Numer obiektu zapisany w pilocie: %1"),
-                                         QStringLiteral("Receiver number stored in the transmitter: %1"));
+        const QString which =
+            m_main.say(QStringLiteral("Numer obiektu zapisany w pilocie: %1"),
+                       QStringLiteral("Receiver number stored in the transmitter: %1"));
         outcome = {false, m_main.text("Knieznanynrodb") + QLatin1Char('\n') + which.arg(numer)};
         return;
     }
@@ -271,8 +278,8 @@ void ProgrammingView::applyReadBack(const ProgrammingRecordBytes& echo, Outcome&
                                   *fill.position, std::numeric_limits<int>::max())));
     }
     if (fill.kindIndex)
-        m_panel.comRodzajPilota->setCurrentIndex(*fill.kindIndex == kKindIndexNone ? -1
-                                                                                   : *fill.kindIndex);
+        m_panel.comRodzajPilota->setCurrentIndex(
+            *fill.kindIndex == kKindIndexNone ? -1 : *fill.kindIndex);
     if (fill.selectors)
         for (std::size_t i = 0; i < m_panel.cb.size(); ++i)
             m_panel.cb[i]->setCurrentIndex((*fill.selectors)[i]);

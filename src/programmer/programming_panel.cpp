@@ -41,7 +41,8 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
         b->setFixedHeight(32);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    p.btnPrzewodowe = named<QPushButton>(p.panel4, "btnPrzewodowe", QStringLiteral("Programowanie przewodowe"));
+    p.btnPrzewodowe =
+        named<QPushButton>(p.panel4, "btnPrzewodowe", QStringLiteral("Programowanie przewodowe"));
     p.btnPrzewodowe->hide(); // wired programming has no function in this program
     layout->addWidget(modes);
 
@@ -57,7 +58,8 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     p.lblPozycja = named<QLabel>(p.panel4, "lblPozycja", QStringLiteral("Pozycja:"));
     p.edtPozycja_NrManagera = named<QSpinBox>(p.panel4, "edtPozycja_NrManagera");
     p.edtPozycja_NrManagera->setRange(1, 999);
-    p.chbAutoInc = named<QCheckBox>(p.panel4, "chbAutoInc", QStringLiteral("Automatycznie zwiększ pozycję"));
+    p.chbAutoInc =
+        named<QCheckBox>(p.panel4, "chbAutoInc", QStringLiteral("Automatycznie zwiększ pozycję"));
     form->addWidget(p.lblRodzaj, 0, 0);
     form->addWidget(p.comRodzajPilota, 0, 1);
     form->addWidget(p.lblOdbiornik, 1, 0);
@@ -134,25 +136,39 @@ ProgrammingPanel buildProgrammingPanel(QWidget* parent) {
     wait->addWidget(p.ProgressBar);
     // The window is disabled while the panel shows: the panel itself keeps its colours.
     QPalette lit = p.Panel7->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Window, QPalette::Text,
-                                           QPalette::Base, QPalette::Button, QPalette::ButtonText,
-                                           QPalette::Highlight, QPalette::HighlightedText})
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Window, QPalette::Text, QPalette::Base, QPalette::Button,
+          QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText})
         lit.setColor(QPalette::Disabled, role, lit.color(QPalette::Active, role));
     p.Panel7->setPalette(lit);
     p.Panel7->hide();
 
     layout->addStretch(1);
-    p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria", QStringLiteral("Historia pilotów tego obiektu"));
+    p.btnHistoria = named<QPushButton>(p.panel4, "btnHistoria",
+                                       QStringLiteral("Historia pilotów tego obiektu"));
     layout->addWidget(p.btnHistoria, 0, Qt::AlignRight);
 
     // A click on the view's background takes the focus there (Space and Enter
     // then program); Tab never stops on it.
     p.panel4->setFocusPolicy(Qt::ClickFocus);
     // Tab follows the screen: the selectors A..D (cb4..cb1), then B x1..x4 (cb5..cb8).
-    QWidget* const order[] = {p.btnBezPrzewodowe, p.SpeedButton1, p.comRodzajPilota,
-                                    p.comNrOdbiornika, p.edtPozycja_NrManagera, p.chbAutoInc,
-                                    p.cb[3], p.cb[2], p.cb[1], p.cb[0], p.cb[4], p.cb[5], p.cb[6],
-                                    p.cb[7], p.btnProgramuj, p.btnOdczytaj, p.btnHistoria};
+    QWidget* const order[] = {p.btnBezPrzewodowe,
+                              p.SpeedButton1,
+                              p.comRodzajPilota,
+                              p.comNrOdbiornika,
+                              p.edtPozycja_NrManagera,
+                              p.chbAutoInc,
+                              p.cb[3],
+                              p.cb[2],
+                              p.cb[1],
+                              p.cb[0],
+                              p.cb[4],
+                              p.cb[5],
+                              p.cb[6],
+                              p.cb[7],
+                              p.btnProgramuj,
+                              p.btnOdczytaj,
+                              p.btnHistoria};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     return p;

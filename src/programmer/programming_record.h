@@ -30,7 +30,7 @@ struct ProgrammingRecord {
     std::uint8_t serialByte5 = 0;        // R5: serial bits 0..7
     std::uint8_t kind = 0;               // R6
     std::uint8_t reserved = 0;           // R7, 0 when written
-    EntrySlots entrySlots{};                  // slots 1..8
+    EntrySlots entrySlots{};             // slots 1..8
     Key64 key{};                         // R14..R21, the rotated key layout
     std::uint8_t fixedByte = kFixedByte; // R23
 

@@ -141,7 +141,9 @@ void ProgrammingView::comRodzajPilotaChange() {
     applyKindChoice(m_panel, m_main.texts(), m_main.jezyk == 0);
 }
 
-void ProgrammingView::comNrOdbiornikaCloseUp() { Timer5->start(); }
+void ProgrammingView::comNrOdbiornikaCloseUp() {
+    Timer5->start();
+}
 
 void ProgrammingView::Timer5Timer() {
     const QString numer = chosenReceiverNumber();
@@ -201,7 +203,8 @@ void ProgrammingView::setNeutral(ui::TColorButton* button) {
 
 void ProgrammingView::showReceiverItem(const QString& numer) {
     QComboBox* receivers = m_panel.comNrOdbiornika;
-    receivers->setCurrentIndex(receivers->findText(numer + QStringLiteral(" :"), Qt::MatchContains));
+    receivers->setCurrentIndex(
+        receivers->findText(numer + QStringLiteral(" :"), Qt::MatchContains));
     Timer5->start();
 }
 
@@ -221,9 +224,9 @@ void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_od
         m_panel.SpeedButton1->click();
     else if (m_panel.btnBezPrzewodowe->isChecked())
         m_panel.btnBezPrzewodowe->click();
-    m_panel.comRodzajPilota->setCurrentIndex(
-        form.kindIndex >= 0 && form.kindIndex < kKindIndexNone ? form.kindIndex
-                                                               : kKindIndexWithPosition);
+    m_panel.comRodzajPilota->setCurrentIndex(form.kindIndex >= 0 && form.kindIndex < kKindIndexNone
+                                                 ? form.kindIndex
+                                                 : kKindIndexWithPosition);
     comRodzajPilotaChange();
     showReceiverItem(QString::fromStdString(form.receiverNumber));
     showPosition(m_panel, form.position);

@@ -47,30 +47,35 @@ ReadingPanel buildReadingPanel(QWidget* parent) {
     ReadingPanel p;
     p.Panel8 = named<QWidget>(parent, "Panel8");
     auto* grid = new QGridLayout(p.Panel8);
-    p.PilotLokalnyPanel = resultPanel(p.Panel8, "PilotLokalnyPanel", QStringLiteral("Pilot lokalny"),
-        {{"Label1PilotLokalny", "Numer seryjny : ", "Label1PilotLokalnyWartosc"},
-         {"Label3PilotLokalny", "Klawisze : ", "Label3PilotLokalnyWartosc"},
-         {"Label4PilotLokalny", "Licznik emisji : ", "Label4PilotLokalnyWartosc"}});
-    p.PilotZarzadzajacyPanel = resultPanel(p.Panel8, "PilotZarzadzajacyPanel",
-        QStringLiteral(" Pilot zarządzający - MANAGER "),
+    p.PilotLokalnyPanel =
+        resultPanel(p.Panel8, "PilotLokalnyPanel", QStringLiteral("Pilot lokalny"),
+                    {{"Label1PilotLokalny", "Numer seryjny : ", "Label1PilotLokalnyWartosc"},
+                     {"Label3PilotLokalny", "Klawisze : ", "Label3PilotLokalnyWartosc"},
+                     {"Label4PilotLokalny", "Licznik emisji : ", "Label4PilotLokalnyWartosc"}});
+    p.PilotZarzadzajacyPanel = resultPanel(
+        p.Panel8, "PilotZarzadzajacyPanel", QStringLiteral(" Pilot zarządzający - MANAGER "),
         {{"Label1PilotZarzadzajacy", "Numer seryjny : ", "Label1PilotZarzadzajacyWartosc"},
          {"Label3PilotZarzadzajacy", "Klawisze : ", "Label3PilotZarzadzajacyWartosc"},
          {"Label4PilotZarzadzajacy", "Licznik emisji : ", "Label4PilotZarzadzajacyWartosc"}});
-    p.PilotAutomatycznyPanel = resultPanel(p.Panel8, "PilotAutomatycznyPanel", QStringLiteral(" Pilot zdalny "),
+    p.PilotAutomatycznyPanel = resultPanel(
+        p.Panel8, "PilotAutomatycznyPanel", QStringLiteral(" Pilot zdalny "),
         {{"Label1PilotAutomatyczny", "Numer seryjny : ", "Label1PilotAutomatycznyWartosc"},
          {"Label2PilotAutomatyczny", "Numer obiektu :", "Label2PilotAutomatycznyWartosc"},
          {"Label4PilotAutomatyczny", "Licznik emisji : ", "Label4PilotAutomatycznyWartosc"},
-         {"Label6PilotAutomatyczny", "Data i godzina utworzenia : ", "Label6PilotAutomatycznyWartosc"},
-         {"Label7PilotAutomatyczny", "Numer pozycji pilota w obiekcie : ", "Label7PilotAutomatycznyWartosc"}});
+         {"Label6PilotAutomatyczny",
+          "Data i godzina utworzenia : ", "Label6PilotAutomatycznyWartosc"},
+         {"Label7PilotAutomatyczny",
+          "Numer pozycji pilota w obiekcie : ", "Label7PilotAutomatycznyWartosc"}});
     auto* otherReceivers = named<QLabel>(p.PilotAutomatycznyPanel, kOtherReceiversLabel, QString());
     otherReceivers->setWordWrap(true);
     otherReceivers->setTextInteractionFlags(Qt::TextSelectableByMouse);
     otherReceivers->hide(); // only when the code fits more than one receiver
     static_cast<QFormLayout*>(p.PilotAutomatycznyPanel->layout())->addRow(otherReceivers);
-    p.PilotVelmoraPanel = resultPanel(p.Panel8, "PilotVelmoraPanel", QStringLiteral(" Velmora "),
-        {{"Label1PilotVelmora", "Numer seryjny : ", "Label1PilotVelmoraWartosc"},
-         {"Label3PilotVelmora", "Klawisze : ", "Label3PilotVelmoraWartosc"},
-         {"Label4PilotVelmora", "Licznik emisji : ", "Label4PilotVelmoraWartosc"}});
+    p.PilotVelmoraPanel =
+        resultPanel(p.Panel8, "PilotVelmoraPanel", QStringLiteral(" Velmora "),
+                    {{"Label1PilotVelmora", "Numer seryjny : ", "Label1PilotVelmoraWartosc"},
+                     {"Label3PilotVelmora", "Klawisze : ", "Label3PilotVelmoraWartosc"},
+                     {"Label4PilotVelmora", "Licznik emisji : ", "Label4PilotVelmoraWartosc"}});
     grid->addWidget(p.PilotLokalnyPanel, 0, 0);
     grid->addWidget(p.PilotZarzadzajacyPanel, 0, 1);
     grid->addWidget(p.PilotAutomatycznyPanel, 1, 0);

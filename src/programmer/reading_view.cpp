@@ -77,7 +77,8 @@ void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
         showRemote(found, candidates);
     if (!found.recognised()) {
         ui::beep(ui::Beep::Error);
-        label(m_panel.PilotVelmoraPanel, "Label1PilotVelmoraWartosc")->setText(m_main.text("Munknown"));
+        label(m_panel.PilotVelmoraPanel, "Label1PilotVelmoraWartosc")
+            ->setText(m_main.text("Munknown"));
     }
 }
 
@@ -117,14 +118,14 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     // A counter and a position read under a key that may be the wrong one are
     // not shown as facts.
     const bool certain = found.remoteCertain;
-    const QString position = !certain ? QString()
+    const QString position = !certain     ? QString()
                              : t.position ? QString::number(*t.position)
                                           : m_main.text("Kpw");
     showPanel(m_panel.PilotAutomatycznyPanel,
               {{"Label1PilotAutomatycznyWartosc", QString::number(t.serialNumber)},
                {"Label2PilotAutomatycznyWartosc",
-                certain ? receiverText(t, ": ") : m_main.say(QStringLiteral("niepewne"),
-                                                             QStringLiteral("not certain"))},
+                certain ? receiverText(t, ": ")
+                        : m_main.say(QStringLiteral("niepewne"), QStringLiteral("not certain"))},
                {"Label4PilotAutomatycznyWartosc", certain ? QString::number(t.counter) : QString()},
                {"Label6PilotAutomatycznyWartosc", QString::fromStdString(t.entry)},
                {"Label7PilotAutomatycznyWartosc", position}});
@@ -143,18 +144,21 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     const QString list = listed.join(QStringLiteral(", "));
     QString line;
     if (!certain)
-        line = m_main.say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
-                                         "Kod pasuje do: %1"),
-                          QStringLiteral("It is not certain which receiver the transmitter "
-                                         "belongs to. The code fits: %1"))
+        line = m_main
+                   .say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
+                                       "Kod pasuje do: %1"),
+                        QStringLiteral("It is not certain which receiver the transmitter "
+                                       "belongs to. The code fits: %1"))
                    .arg(list);
     else if (listed.size() == 1)
-        line = m_main.say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
-                          QStringLiteral("The code also fits 1 other receiver: %1"))
+        line = m_main
+                   .say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
+                        QStringLiteral("The code also fits 1 other receiver: %1"))
                    .arg(list);
     else
-        line = m_main.say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
-                          QStringLiteral("The code also fits %1 other receivers: %2"))
+        line = m_main
+                   .say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
+                        QStringLiteral("The code also fits %1 other receivers: %2"))
                    .arg(QString::number(listed.size()), list);
     otherReceivers->setText(line);
 }

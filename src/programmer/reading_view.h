@@ -10,7 +10,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <initializer_list>
 #include <vector>
 

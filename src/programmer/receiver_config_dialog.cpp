@@ -31,7 +31,9 @@ namespace {
 constexpr int kFirstPage = 0;
 constexpr int kSecondPage = 1;
 
-QString stepText(int step) { return QStringLiteral("%1/%2").arg(step).arg(kConfigSteps); }
+QString stepText(int step) {
+    return QStringLiteral("%1/%2").arg(step).arg(kConfigSteps);
+}
 
 } // namespace
 
@@ -58,11 +60,13 @@ ReceiverConfigDialog::ReceiverConfigDialog(app::MainWindow& main) : QDialog(&mai
     connect(c.Button4, &QPushButton::clicked, this, &ReceiverConfigDialog::Button4Click);
     connect(c.Button5, &QPushButton::clicked, this, &ReceiverConfigDialog::Button5Click);
     connect(c.Button7, &QPushButton::clicked, this, &ReceiverConfigDialog::Button7Click);
-    connect(c.PageControl1, &QTabWidget::currentChanged, this, &ReceiverConfigDialog::PageControl1Change);
+    connect(c.PageControl1, &QTabWidget::currentChanged, this,
+            &ReceiverConfigDialog::PageControl1Change);
     connect(c.tryb12, &QSpinBox::valueChanged, this,
             [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
     // The send buttons follow the programmer for as long as the dialog is open.
-    connect(m_main.link(), &ProgrammerLink::presenceChanged, this, &ReceiverConfigDialog::followProgrammer);
+    connect(m_main.link(), &ProgrammerLink::presenceChanged, this,
+            &ReceiverConfigDialog::followProgrammer);
     ui::keepMnemonics(this);
 }
 
@@ -175,8 +179,8 @@ void ReceiverConfigDialog::applyEnglishTexts() {
     };
     for (const auto& [label, text] : labels)
         label->setText(text);
-    c.Button4->setText(
-        say(QStringLiteral("Konfiguracja TorvaLink_BT"), QStringLiteral("TorvaLink_BT configuration")));
+    c.Button4->setText(say(QStringLiteral("Konfiguracja TorvaLink_BT"),
+                           QStringLiteral("TorvaLink_BT configuration")));
     c.Button5->setText(say(QStringLiteral("Konfiguracja TorvaLink_USB"),
                            QStringLiteral("TorvaLink_USB configuration")));
     c.Button7->setText(
@@ -185,7 +189,9 @@ void ReceiverConfigDialog::applyEnglishTexts() {
     c.lblReczneMenu->setVisible(m_main.jezyk != 1);
 }
 
-void ReceiverConfigDialog::PageControl1Change() { followProgrammer(); }
+void ReceiverConfigDialog::PageControl1Change() {
+    followProgrammer();
+}
 
 void ReceiverConfigDialog::followProgrammer() {
     const int page = c.PageControl1->currentIndex();
@@ -258,9 +264,8 @@ void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& out
         if (!outcome[static_cast<std::size_t>(step - 1)].confirmed())
             steps << stepText(step);
     const QString list = steps.join(QStringLiteral(", "));
-    c.StatusPanel0->setText(say(QStringLiteral("Niepotwierdzone: %1"),
-                                QStringLiteral("Not confirmed: %1"))
-                                .arg(list));
+    c.StatusPanel0->setText(
+        say(QStringLiteral("Niepotwierdzone: %1"), QStringLiteral("Not confirmed: %1")).arg(list));
     QApplication::beep();
     ui::showWarning(
         this, ui::BoxFamily::Main,
@@ -305,9 +310,13 @@ void ReceiverConfigDialog::Button4Click() {
         openReceiverManagement();
 }
 
-void ReceiverConfigDialog::Button5Click() { startUsbProgram(QStringLiteral("TorvaLink_USB")); }
+void ReceiverConfigDialog::Button5Click() {
+    startUsbProgram(QStringLiteral("TorvaLink_USB"));
+}
 
-void ReceiverConfigDialog::Button7Click() { startUsbProgram(QStringLiteral("TorvaLink_USBlog")); }
+void ReceiverConfigDialog::Button7Click() {
+    startUsbProgram(QStringLiteral("TorvaLink_USBlog"));
+}
 
 void ReceiverConfigDialog::startUsbProgram(const QString& name) {
     const QString folder = m_main.context().programFolder;

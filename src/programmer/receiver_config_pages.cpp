@@ -48,14 +48,15 @@ QPushButton* sendButton(QWidget* page, const char* name) {
 void buildFirstPage(ReceiverConfigControls& c) {
     QWidget* page = c.TabSheet1;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel(page, "Label1",
-                                QStringLiteral("Możesz zdalnie zmienić ustawienia obiektu")));
-    auto* hold = named<QLabel>(page, "Label12",
-                               QStringLiteral("Przytrzymaj przycisk zarejestrowanego pilota przez 5 sekund"));
+    layout->addWidget(
+        boldLabel(page, "Label1", QStringLiteral("Możesz zdalnie zmienić ustawienia obiektu")));
+    auto* hold = named<QLabel>(
+        page, "Label12",
+        QStringLiteral("Przytrzymaj przycisk zarejestrowanego pilota przez 5 sekund"));
     hold->setWordWrap(true);
     layout->addWidget(hold);
-    c.lblReczneMenu = named<QLabel>(page, "lblReczneMenu",
-                                    QStringLiteral("lub wejdź ręcznie do menu obiektu, potem Wyślij"));
+    c.lblReczneMenu = named<QLabel>(
+        page, "lblReczneMenu", QStringLiteral("lub wejdź ręcznie do menu obiektu, potem Wyślij"));
     layout->addWidget(c.lblReczneMenu);
     layout->addSpacing(6);
 
@@ -139,10 +140,12 @@ QVBoxLayout* explanationPage(QWidget* page, const std::initializer_list<QLabel*>
 
 void buildManagementPage(ReceiverConfigControls& c) {
     QWidget* page = c.TabSheet3;
-    c.Label10 = boldLabel(page, "Label10", QStringLiteral("Konfiguracja odbiornika TorvaLink_BT wymaga"));
-    c.Label11 = named<QLabel>(page, "Label11",
-                              QStringLiteral("modułu komunikacji Bluetooth podłączonego do komputera,"));
-    c.Label15 = named<QLabel>(page, "Label15", QStringLiteral("oraz znajomości PIN-u bezpieczeństwa."));
+    c.Label10 =
+        boldLabel(page, "Label10", QStringLiteral("Konfiguracja odbiornika TorvaLink_BT wymaga"));
+    c.Label11 = named<QLabel>(
+        page, "Label11", QStringLiteral("modułu komunikacji Bluetooth podłączonego do komputera,"));
+    c.Label15 =
+        named<QLabel>(page, "Label15", QStringLiteral("oraz znajomości PIN-u bezpieczeństwa."));
     QVBoxLayout* layout = explanationPage(page, {c.Label10, c.Label11, c.Label15});
     c.Button4 = named<QPushButton>(page, "Button4", QStringLiteral("Konfiguracja TorvaLink_BT"));
     c.Button4->setMinimumHeight(36);
@@ -152,12 +155,15 @@ void buildManagementPage(ReceiverConfigControls& c) {
 
 void buildUsbPage(ReceiverConfigControls& c) {
     QWidget* page = c.TabSheet4;
-    c.Label17 = boldLabel(page, "Label17", QStringLiteral("Konfiguracja odbiornika TorvaLink_USB wymaga"));
-    c.Label18 = named<QLabel>(page, "Label18", QStringLiteral("przewodu USB podłączonego do komputera."));
+    c.Label17 =
+        boldLabel(page, "Label17", QStringLiteral("Konfiguracja odbiornika TorvaLink_USB wymaga"));
+    c.Label18 =
+        named<QLabel>(page, "Label18", QStringLiteral("przewodu USB podłączonego do komputera."));
     QVBoxLayout* layout = explanationPage(page, {c.Label17, c.Label18});
     c.Button5 = named<QPushButton>(page, "Button5", QStringLiteral("Konfiguracja TorvaLink_USB"));
     c.Button7 = named<QPushButton>(
-        page, "Button7", QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"));
+        page, "Button7",
+        QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"));
     for (QPushButton* b : {c.Button5, c.Button7}) {
         b->setMinimumHeight(36);
         layout->addWidget(b);

@@ -120,7 +120,8 @@ ReadBackFill readBackFill(const ProgrammingRecordBytes& echo, ButtonLayout layou
         return fill;
     }
     fill.identity = Todczyt_odb::fromRecord(record, n);
-    const bool withPosition = record.kind == static_cast<std::uint8_t>(TransmitterKind::RemoteWithPosition);
+    const bool withPosition =
+        record.kind == static_cast<std::uint8_t>(TransmitterKind::RemoteWithPosition);
     fill.kindIndex = withPosition ? kKindIndexWithPosition : kKindIndexFirstFree;
     fill.position = withPosition ? record.position() : 0;
     fill.selectors = selectorsFromSlots(record.entrySlots, layout);

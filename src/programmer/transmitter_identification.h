@@ -88,7 +88,8 @@ std::optional<MakerKeyTransmitter> decodeWithMakerKey(CipherBuffers& buffers,
 // Every candidate whose key makes the code valid and of kind 1 or 3, in list
 // order; negative numbers are skipped, a number given twice counts once (at its
 // first index).
-std::vector<RemoteTransmitter> fittingReceivers(CipherBuffers& buffers, const ReceivedCodeBytes& code,
+std::vector<RemoteTransmitter> fittingReceivers(CipherBuffers& buffers,
+                                                const ReceivedCodeBytes& code,
                                                 std::span<const std::int32_t> receiverNumbers);
 
 // The first of fittingReceivers.

@@ -8,7 +8,7 @@ namespace torvalink::programmer {
 
 namespace {
 
-constexpr qreal kWidth = 100;  // drawing units; the picture is scaled to its height
+constexpr qreal kWidth = 100; // drawing units; the picture is scaled to its height
 constexpr qreal kHeight = 180;
 
 void drawButton(QPainter& p, QPointF centre, qreal radius, QChar letter) {
@@ -31,8 +31,8 @@ void drawButton(QPainter& p, QPointF centre, qreal radius, QChar letter) {
 
 QPixmap transmitterPicture(ButtonLayout layout, int height, qreal devicePixelRatio) {
     const qreal scale = height / kHeight;
-    QPixmap pixmap(QSize(int(kWidth * scale * devicePixelRatio + 0.5),
-                         int(height * devicePixelRatio + 0.5)));
+    QPixmap pixmap(
+        QSize(int(kWidth * scale * devicePixelRatio + 0.5), int(height * devicePixelRatio + 0.5)));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

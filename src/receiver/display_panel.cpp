@@ -19,9 +19,11 @@ DisplayReading readDisplay(std::span<const std::uint8_t> displayBytes, bool engl
     DisplayReading reading;
     std::string text = decode_display(displayBytes, english);
     const std::u32string characters = utf8ToCodePoints(text);
-    if (characters.size() == 4 && std::all_of(characters.begin(), characters.begin() + 3, isDigit)) {
+    if (characters.size() == 4 &&
+        std::all_of(characters.begin(), characters.begin() + 3, isDigit)) {
         const auto digit = [&](std::size_t i) { return static_cast<int>(characters[i] - U'0'); };
-        reading.entryPosition = static_cast<std::uint16_t>(digit(0) * 100 + digit(1) * 10 + digit(2));
+        reading.entryPosition =
+            static_cast<std::uint16_t>(digit(0) * 100 + digit(1) * 10 + digit(2));
         reading.relay = relay_of_display(text);
         text = codePointsToUtf8(characters.substr(0, 3)) + (english ? ", relay: " : ", kanał: ") +
                reading.relay;

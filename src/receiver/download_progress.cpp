@@ -46,6 +46,8 @@ void DownloadProgressDialog::advance() {
         hide();
 }
 
-void DownloadProgressDialog::finish() { hide(); }
+void DownloadProgressDialog::finish() {
+    hide();
+}
 
 } // namespace torvalink::receiver

@@ -19,9 +19,9 @@ public:
 
     void setEnglishEdition(bool anglik);
 
-    void begin(int transmitters);  // ReceiverInfo
-    void advance();                // TransmitterRecord
-    void finish();                 // TableEnd
+    void begin(int transmitters); // ReceiverInfo
+    void advance();               // TransmitterRecord
+    void finish();                // TableEnd
 
     QLabel* Label1;
     QProgressBar* ProgressBar1;

@@ -18,8 +18,8 @@ constexpr unsigned kParseOptions = pugi::parse_default;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
 std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
-                              text.size());
+    const auto end =
+        std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text.size());
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
 }
 
@@ -134,8 +134,8 @@ std::string historyLogText(const HistoryEvent& event) {
 
 std::string formatEventTime(const CivilTime& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "%02d:%02d, %02d-%02d-%04d", t.hour, t.minute, t.day,
-                  t.month, t.year);
+    std::snprintf(text, sizeof text, "%02d:%02d, %02d-%02d-%04d", t.hour, t.minute, t.day, t.month,
+                  t.year);
     return text;
 }
 

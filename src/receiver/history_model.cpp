@@ -2,7 +2,6 @@
 
 #include "receiver/history_rows.h"
 
-
 namespace torvalink::receiver {
 
 HistoryModel::HistoryModel(QObject* parent) : QAbstractTableModel(parent) {}

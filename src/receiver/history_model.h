@@ -6,7 +6,6 @@
 #include "receiver/history_file.h"
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 namespace torvalink::receiver {

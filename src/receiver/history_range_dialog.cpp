@@ -36,7 +36,8 @@ HistoryRangeDialog::HistoryRangeDialog(bool anglik, const QString& number, QDate
     setObjectName(QStringLiteral("HistoryRangeDialog"));
     setWindowTitle(ui::boxTitle(ui::BoxFamily::Bt));
 
-    lblNumer = named<QLabel>(this, "lblNumer", btText(anglik, "Numer obiektu:", "Receiver number:"));
+    lblNumer =
+        named<QLabel>(this, "lblNumer", btText(anglik, "Numer obiektu:", "Receiver number:"));
     edtNumer = named<QLineEdit>(this, "edtNumer", number);
     edtNumer->setMaxLength(8);
     edtNumer->setValidator(

@@ -92,10 +92,11 @@ HistoryEntry additionEvent(std::uint16_t position, std::uint32_t serial, bool en
 
 void sortHistory(std::vector<HistoryEvent>& rows, int column, bool descending) {
     if (isNumberColumn(column)) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const HistoryEvent& a, const HistoryEvent& b) {
-            return descending ? numberOf(b, column) < numberOf(a, column)
-                              : numberOf(a, column) < numberOf(b, column);
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const HistoryEvent& a, const HistoryEvent& b) {
+                             return descending ? numberOf(b, column) < numberOf(a, column)
+                                               : numberOf(a, column) < numberOf(b, column);
+                         });
         return;
     }
     // Compare upper-cased copies, made once per row.
@@ -125,7 +126,8 @@ RangeExport exportHistoryRange(const HistoryStore& store, std::string_view numbe
     CsvWriter csv = csvWithHeader(english);
     if (!HistoryStore::isReceiverNumber(number)) {
         out.csv = csv.take();
-        out.problems.push_back("\"" + std::string(number) + "\" is not an eight-digit receiver number");
+        out.problems.push_back("\"" + std::string(number) +
+                               "\" is not an eight-digit receiver number");
         return out;
     }
     for (std::chrono::sys_days day = toDays(from); day <= toDays(to); day += std::chrono::days{1}) {

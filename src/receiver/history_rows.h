@@ -14,7 +14,14 @@
 namespace torvalink::receiver {
 
 // Columns of the monitoring list, in their order on screen.
-enum HistoryColumn { kColumnLp, kColumnData, kColumnPoz, kColumnOpis, kColumnWjazd, kHistoryColumns };
+enum HistoryColumn {
+    kColumnLp,
+    kColumnData,
+    kColumnPoz,
+    kColumnOpis,
+    kColumnWjazd,
+    kHistoryColumns
+};
 
 // The list's column caption, also the CSV's header.
 const char* historyColumnCaption(int column, bool english);

@@ -66,8 +66,8 @@ Result<fs::path> moveAside(const fs::path& path, const CivilTime& now) {
     }
     fs::rename(path, target, ec);
     if (ec)
-        return makeError(displayPath(path) + ": cannot move the unreadable file aside: " +
-                         ec.message());
+        return makeError(displayPath(path) +
+                         ": cannot move the unreadable file aside: " + ec.message());
     return target;
 }
 
@@ -218,8 +218,8 @@ void HistoryStore::remember(const fs::path& path, AppendedHistory written) {
     const fs::file_time_type modified = fs::last_write_time(path, timeError);
     if (rootEnd == std::string::npos || sizeError || timeError)
         return;
-    m_written = WrittenDay{path, std::move(written.document), rootEnd, written.event.lp, size,
-                           modified};
+    m_written =
+        WrittenDay{path, std::move(written.document), rootEnd, written.event.lp, size, modified};
 }
 
 } // namespace torvalink::receiver

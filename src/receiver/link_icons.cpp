@@ -8,7 +8,9 @@ namespace torvalink::receiver {
 
 namespace {
 
-bool isDark(const QPalette& palette) { return palette.color(QPalette::Base).lightness() < 128; }
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Base).lightness() < 128;
+}
 
 QIcon drawn(const std::function<void(QPainter&, const QRect&)>& paint) {
     QIcon icon;

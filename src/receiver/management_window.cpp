@@ -1,10 +1,9 @@
 #include "receiver/management_window.h"
 
+#include "common/civil_time.h"
 #include "offline/offline_editor_tab.h"
-
 #include "receiver/bt_text.h"
 #include "receiver/download_progress.h"
-#include "common/civil_time.h"
 #include "receiver/link_icons.h"
 #include "receiver/monitoring_tab.h"
 #include "receiver/online_editor_tab.h"
@@ -29,7 +28,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <functional>
 
 namespace torvalink::receiver {
@@ -145,13 +143,15 @@ ManagementWindow::ManagementWindow(QWidget* parent) : QWidget(parent, Qt::Window
         setCaption(m_online->settingsPanel()->currentNumber(),
                    QString::fromStdString(info.settings.description));
     });
-    connect(c, &ReceiverConnection::transmitterRecord, this, [this](const TransmitterRecord& record) {
-        m_online->showTransmitterRecord(record);
-        if (!m_connection->tableLoaded())
-            m_progress->advance();
-    });
+    connect(c, &ReceiverConnection::transmitterRecord, this,
+            [this](const TransmitterRecord& record) {
+                m_online->showTransmitterRecord(record);
+                if (!m_connection->tableLoaded())
+                    m_progress->advance();
+            });
     connect(c, &ReceiverConnection::tableEnd, m_progress, &DownloadProgressDialog::finish);
-    connect(c, &ReceiverConnection::transmitterDeleted, m_online, &OnlineEditorTab::removeTransmitter);
+    connect(c, &ReceiverConnection::transmitterDeleted, m_online,
+            &OnlineEditorTab::removeTransmitter);
     connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &ManagementWindow::setCaption);
     connectMonitoringAndRemoteControl();
 
@@ -203,12 +203,15 @@ void ManagementWindow::connectMonitoringAndRemoteControl() {
     connect(c, &ReceiverConnection::receiverInfo, m_monitoring, &MonitoringTab::showReceiverInfo);
     connect(c, &ReceiverConnection::transmitterDeactivated, m_monitoring,
             &MonitoringTab::recordDeactivation);
-    connect(m_online, &OnlineEditorTab::transmitterAdded, m_monitoring, &MonitoringTab::recordAddition);
-    connect(m_online, &OnlineEditorTab::transmitterRowUpdated, m_monitoring, &MonitoringTab::showToday);
-    connect(m_online, &OnlineEditorTab::settingsWriteStarted, m_monitoring, [this](const QString& number) {
-        m_monitoring->setReceiverNumber(number);
-        m_monitoring->showToday();
-    });
+    connect(m_online, &OnlineEditorTab::transmitterAdded, m_monitoring,
+            &MonitoringTab::recordAddition);
+    connect(m_online, &OnlineEditorTab::transmitterRowUpdated, m_monitoring,
+            &MonitoringTab::showToday);
+    connect(m_online, &OnlineEditorTab::settingsWriteStarted, m_monitoring,
+            [this](const QString& number) {
+                m_monitoring->setReceiverNumber(number);
+                m_monitoring->showToday();
+            });
     connect(c, &ReceiverConnection::displayText, m_strip, &RemoteControlStrip::show_display_text);
     connect(m_strip, &RemoteControlStrip::entryDisplayed, this, &ManagementWindow::recordEntry);
     connect(m_strip, &RemoteControlStrip::buttonAPressed, c, [c] { c->send(encode(ButtonA{})); });
@@ -235,9 +238,15 @@ void ManagementWindow::placeIn(QWidget* host, QWidget* content) {
     host->layout()->addWidget(content);
 }
 
-void ManagementWindow::setMonitoringTab(QWidget* tab) { placeIn(TabSheet2, tab); }
-void ManagementWindow::setOfflineTab(QWidget* tab) { placeIn(TabSheet3, tab); }
-void ManagementWindow::setRemoteControl(QWidget* strip) { placeIn(GroupBox2, strip); }
+void ManagementWindow::setMonitoringTab(QWidget* tab) {
+    placeIn(TabSheet2, tab);
+}
+void ManagementWindow::setOfflineTab(QWidget* tab) {
+    placeIn(TabSheet3, tab);
+}
+void ManagementWindow::setRemoteControl(QWidget* strip) {
+    placeIn(GroupBox2, strip);
+}
 
 void ManagementWindow::setOnlineState(bool online) {
     Button1->setText(online ? btText(m_anglik, "Rozłącz", "Disconnect")
@@ -296,7 +305,9 @@ void ManagementWindow::Button1Click() {
     m_connection->open(port);
 }
 
-void ManagementWindow::Button14Click() { m_connection->reconnect(); }
+void ManagementWindow::Button14Click() {
+    m_connection->reconnect();
+}
 
 void ManagementWindow::Wcom1AfterOpen() {
     // The port may have been opened by a reopen: show it as chosen.
@@ -306,7 +317,9 @@ void ManagementWindow::Wcom1AfterOpen() {
     m_online->setConnected(true);
 }
 
-void ManagementWindow::Wcom1AfterClose() { reset_offline(); }
+void ManagementWindow::Wcom1AfterClose() {
+    reset_offline();
+}
 
 void ManagementWindow::portOpenFailed(const QString& reason) {
     lblPortError->setText(reason.isEmpty() ? btText(m_anglik, "Nie można otworzyć portu.",
@@ -318,8 +331,9 @@ void ManagementWindow::linkLost(bool deviceGone) {
     // The platform's tone; the link-lost tone of the receiver has no portable equivalent.
     QApplication::beep();
     lblPortError->setText(
-        deviceGone ? btText(m_anglik, "Połączenie z odbiornikiem zostało przerwane; ponowne "
-                                      "połączenie za 20 s.",
+        deviceGone ? btText(m_anglik,
+                            "Połączenie z odbiornikiem zostało przerwane; ponowne "
+                            "połączenie za 20 s.",
                             "The link to the receiver was cut; reconnecting in 20 s.")
                    : btText(m_anglik, "Brak odpowiedzi odbiornika; ponowne połączenie za 20 s.",
                             "The receiver stopped answering; reconnecting in 20 s."));

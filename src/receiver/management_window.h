@@ -8,7 +8,6 @@
 #include "receiver/receiver_replies.h"
 
 #include <QWidget>
-
 #include <cstdint>
 
 class QComboBox;
@@ -57,15 +56,15 @@ public:
     void reset_offline();
 
     QTabWidget* PageControl1;
-    QWidget* TabSheet2; // monitoring host
-    QWidget* TabSheet3; // offline editor host
-    QGroupBox* GroupBox1; // connection
-    QGroupBox* GroupBox2; // remote control host
-    QComboBox* ComboBox1; // ports, editable; read again whenever its list opens
-    QPushButton* Button8; // refresh the port list
-    QPushButton* Button1; // connect / disconnect
-    QLabel* Panel6;       // "offline" / "online"
-    QLabel* lblPortError; // why the last open failed
+    QWidget* TabSheet2;    // monitoring host
+    QWidget* TabSheet3;    // offline editor host
+    QGroupBox* GroupBox1;  // connection
+    QGroupBox* GroupBox2;  // remote control host
+    QComboBox* ComboBox1;  // ports, editable; read again whenever its list opens
+    QPushButton* Button8;  // refresh the port list
+    QPushButton* Button1;  // connect / disconnect
+    QLabel* Panel6;        // "offline" / "online"
+    QLabel* lblPortError;  // why the last open failed
     QPushButton* Button14; // reconnect
 
 signals:

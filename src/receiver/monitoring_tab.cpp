@@ -8,10 +8,10 @@
 #include "receiver/online_table.h"
 #include "receiver/receiver_number_prompt.h"
 #include "ui/core_message.h"
-#include "ui/message_box.h"
-#include "ui/qt_translations.h"
-#include "ui/named_widget.h"
 #include "ui/keep_room.h"
+#include "ui/message_box.h"
+#include "ui/named_widget.h"
+#include "ui/qt_translations.h"
 #include "ui/save_file_name.h"
 #include "ui/table_keys.h"
 
@@ -25,7 +25,6 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <array>
 
@@ -141,7 +140,8 @@ void MonitoringTab::setEnglishEdition(bool anglik) {
     DateTimePicker1->calendarWidget()->setLocale(ui::interfaceLocale(anglik));
     Label17->setText(btText(anglik, "Pokaż historie z dnia:", "Date:"));
     btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
-    btnEksportOkresu->setText(btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
+    btnEksportOkresu->setText(
+        btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
     m_model->setEnglishEdition(anglik);
     TForm4->setEnglishEdition(anglik);
     // The designed widths, widened where a caption would not fit.
@@ -212,8 +212,8 @@ void MonitoringTab::ListView2ColumnClick(int column) {
     m_sorted = true;
     m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     ListView2->horizontalHeader()->setSortIndicatorShown(true);
-    ListView2->horizontalHeader()->setSortIndicator(
-        SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ListView2->horizontalHeader()->setSortIndicator(SortedColumn, Descending ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder);
 }
 
 void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
@@ -234,8 +234,8 @@ void MonitoringTab::recordAddition(std::int32_t position, std::int32_t serial) {
 
 void MonitoringTab::recordEntry(std::uint16_t position, const QString& name, const QString& relay,
                                 const QString& gateOfRelay1, const QString& gateOfRelay2) {
-    record(entryEvent(position, name.toStdString(), relay.toStdString(),
-                      gateOfRelay1.toStdString(), gateOfRelay2.toStdString()),
+    record(entryEvent(position, name.toStdString(), relay.toStdString(), gateOfRelay1.toStdString(),
+                      gateOfRelay2.toStdString()),
            true);
 }
 
@@ -286,22 +286,23 @@ void MonitoringTab::showStatus(const QString& text) {
 QString MonitoringTab::chooseCsvFile(const QString& proposed) {
     return ui::chooseSaveFileWithSuffix(
         this, ui::BoxFamily::Bt,
-        {btText(m_anglik, "Eksport historii", "Export history"), proposed, QStringLiteral("CSV (*.csv)"),
-         QStringLiteral(".csv"),
+        {btText(m_anglik, "Eksport historii", "Export history"), proposed,
+         QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
          btText(m_anglik, "Plik %1 już istnieje. Zastąpić go?", "%1 already exists. Replace it?")});
 }
 
 void MonitoringTab::exportDay() {
     if (m_model->events().empty()) {
-        ui::showInformation(this, ui::BoxFamily::Bt,
-                            btText(m_anglik, "Brak zdarzeń do eksportu.",
-                                   "There are no events to export."));
+        ui::showInformation(
+            this, ui::BoxFamily::Bt,
+            btText(m_anglik, "Brak zdarzeń do eksportu.", "There are no events to export."));
         return;
     }
     const QString proposed =
         QDir(documentsFolder())
             .filePath(QStringLiteral("historia_%1_%2.csv")
-                          .arg(fromUtf8(m_shownNumber), m_shownDay.toString(QStringLiteral("dd-MM-yyyy"))));
+                          .arg(fromUtf8(m_shownNumber),
+                               m_shownDay.toString(QStringLiteral("dd-MM-yyyy"))));
     const QString file = chooseCsvFile(proposed);
     if (file.isEmpty())
         return;
@@ -320,27 +321,30 @@ void MonitoringTab::exportRange() {
     HistoryRangeDialog dialog(m_anglik, number, pickedDate(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString proposed = QDir(documentsFolder())
-                                 .filePath(QStringLiteral("historia_%1_%2_%3.csv")
-                                               .arg(dialog.number(),
-                                                    dialog.from().toString(QStringLiteral("dd-MM-yyyy")),
-                                                    dialog.to().toString(QStringLiteral("dd-MM-yyyy"))));
+    const QString proposed =
+        QDir(documentsFolder())
+            .filePath(QStringLiteral("historia_%1_%2_%3.csv")
+                          .arg(dialog.number(),
+                               dialog.from().toString(QStringLiteral("dd-MM-yyyy")),
+                               dialog.to().toString(QStringLiteral("dd-MM-yyyy"))));
     const QString file = chooseCsvFile(proposed);
     if (file.isEmpty())
         return;
-    const RangeExport range = exportHistoryRange(m_store, dialog.number().toStdString(),
-                                                 civilOf(dialog.from()), civilOf(dialog.to()), m_anglik);
+    const RangeExport range =
+        exportHistoryRange(m_store, dialog.number().toStdString(), civilOf(dialog.from()),
+                           civilOf(dialog.to()), m_anglik);
     if (Status written = writeFileAtomically(pathOf(file), range.csv); !written) {
         ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
         return;
     }
-    QString text = btText(m_anglik, "Zdarzenia: %1, dni: %2.\nPlik: %3",
-                          "Events: %1, days: %2.\nFile: %3")
-                       .arg(range.events)
-                       .arg(range.daysWithEvents)
-                       .arg(QDir::toNativeSeparators(file));
+    QString text =
+        btText(m_anglik, "Zdarzenia: %1, dni: %2.\nPlik: %3", "Events: %1, days: %2.\nFile: %3")
+            .arg(range.events)
+            .arg(range.daysWithEvents)
+            .arg(QDir::toNativeSeparators(file));
     if (!range.problems.empty()) {
-        text += btText(m_anglik, "\n\nNie udało się w pełni odczytać:", "\n\nCould not be read in full:");
+        text += btText(m_anglik,
+                       "\n\nNie udało się w pełni odczytać:", "\n\nCould not be read in full:");
         for (const std::string& problem : range.problems)
             text += QLatin1Char('\n') + fromUtf8(problem);
         ui::showWarning(this, ui::BoxFamily::Bt, text);

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QWidget>
-
 #include <cstdint>
 #include <string>
 

@@ -34,8 +34,8 @@ using ui::named;
 namespace {
 
 TransmitterRow rowOf(const Trecord& r) {
-    return {r.lp, r.serial, QString::fromStdString(r.licznik), QString::fromStdString(r.nazwa), r.zabl,
-            r.zdal};
+    return {r.lp,   r.serial, QString::fromStdString(r.licznik), QString::fromStdString(r.nazwa),
+            r.zabl, r.zdal};
 }
 
 } // namespace
@@ -84,11 +84,13 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
 
     connect(ListView1, &QTableView::clicked, this, &OnlineEditorTab::ListView1Click);
     connect(ListView1, &QTableView::doubleClicked, this, &OnlineEditorTab::ListView1DblClick);
-    connect(ListView1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { hideNameEditor(); });
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { hideNameEditor(); });
     connect(Button18, &QPushButton::clicked, this, &OnlineEditorTab::Button18Click);
     connect(m_panel, &ReceiverSettingsPanel::settingsWriteStarted, this,
             &OnlineEditorTab::settingsWriteStarted);
-    connect(m_panel, &ReceiverSettingsPanel::settingsConfirmed, this, &OnlineEditorTab::settingsConfirmed);
+    connect(m_panel, &ReceiverSettingsPanel::settingsConfirmed, this,
+            &OnlineEditorTab::settingsConfirmed);
     setEnglishEdition(false);
 }
 
@@ -99,9 +101,13 @@ void OnlineEditorTab::setEnglishEdition(bool anglik) {
     Button18->setText(btText(anglik, "Zapisz na dysk", "Save"));
 }
 
-void OnlineEditorTab::showReceiverInfo(const ReceiverInfo& info) { m_panel->showReceiverInfo(info); }
+void OnlineEditorTab::showReceiverInfo(const ReceiverInfo& info) {
+    m_panel->showReceiverInfo(info);
+}
 
-void OnlineEditorTab::showServiceCode(const ServiceCode& code) { m_panel->showServiceCode(code); }
+void OnlineEditorTab::showServiceCode(const ServiceCode& code) {
+    m_panel->showServiceCode(code);
+}
 
 void OnlineEditorTab::showTransmitterRecord(const TransmitterRecord& record) {
     const Trecord r = recordOf(record);
@@ -133,7 +139,8 @@ void OnlineEditorTab::setConnected(bool connected) {
     m_panel->setConnected(connected);
 }
 
-void OnlineEditorTab::send_transmitter_edit(std::int32_t position, const QString& name, bool blocked) {
+void OnlineEditorTab::send_transmitter_edit(std::int32_t position, const QString& name,
+                                            bool blocked) {
     Trecord* record = m_table.find(position);
     if (!record)
         return;
@@ -176,8 +183,8 @@ void OnlineEditorTab::ListView1DblClick(const QModelIndex& index) {
     switch (m_model->kindOf(index.column())) {
     case ColumnKind::Name:
         // Opened once the double click has been handled, so the view keeps no mouse grab.
-        QMetaObject::invokeMethod(this, [this, row = index.row()] { openNameEditor(row); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row = index.row()] { openNameEditor(row); }, Qt::QueuedConnection);
         return;
     case ColumnKind::Delete: {
         hideNameEditor();
@@ -233,7 +240,8 @@ void OnlineEditorTab::commitName() {
 void OnlineEditorTab::Button18Click() {
     if (!m_connection.isOpen()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Aktualna konfiguracja jest dostępna po połączeniu z obiektem!",
+                        btText(m_anglik,
+                               "Aktualna konfiguracja jest dostępna po połączeniu z obiektem!",
                                "Not connected!"));
         return;
     }
@@ -241,17 +249,18 @@ void OnlineEditorTab::Button18Click() {
     if (!m_connection.downloadComplete() &&
         !ui::askDestructive(
             this, ui::BoxFamily::Bt,
-            btText(m_anglik, "Pobrano %1 z %2 pilotów obiektu: konfiguracja jest niepełna. "
-                             "Zapisać ją mimo to?",
+            btText(m_anglik,
+                   "Pobrano %1 z %2 pilotów obiektu: konfiguracja jest niepełna. "
+                   "Zapisać ją mimo to?",
                    "Only %1 of %2 transmitters were downloaded: the configuration is "
                    "incomplete. Save it anyway?")
                 .arg(m_connection.downloadedTransmitters())
                 .arg(m_connection.announcedTransmitters()),
             ui::BoxIcon::Warning))
         return;
-    offline::saveConfigurationAs(this, m_anglik,
-                                 offline::onlineConfiguration(m_table.records(), m_panel->padForFile()),
-                                 offline::SaveKind::Online);
+    offline::saveConfigurationAs(
+        this, m_anglik, offline::onlineConfiguration(m_table.records(), m_panel->padForFile()),
+        offline::SaveKind::Online);
 }
 
 bool OnlineEditorTab::eventFilter(QObject* watched, QEvent* event) {

@@ -83,7 +83,8 @@ NumberFields numberFields(std::uint32_t number) {
 }
 
 std::optional<std::uint32_t> numberOfFields(const NumberFields& fields) {
-    const auto value = [](const std::string& text, std::size_t width) -> std::optional<std::uint32_t> {
+    const auto value = [](const std::string& text,
+                          std::size_t width) -> std::optional<std::uint32_t> {
         if (text.empty() || text.size() > width)
             return std::nullopt;
         std::uint32_t v = 0;

@@ -5,7 +5,6 @@
 #include "receiver/wcom.h"
 
 #include <QTimer>
-
 #include <chrono>
 
 namespace torvalink::receiver {
@@ -13,12 +12,13 @@ namespace torvalink::receiver {
 namespace {
 
 int ms(std::chrono::milliseconds nominal) {
-    const auto scaled = std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(nominal));
+    const auto scaled =
+        std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(nominal));
     return std::max(1, static_cast<int>(scaled.count()));
 }
 
-constexpr int kPollBusy = 1;       // bytes came: poll again at once
-constexpr int kPollIdle = 10;      // nothing came
+constexpr int kPollBusy = 1;        // bytes came: poll again at once
+constexpr int kPollIdle = 10;       // nothing came
 constexpr int kPollAfterSend = 100; // a command was just queued
 
 QTimer* namedTimer(QObject* parent, const char* name, bool singleShot) {
@@ -62,7 +62,9 @@ public:
         m_c.m_tableLoaded = true;
         emit m_c.tableEnd();
     }
-    void onTransmitterDeleted(const TransmitterDeleted& r) override { emit m_c.transmitterDeleted(r); }
+    void onTransmitterDeleted(const TransmitterDeleted& r) override {
+        emit m_c.transmitterDeleted(r);
+    }
     void onWriteDone(const WriteDone&) override {
         const auto command = m_c.m_answers.answered();
         emit m_c.writeDone();
@@ -94,8 +96,7 @@ private:
 };
 
 ReceiverConnection::ReceiverConnection(QObject* parent, std::unique_ptr<SerialBackend> backend)
-    : QObject(parent),
-      m_port(std::make_unique<TWcom>(std::move(backend))),
+    : QObject(parent), m_port(std::make_unique<TWcom>(std::move(backend))),
       m_dispatcher(std::make_unique<Dispatcher>(*this)),
       m_collector(std::make_unique<FrameCollector>(*m_dispatcher)) {
     Timer1 = namedTimer(this, "Timer1", true);
@@ -158,9 +159,13 @@ void ReceiverConnection::reconnect() {
     scheduleReopen(kReconnectDelay);
 }
 
-bool ReceiverConnection::isOpen() const { return m_port->Connected(); }
+bool ReceiverConnection::isOpen() const {
+    return m_port->Connected();
+}
 
-bool ReceiverConnection::reopenPending() const { return Timer6->isActive(); }
+bool ReceiverConnection::reopenPending() const {
+    return Timer6->isActive();
+}
 
 bool ReceiverConnection::downloadComplete() const {
     return m_tableLoaded && downloadedTransmitters() >= m_announced;

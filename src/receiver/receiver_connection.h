@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <set>
 
@@ -29,8 +28,8 @@ class ReceiverConnection : public QObject {
     Q_OBJECT
 
 public:
-    explicit ReceiverConnection(QObject* parent = nullptr,
-                                std::unique_ptr<SerialBackend> backend = makePlatformSerialBackend());
+    explicit ReceiverConnection(QObject* parent = nullptr, std::unique_ptr<SerialBackend> backend =
+                                                               makePlatformSerialBackend());
     ~ReceiverConnection() override;
 
     // The machine's serial ports, sorted (plus TORVALINK_EXTRA_PORTS).

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace torvalink::receiver {
@@ -48,9 +47,13 @@ void ReceiverNumberPrompt::setEnglishEdition(bool anglik) {
     Label1->setText(btText(anglik, "Podaj numer obiektu:", "Receiver number:"));
 }
 
-QString ReceiverNumberPrompt::number() const { return Edit1->text(); }
+QString ReceiverNumberPrompt::number() const {
+    return Edit1->text();
+}
 
-bool ReceiverNumberPrompt::complete() const { return Edit1->text().size() == 8; }
+bool ReceiverNumberPrompt::complete() const {
+    return Edit1->text().size() == 8;
+}
 
 void ReceiverNumberPrompt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

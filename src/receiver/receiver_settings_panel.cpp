@@ -7,10 +7,10 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/stored_text_edit.h"
 #include "receiver/write_transaction.h"
+#include "ui/keep_room.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
-#include "ui/keep_room.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -73,8 +73,9 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     number->addWidget(Edit5);
     number->addStretch(1);
 
-    const auto relayRow = [this](const char* modeName, const char* secondsName, const char* unitName,
-                                 QComboBox*& mode, QSpinBox*& seconds, QLabel*& unit) {
+    const auto relayRow = [this](const char* modeName, const char* secondsName,
+                                 const char* unitName, QComboBox*& mode, QSpinBox*& seconds,
+                                 QLabel*& unit) {
         mode = named<QComboBox>(Panel3, modeName);
         mode->addItems({QString(), QString(), QString()});
         seconds = spin(Panel3, secondsName, 1, 998, 1);
@@ -90,9 +91,11 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
         return row;
     };
     Label13 = named<QLabel>(Panel3, "Label13");
-    auto* relay1 = relayRow("ComboBox2", "SpinEdit1", "lblSeconds1", ComboBox2, SpinEdit1, lblSeconds1);
+    auto* relay1 =
+        relayRow("ComboBox2", "SpinEdit1", "lblSeconds1", ComboBox2, SpinEdit1, lblSeconds1);
     Label14 = named<QLabel>(Panel3, "Label14");
-    auto* relay2 = relayRow("ComboBox3", "SpinEdit2", "lblSeconds2", ComboBox3, SpinEdit2, lblSeconds2);
+    auto* relay2 =
+        relayRow("ComboBox3", "SpinEdit2", "lblSeconds2", ComboBox3, SpinEdit2, lblSeconds2);
     Label15 = named<QLabel>(Panel3, "Label15");
     SpinEdit3 = spin(Panel3, "SpinEdit3", 0, 99, 1);
     Label16 = named<QLabel>(Panel3, "Label16");
@@ -210,7 +213,9 @@ void ReceiverSettingsPanel::showServiceCode(const ServiceCode& code) {
     Edit11->setText(QString::number(code.value));
 }
 
-void ReceiverSettingsPanel::showCount(int transmitters) { Edit2->setText(QString::number(transmitters)); }
+void ReceiverSettingsPanel::showCount(int transmitters) {
+    Edit2->setText(QString::number(transmitters));
+}
 
 void ReceiverSettingsPanel::reset() {
     ui::ModifyControl(Panel3, false);
@@ -228,11 +233,13 @@ void ReceiverSettingsPanel::setConnected(bool connected) {
     Button2->setEnabled(connected && !writing());
 }
 
-bool ReceiverSettingsPanel::writing() const { return m_write && m_write->running(); }
+bool ReceiverSettingsPanel::writing() const {
+    return m_write && m_write->running();
+}
 
 std::optional<ReceiverSettings> ReceiverSettingsPanel::settingsInFields() const {
-    const auto number = numberOfFields({Edit3->text().toStdString(), Edit4->text().toStdString(),
-                                        Edit5->text().toStdString()});
+    const auto number = numberOfFields(
+        {Edit3->text().toStdString(), Edit4->text().toStdString(), Edit5->text().toStdString()});
     if (!number)
         return std::nullopt;
     ReceiverSettings s;
@@ -261,7 +268,9 @@ offline::OfflineSettings ReceiverSettingsPanel::padForFile() {
     return s;
 }
 
-void ReceiverSettingsPanel::Button2Click() { ui::ModifyControl(Panel3, true); }
+void ReceiverSettingsPanel::Button2Click() {
+    ui::ModifyControl(Panel3, true);
+}
 
 void ReceiverSettingsPanel::Button5Click() {
     ui::ModifyControl(Panel3, false);
@@ -310,16 +319,18 @@ void ReceiverSettingsPanel::Button4Click() {
     m_currentNumber = joined;
     ui::ModifyControl(Panel3, false);
     Button2->setEnabled(false); // until the receiver has answered
-    auto* write = new WriteTransaction(m_connection, encode(WriteSettings{*settings}),
-                                       WriteTransaction::Answer::WriteDone, kSettingsAnswerTimeout,
-                                       kSettingsWriteAttempts, WriteTransaction::Polling::Pause, this);
+    auto* write = new WriteTransaction(
+        m_connection, encode(WriteSettings{*settings}), WriteTransaction::Answer::WriteDone,
+        kSettingsAnswerTimeout, kSettingsWriteAttempts, WriteTransaction::Polling::Pause, this);
     m_write = write;
     const ReceiverSettings sent = *settings;
-    connect(write, &WriteTransaction::sent, this, [this, joined] { emit settingsWriteStarted(joined); });
-    connect(write, &WriteTransaction::finished, this, [this, write, sent, code](HandshakeOutcome outcome) {
-        write->deleteLater();
-        writeDone(outcome, sent, code);
-    });
+    connect(write, &WriteTransaction::sent, this,
+            [this, joined] { emit settingsWriteStarted(joined); });
+    connect(write, &WriteTransaction::finished, this,
+            [this, write, sent, code](HandshakeOutcome outcome) {
+                write->deleteLater();
+                writeDone(outcome, sent, code);
+            });
     write->start();
 }
 
@@ -361,14 +372,15 @@ void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSe
         const QString shown =
             btText(m_anglik, "\nPola pokazują ustawienia ostatnio potwierdzone przez odbiornik.",
                    "\nThe fields show the settings the receiver last confirmed.");
-        ui::showWarning(this, ui::BoxFamily::Bt,
-                        (outcome == HandshakeOutcome::LinkLost
-                             ? btText(m_anglik,
-                                      "Połączenie zostało przerwane. Odbiornik nie potwierdził ustawień.",
-                                      "The link was lost. The receiver did not confirm the settings.")
-                             : btText(m_anglik, "Odbiornik nie potwierdził ustawień.",
-                                      "The receiver did not confirm the settings.")) +
-                            shown);
+        ui::showWarning(
+            this, ui::BoxFamily::Bt,
+            (outcome == HandshakeOutcome::LinkLost
+                 ? btText(m_anglik,
+                          "Połączenie zostało przerwane. Odbiornik nie potwierdził ustawień.",
+                          "The link was lost. The receiver did not confirm the settings.")
+                 : btText(m_anglik, "Odbiornik nie potwierdził ustawień.",
+                          "The receiver did not confirm the settings.")) +
+                shown);
     }
     emit writeFinished(outcome);
 }

@@ -11,7 +11,6 @@
 
 #include <QGroupBox>
 #include <QPointer>
-
 #include <optional>
 
 class QComboBox;
@@ -72,7 +71,7 @@ public:
     QLabel* lblSeconds2;
     QSpinBox* SpinEdit3; // entry number of relay 1
     QSpinBox* SpinEdit4;
-    QLineEdit* Edit11; // service code
+    QLineEdit* Edit11;    // service code
     QPushButton* Button4; // "Wyślij"
     QPushButton* Button5; // "Anuluj"
     QPushButton* Button2; // "Edytuj"

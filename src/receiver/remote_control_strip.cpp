@@ -23,7 +23,8 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
     dark.setColor(QPalette::Window, QColor(24, 24, 28));
     Panel4->setPalette(dark);
 
-    dotled = named<QLabel>(Panel4, "dotled", QString(static_cast<qsizetype>(kDisplayLead), QLatin1Char(' ')));
+    dotled = named<QLabel>(Panel4, "dotled",
+                           QString(static_cast<qsizetype>(kDisplayLead), QLatin1Char(' ')));
     QFont letters(QStringLiteral("Tahoma"));
     letters.setPixelSize(24);
     dotled->setFont(letters);

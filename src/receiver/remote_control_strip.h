@@ -10,7 +10,6 @@
 #include "receiver/receiver_replies.h"
 
 #include <QWidget>
-
 #include <cstdint>
 
 class QFrame;

@@ -8,9 +8,8 @@
 #include "receiver/serial_backend.h"
 #include "receiver/serial_port_list.h"
 
-#include <windows.h>
-
 #include <atomic>
+#include <windows.h>
 
 namespace torvalink::receiver {
 

@@ -3,7 +3,6 @@
 #include "receiver/receiver_protocol.h"
 
 #include <QLineEdit>
-
 #include <algorithm>
 
 namespace torvalink::receiver {

@@ -9,20 +9,21 @@ namespace torvalink::receiver {
 
 namespace {
 int scaledMs(std::chrono::milliseconds nominal) {
-    return std::max(1, static_cast<int>(
-                           std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(nominal)).count()));
+    return std::max(
+        1,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(nominal)).count()));
 }
 } // namespace
 
 TableDownload::TableDownload(ReceiverConnection& connection, QObject* parent)
-    : QObject(parent),
-      m_connection(connection),
-      m_timeout(new QTimer(this)),
+    : QObject(parent), m_connection(connection), m_timeout(new QTimer(this)),
       m_serviceWait(new QTimer(this)) {
     m_timeout->setSingleShot(true);
     m_serviceWait->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no table from the receiver within %1 s").arg(kTableTimeout.count() / 1000));
+        fail(QStringLiteral("no table from the receiver within %1 s")
+                 .arg(kTableTimeout.count() / 1000));
     });
     connect(m_serviceWait, &QTimer::timeout, this, &TableDownload::maybeFinish);
 
@@ -30,10 +31,11 @@ TableDownload::TableDownload(ReceiverConnection& connection, QObject* parent)
         info = r;
         emit progress(static_cast<int>(table.size()), r.positions);
     });
-    connect(&connection, &ReceiverConnection::transmitterRecord, this, [this](const TransmitterRecord& r) {
-        table.store_transmitter(recordOf(r));
-        emit progress(static_cast<int>(table.size()), info ? info->positions : 0);
-    });
+    connect(&connection, &ReceiverConnection::transmitterRecord, this,
+            [this](const TransmitterRecord& r) {
+                table.store_transmitter(recordOf(r));
+                emit progress(static_cast<int>(table.size()), info ? info->positions : 0);
+            });
     connect(&connection, &ReceiverConnection::serviceCode, this, [this](const ServiceCode& s) {
         serviceCode = s;
         maybeFinish();

@@ -10,7 +10,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <chrono>
 #include <optional>
 

@@ -18,7 +18,9 @@ constexpr int kMarkIndent = 17;
 constexpr int kCheckIndent = 30;
 constexpr int kMarkSize = 16;
 
-QStyle* styleOf(const QWidget* widget) { return widget ? widget->style() : QApplication::style(); }
+QStyle* styleOf(const QWidget* widget) {
+    return widget ? widget->style() : QApplication::style();
+}
 
 } // namespace
 
@@ -34,7 +36,8 @@ void TransmitterListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                                     const QModelIndex& index) const {
     const QWidget* widget = option.widget;
     const auto* view = qobject_cast<const QAbstractItemView*>(widget);
-    const bool current = view && view->currentIndex().isValid() && view->currentIndex().row() == index.row();
+    const bool current =
+        view && view->currentIndex().isValid() && view->currentIndex().row() == index.row();
     const QPalette& palette = option.palette;
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
     QColor fill = palette.color(QPalette::Base);
@@ -46,9 +49,10 @@ void TransmitterListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->save();
     painter->fillRect(option.rect, fill);
     const QRect cell = option.rect;
-    const auto kind = static_cast<ColumnKind>(index.data(TransmitterListModel::ColumnKindRole).toInt());
-    const QRect mark(cell.left() + kMarkIndent, cell.top() + (cell.height() - kMarkSize) / 2, kMarkSize,
-                     kMarkSize);
+    const auto kind =
+        static_cast<ColumnKind>(index.data(TransmitterListModel::ColumnKindRole).toInt());
+    const QRect mark(cell.left() + kMarkIndent, cell.top() + (cell.height() - kMarkSize) / 2,
+                     kMarkSize, kMarkSize);
     switch (kind) {
     case ColumnKind::Blocked: {
         QStyleOptionButton box;

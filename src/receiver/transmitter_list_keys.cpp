@@ -6,12 +6,14 @@
 
 namespace torvalink::receiver {
 
-bool actOnTransmitterListKey(const QAbstractItemView& view, const TransmitterListModel& model, int key,
-                             const CellHandler& click, const CellHandler& doubleClick) {
+bool actOnTransmitterListKey(const QAbstractItemView& view, const TransmitterListModel& model,
+                             int key, const CellHandler& click, const CellHandler& doubleClick) {
     const QModelIndex current = view.currentIndex();
     if (!current.isValid())
         return false;
-    const auto at = [&](ColumnKind kind) { return model.index(current.row(), model.columnOf(kind)); };
+    const auto at = [&](ColumnKind kind) {
+        return model.index(current.row(), model.columnOf(kind));
+    };
     switch (key) {
     case Qt::Key_F2:
         doubleClick(at(ColumnKind::Name));

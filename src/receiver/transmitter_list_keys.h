@@ -6,7 +6,6 @@
 // mark), each on the current row.
 
 #include <QModelIndex>
-
 #include <functional>
 
 class QAbstractItemView;
@@ -19,7 +18,7 @@ using CellHandler = std::function<void(const QModelIndex&)>;
 
 // Runs the list's click or double-click handler for `key`; false for a key
 // the list leaves to the view.
-bool actOnTransmitterListKey(const QAbstractItemView& view, const TransmitterListModel& model, int key,
-                             const CellHandler& click, const CellHandler& doubleClick);
+bool actOnTransmitterListKey(const QAbstractItemView& view, const TransmitterListModel& model,
+                             int key, const CellHandler& click, const CellHandler& doubleClick);
 
 } // namespace torvalink::receiver

@@ -5,7 +5,9 @@
 namespace torvalink::receiver {
 
 namespace {
-QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 } // namespace
 
 TransmitterListModel::TransmitterListModel(std::vector<Column> columns, QObject* parent)
@@ -31,8 +33,9 @@ void TransmitterListModel::setEnglishEdition(bool anglik) {
 }
 
 int TransmitterListModel::rowOf(std::int32_t position) const {
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), position,
-                                     [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
+    const auto it =
+        std::lower_bound(m_rows.begin(), m_rows.end(), position,
+                         [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
     if (it == m_rows.end() || it->position != position)
         return -1;
     return static_cast<int>(it - m_rows.begin());
@@ -46,8 +49,9 @@ int TransmitterListModel::columnOf(ColumnKind kind) const {
 }
 
 bool TransmitterListModel::setRow(const TransmitterRow& row) {
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row.position,
-                                     [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
+    const auto it =
+        std::lower_bound(m_rows.begin(), m_rows.end(), row.position,
+                         [](const TransmitterRow& r, std::int32_t p) { return r.position < p; });
     const int index = static_cast<int>(it - m_rows.begin());
     if (it != m_rows.end() && it->position == row.position) {
         *it = row;
@@ -61,8 +65,9 @@ bool TransmitterListModel::setRow(const TransmitterRow& row) {
 }
 
 void TransmitterListModel::setRows(std::vector<TransmitterRow> rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const TransmitterRow& a, const TransmitterRow& b) { return a.position < b.position; });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const TransmitterRow& a, const TransmitterRow& b) { return a.position < b.position; });
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -124,7 +129,8 @@ QVariant TransmitterListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant TransmitterListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant TransmitterListModel::headerData(int section, Qt::Orientation orientation,
+                                          int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);

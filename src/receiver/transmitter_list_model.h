@@ -8,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 

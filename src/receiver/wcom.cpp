@@ -76,9 +76,7 @@ void readerCycle(TransferState& s, SerialBackend& port) {
             s.writePending.store(false, std::memory_order_release);
         }
         s.writePending.notify_all();
-        {
-            std::lock_guard sleeper(s.sleepMutex);
-        }
+        { std::lock_guard sleeper(s.sleepMutex); }
         s.frameDone.notify_all();
     }
 
@@ -86,9 +84,9 @@ void readerCycle(TransferState& s, SerialBackend& port) {
     // taken yet is left alone until it is taken (ReadByte wakes us then).
     const bool chunkWaiting = s.dataAvailable.load(std::memory_order_acquire);
     if (s.run.load(std::memory_order_acquire) &&
-        !port.waitForInput(std::chrono::duration_cast<std::chrono::milliseconds>(
-                               linkInterval(kReaderCycle)),
-                           !chunkWaiting)) {
+        !port.waitForInput(
+            std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(kReaderCycle)),
+            !chunkWaiting)) {
         std::unique_lock sleeper(s.sleepMutex);
         s.wake.wait_for(sleeper, linkInterval(kReaderCycle),
                         [&s] { return !s.run.load(std::memory_order_acquire); });
@@ -143,9 +141,8 @@ bool discardQueuedFrame(TransferState& s) {
 bool waitForQueuedFrame(TransferState& s, std::chrono::milliseconds limit) {
     {
         std::unique_lock sleeper(s.sleepMutex);
-        s.frameDone.wait_for(sleeper, limit, [&s] {
-            return !s.writePending.load(std::memory_order_acquire);
-        });
+        s.frameDone.wait_for(sleeper, limit,
+                             [&s] { return !s.writePending.load(std::memory_order_acquire); });
     }
     const bool failed = s.frameFailed.exchange(false, std::memory_order_acq_rel);
     return !s.writePending.load(std::memory_order_acquire) && !failed;

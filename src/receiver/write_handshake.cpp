@@ -49,7 +49,9 @@ HandshakeAction WriteHandshake::finish(HandshakeOutcome outcome) {
     return HandshakeAction::Finish;
 }
 
-void AnswerSequence::sent(std::uint64_t command) { m_unanswered.push_back(command); }
+void AnswerSequence::sent(std::uint64_t command) {
+    m_unanswered.push_back(command);
+}
 
 std::optional<std::uint64_t> AnswerSequence::answered() {
     if (m_unanswered.empty())

@@ -10,16 +10,12 @@ namespace torvalink::receiver {
 WriteTransaction::WriteTransaction(ReceiverConnection& connection, Frame frame, Answer answer,
                                    std::chrono::milliseconds timeout, int maxAttempts,
                                    Polling polling, QObject* parent)
-    : QObject(parent),
-      m_connection(connection),
-      m_frame(std::move(frame)),
-      m_answer(answer),
-      m_polling(polling),
-      m_timer(new QTimer(this)),
-      m_handshake(maxAttempts) {
+    : QObject(parent), m_connection(connection), m_frame(std::move(frame)), m_answer(answer),
+      m_polling(polling), m_timer(new QTimer(this)), m_handshake(maxAttempts) {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setSingleShot(true);
-    const auto scaled = std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(timeout));
+    const auto scaled =
+        std::chrono::duration_cast<std::chrono::milliseconds>(linkInterval(timeout));
     m_timer->setInterval(std::max<int>(1, static_cast<int>(scaled.count())));
     connect(m_timer, &QTimer::timeout, this, [this] {
         if (m_settling) {

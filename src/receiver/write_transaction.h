@@ -14,7 +14,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-
 #include <chrono>
 #include <optional>
 

@@ -20,6 +20,8 @@ void beep(Beep kind) {
     QApplication::beep();
 }
 
-void setBeepListener(std::function<void(Beep)> l) { listener() = std::move(l); }
+void setBeepListener(std::function<void(Beep)> l) {
+    listener() = std::move(l);
+}
 
 } // namespace torvalink::ui

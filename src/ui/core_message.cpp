@@ -1,7 +1,6 @@
 #include "ui/core_message.h"
 
 #include <QList>
-
 #include <algorithm>
 #include <utility>
 

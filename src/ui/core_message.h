@@ -8,7 +8,6 @@
 // readable; whoever adds a message to the core adds its phrase to the table.
 
 #include <QString>
-
 #include <string_view>
 
 namespace torvalink::ui {

@@ -42,7 +42,9 @@ bool show(QWidget* parent, const BoxRequest& request) {
 
 } // namespace
 
-void setDialogResponder(DialogResponder* responder) { g_responder = responder; }
+void setDialogResponder(DialogResponder* responder) {
+    g_responder = responder;
+}
 
 QString boxTitle(BoxFamily family) {
     return family == BoxFamily::Bt ? QStringLiteral("TorvaLink_BT") : QStringLiteral("TorvaLink");

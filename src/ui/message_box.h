@@ -35,7 +35,7 @@ struct FileRequest {
 class DialogResponder {
 public:
     virtual ~DialogResponder() = default;
-    virtual bool answerBox(const BoxRequest& request) = 0;       // true = Yes/OK
+    virtual bool answerBox(const BoxRequest& request) = 0;      // true = Yes/OK
     virtual QString answerFile(const FileRequest& request) = 0; // empty = cancelled
     // A print dialog: the PDF file to print into; empty = cancelled.
     virtual QString answerPrint(const QString& caption) {

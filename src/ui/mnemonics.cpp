@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace torvalink::ui {
@@ -21,8 +20,7 @@ bool usable(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-template <class W>
-QList<W*> ownWidgets(QWidget* window) {
+template <class W> QList<W*> ownWidgets(QWidget* window) {
     QList<W*> own;
     for (W* widget : window->findChildren<W*>())
         // Qt's inner parts (a calendar's month button) keep their texts.
@@ -106,7 +104,8 @@ void assignWithin(QWidget* container, const QList<QAbstractButton*>& buttons, QS
     }
     // The buttons with the fewest letters choose first ("A" before "Anuluj").
     std::stable_sort(own.begin(), own.end(), [](QAbstractButton* a, QAbstractButton* b) {
-        return letterChoices(withoutMnemonic(a->text())) < letterChoices(withoutMnemonic(b->text()));
+        return letterChoices(withoutMnemonic(a->text())) <
+               letterChoices(withoutMnemonic(b->text()));
     });
     for (QAbstractButton* button : own) {
         const QString plain = withoutMnemonic(button->text());

@@ -6,14 +6,12 @@
 #include <QLatin1String>
 #include <QObject>
 #include <QWidget>
-
 #include <type_traits>
 #include <utility>
 
 namespace torvalink::ui {
 
-template <class W, class... Args>
-W* named(QObject* parent, const char* name, Args&&... args) {
+template <class W, class... Args> W* named(QObject* parent, const char* name, Args&&... args) {
     W* object = new W(std::forward<Args>(args)...);
     if constexpr (std::is_base_of_v<QWidget, W>)
         // A child widget; menus keep their popup flags.

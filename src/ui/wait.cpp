@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +33,12 @@ void processEventsFor(int ms) {
     processEventsUntil([] { return false; }, ms);
 }
 
-int scaledInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms * g_scale))); }
+int scaledInterval(int ms) {
+    return std::max(1, static_cast<int>(std::lround(ms * g_scale)));
+}
 
-void setIntervalScale(double factor) { g_scale = factor; }
+void setIntervalScale(double factor) {
+    g_scale = factor;
+}
 
 } // namespace torvalink::ui

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace torvalink::ui {

@@ -4,9 +4,9 @@
 
 #include "app/main_window.h"
 #include "app/program_start.h"
+#include "app/program_windows.h"
 #include "app/settings_store.h"
 #include "app/string_grid_model.h"
-#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
@@ -25,7 +25,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    bool start() { return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment())); }
+    bool start() {
+        return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment()));
+    }
     void restart() {
         app::destroyWindows();
         ASSERT_TRUE(start());

@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
-
 #include <functional>
 
 namespace torvalink::test {
@@ -48,7 +47,8 @@ protected:
     static void expectUniqueShownMnemonics(QWidget* window, const std::string& where) {
         QHash<QChar, QString> owners;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-            if (button->window() != window || button->objectName().startsWith(QLatin1String("qt_")) ||
+            if (button->window() != window ||
+                button->objectName().startsWith(QLatin1String("qt_")) ||
                 !button->isVisibleTo(window) ||
                 !button->text().contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]"))))
                 continue;
@@ -56,9 +56,8 @@ protected:
             EXPECT_FALSE(letter.isNull()) << where << ": " << button->text().toStdString();
             if (letter.isNull())
                 continue;
-            EXPECT_FALSE(owners.contains(letter))
-                << where << ": " << button->text().toStdString() << " and "
-                << owners.value(letter).toStdString();
+            EXPECT_FALSE(owners.contains(letter)) << where << ": " << button->text().toStdString()
+                                                  << " and " << owners.value(letter).toStdString();
             owners.insert(letter, button->text());
         }
     }
@@ -72,8 +71,8 @@ protected:
             const int shown = stack->currentIndex();
             for (int page = 0; page < stack->count(); ++page) {
                 stack->setCurrentIndex(page);
-                expectUniqueShownMnemonics(window, where + " page " + std::to_string(page) + " of " +
-                                                       stack->objectName().toStdString());
+                expectUniqueShownMnemonics(window, where + " page " + std::to_string(page) +
+                                                       " of " + stack->objectName().toStdString());
             }
             stack->setCurrentIndex(shown);
         }
@@ -89,9 +88,10 @@ TEST_F(KeyboardTest, TabLeavesEveryTableAndComingBackShowsTheCurrentRow) {
     ASSERT_TRUE(db().addTransmitterEntry(db().baza()[0].zakodowany, entry));
     receiver::ManagementWindow* management = windows().managementWindow;
     bringUp(management); // showing it disconnected empties its lists: filled after
-    management->onlineEditor()->showTransmitterRecord({.position = 3, .serial = 77, .name = "Brama"});
-    management->monitoring()->model()->setEvents({{"10:00, 01-01-2026", 3, "Brama", "1", 1},
-                                                  {"10:01, 01-01-2026", 4, "Furtka", "2", 2}});
+    management->onlineEditor()->showTransmitterRecord(
+        {.position = 3, .serial = 77, .name = "Brama"});
+    management->monitoring()->model()->setEvents(
+        {{"10:00, 01-01-2026", 3, "Brama", "1", 1}, {"10:01, 01-01-2026", 4, "Furtka", "2", 2}});
     management->offlineEditor()->setTable({{.serial = 11, .lp = 1}, {.serial = 12, .lp = 2}});
 
     struct Case {

@@ -174,16 +174,21 @@ TEST_F(LoginTest, ChoosingEnglishShowsItAtOnceAndOnTheNextStart) {
     ust->show();
     find<QComboBox>(ust, "JvImageComboBox1")->setCurrentIndex(1);
     find<QPushButton>(ust, "Button1")->click();
-    const QString english = ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text());
+    const QString english =
+        ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text());
     EXPECT_EQ(english, QStringLiteral("Add receiver"));
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 1);
     // The windows with texts of their own and the dates follow, at once and
     // after a restart; the English-edition switch stays as it was.
     const auto followsEnglish = [this](bool english) {
-        EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().managementWindow, "Button14")->text()),
-                  english ? QStringLiteral("Reconnect") : QString::fromUtf8("Rozłącz i połącz ponownie"));
+        EXPECT_EQ(
+            ui::withoutMnemonic(find<QPushButton>(windows().managementWindow, "Button14")->text()),
+            english ? QStringLiteral("Reconnect") : QString::fromUtf8("Rozłącz i połącz ponownie"));
         EXPECT_EQ(QLocale().language(), english ? QLocale::English : QLocale::Polish);
-        EXPECT_EQ(find<QDateEdit>(windows().managementWindow, "DateTimePicker1")->calendarWidget()->locale().language(),
+        EXPECT_EQ(find<QDateEdit>(windows().managementWindow, "DateTimePicker1")
+                      ->calendarWidget()
+                      ->locale()
+                      .language(),
                   english ? QLocale::English : QLocale::Polish);
     };
     followsEnglish(true);
@@ -219,7 +224,9 @@ TEST_F(LoginTest, EnglishEditionHidesLanguageChoicesAndKeepsTheLanguage) {
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(main(), "btnDodajOdbiornik")->text()),
               QStringLiteral("Add receiver"));
     windows().addReceiverDialog->show();
-    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(windows().addReceiverDialog, "Button1")->text()), QStringLiteral("Add"));
+    EXPECT_EQ(
+        ui::withoutMnemonic(find<QPushButton>(windows().addReceiverDialog, "Button1")->text()),
+        QStringLiteral("Add"));
     windows().addReceiverDialog->hide();
 }
 

@@ -1,8 +1,8 @@
 #include "app/program_start.h"
+#include "app/program_windows.h"
 #include "app/screen_fit.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
-#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "support/gui_fixture.h"
 #include "ui/language_file.h"
@@ -20,7 +20,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
-
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -36,7 +35,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    bool start() { return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment())); }
+    bool start() {
+        return app::startProgram(app::loadAppContext(programFolder(), dataFileEnvironment()));
+    }
 
     // Runs the program once from start to a normal close.
     void runOnce() {
@@ -78,7 +79,8 @@ TEST_F(MainWindowTest, FirstRunWritesDefaultsAndCreatesDatabase) {
     auto* views = find<QStackedWidget>(windows().mainWindow, "pnlWidok");
     EXPECT_EQ(views->currentWidget()->objectName(), QStringLiteral("Panel1"));
     EXPECT_TRUE(find<QPushButton>(windows().mainWindow, "btnodbiorniki")->isChecked());
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // The placement itself is restored on the laptop screen of torvalink_window_fit_tests.
@@ -119,7 +121,8 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
         EXPECT_EQ(buttonText("btnodbiorniki"), c.button) << c.lng;
         EXPECT_FALSE(windows().mainWindow->text("Kczyus").isEmpty())
             << "messages have texts " << c.lng;
-        EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng) << "LNG is never rewritten";
+        EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), c.lng)
+            << "LNG is never rewritten";
         app::destroyWindows();
     }
 }
@@ -179,7 +182,8 @@ TEST_F(MainWindowTest, FreshAccountGetsItsDataFolderAndDatabase) {
     const QString fresh = home() + QStringLiteral("/new/.local/share");
     qputenv("XDG_DATA_HOME", fresh.toUtf8());
     ASSERT_TRUE(start());
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
     ASSERT_NE(windows().mainWindow->database(), nullptr);
     EXPECT_TRUE(windows().mainWindow->database()->loaded());
     EXPECT_TRUE(QFile::exists(fresh + QStringLiteral("/Velmora/DBfile_Power_VELMORA.xml")));
@@ -197,7 +201,8 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
     QDir().mkpath(folder);
     QFile::link(folder + QStringLiteral("/loop-b"), folder + QStringLiteral("/loop-a"));
     QFile::link(folder + QStringLiteral("/loop-a"), folder + QStringLiteral("/loop-b"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.xml")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.xml")).constData(), 0600),
+              0);
     QDir().mkpath(folder + QStringLiteral("/folder.xml"));
     struct Case {
         const char* file;
@@ -213,7 +218,8 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeReadIsReportedNotMovedAside) {
         programKey()->setValue(QStringLiteral("DB"), folder + QLatin1String(c.file));
         responder.boxes.clear();
         ASSERT_TRUE(start());
-        ASSERT_EQ(responder.boxes.size(), 1) << responder.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(responder.boxes.size(), 1)
+            << responder.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(responder.boxes.front().question);
         EXPECT_TRUE(responder.boxes.front().text.contains(folder + QLatin1String(c.file)));
         EXPECT_TRUE(responder.boxes.front().text.contains(QLatin1String(c.reason)))
@@ -274,7 +280,8 @@ TEST_F(MainWindowTest, SecondProgramStartEndsSilently) {
     running.start();
     ASSERT_TRUE(running.waitForStarted());
     // Wait until the first instance holds its lock.
-    const QString lock = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/TORVALINK_VELMORA.lock");
+    const QString lock =
+        qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/TORVALINK_VELMORA.lock");
     for (int i = 0; i < 500 && !QFile::exists(lock); ++i)
         QThread::msleep(10);
     ASSERT_TRUE(QFile::exists(lock));

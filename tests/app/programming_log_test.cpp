@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-
 #include <filesystem>
 #include <functional>
 
@@ -62,9 +61,7 @@ protected:
         find<QPushButton>(main(), "btnHistoria2")->click();
         ASSERT_TRUE(log()->isVisible());
     }
-    void chooseRow(int row) {
-        logGrid()->setCurrentIndex(logGrid()->model()->index(row, 1));
-    }
+    void chooseRow(int row) { logGrid()->setCurrentIndex(logGrid()->model()->index(row, 1)); }
     QString field(const char* name) { return find<QLineEdit>(log(), name)->text(); }
     QString note(const std::string& serial) {
         for (const TransmitterEntry& e : db().entries(db().baza()[0].zakodowany))
@@ -80,7 +77,8 @@ TEST_F(ProgrammingLogTest, OpensFromTheListNewestFirstWithNothingChosen) {
     EXPECT_EQ(log()->windowTitle(), main()->text("Sop") + QStringLiteral(" 12345678"));
     EXPECT_EQ(logColumn(3), (std::vector<std::string>{"815", "4711", "99"}));
     EXPECT_EQ(logColumn(0), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(logColumn(2), (std::vector<std::string>{main()->text("Spwolna").toStdString(), "17", "17"}));
+    EXPECT_EQ(logColumn(2),
+              (std::vector<std::string>{main()->text("Spwolna").toStdString(), "17", "17"}));
     EXPECT_EQ(logColumn(4)[2], main()->text("Sn").toStdString());
     EXPECT_EQ(find<QLabel>(log(), "lblAx1")->text(), QStringLiteral("A x1: -"));
     EXPECT_FALSE(find<QWidget>(log(), "Panel4")->isEnabled());
@@ -104,7 +102,8 @@ TEST_F(ProgrammingLogTest, ChoosingAnEntryShowsItsPreviewAndNote) {
     chooseRow(1); // 4711, wireless 4,3,2,1 / 2,4,6,8
     EXPECT_EQ(find<QLabel>(log(), "lblAx1")->text(), QStringLiteral("A x1: "));
     QStringList preview;
-    for (const char* name : {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11", "e12"})
+    for (const char* name :
+         {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11", "e12"})
         preview << field(name);
     EXPECT_EQ(preview.join(u','), QStringLiteral("1,2,3,4,2,4,6,8,1,2,3,4"));
     EXPECT_EQ(field("Edit2"), QStringLiteral("pilot pana Nowaka"));
@@ -305,7 +304,8 @@ TEST_F(ProgrammingLogTest, ExportsTheShownRowsAsCsvUnderAProposedName) {
     const QDate today = QDate::currentDate();
     EXPECT_TRUE(responder.files[0].save);
     EXPECT_TRUE(responder.files[0].proposed.endsWith(
-        QStringLiteral("historia_12345678_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")))))
+        QStringLiteral("historia_12345678_%1.csv")
+            .arg(today.toString(QStringLiteral("yyyy-MM-dd")))))
         << responder.files[0].proposed.toStdString();
     const std::string csv = readWholeFile(target.toStdString()).value();
     const std::string header = "\xEF\xBB\xBF" + main()->text("Slp").toStdString() + ";";

@@ -219,8 +219,8 @@ TEST_F(ReceiverListTest, DoubleClickOpensTheProgrammingViewWithTheReceiverChosen
               QStringLiteral("00000002 : drugi"));
     // Timer5 of the programming view puts the description in.
     auto* description = find<QLineEdit>(main(), "edtOpis");
-    EXPECT_TRUE(ui::processEventsUntil([&] { return description->text() == QStringLiteral("drugi"); },
-                                       2000));
+    EXPECT_TRUE(ui::processEventsUntil(
+        [&] { return description->text() == QStringLiteral("drugi"); }, 2000));
 }
 
 } // namespace

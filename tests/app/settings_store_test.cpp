@@ -14,8 +14,8 @@ TEST_F(SettingsStoreTest, StoredValuesWinAndNonZeroReadsAsTrue) {
     key->setValue(QStringLiteral("LNG"), 1);
     key->setValue(QStringLiteral("anglik"), 7);
     key->setValue(QStringLiteral("autoinc_1"), 1);
-    const app::StartupSettings s =
-        app::readStartupSettings(*key, QStringLiteral("/opt/t"), QStringLiteral("/d/db.xml"), false);
+    const app::StartupSettings s = app::readStartupSettings(*key, QStringLiteral("/opt/t"),
+                                                            QStringLiteral("/d/db.xml"), false);
     EXPECT_EQ(s.backupFolder, QStringLiteral("/srv/backups"));
     EXPECT_EQ(s.lng, 1);
     EXPECT_TRUE(s.anglik);

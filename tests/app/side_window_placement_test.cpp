@@ -37,7 +37,10 @@ TEST(SideWindowPlacement, TheMainWindowMakesRoomWhenTheScreenHasIt) {
     } cases[] = {
         {"room already: nothing moves", {0, 30, 800, 600}, {0, 30}, {808, 30}, false},
         {"centred, room only for both together", {236, 30, 893, 700}, {165, 30}, {1066, 30}, false},
-        {"no room for both: the helper covers the edge", {0, 30, 1366, 700}, {0, 30}, {1066, 30},
+        {"no room for both: the helper covers the edge",
+         {0, 30, 1366, 700},
+         {0, 30},
+         {1066, 30},
          true},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 
 #include "app/app_fixture.h"
 #include "app/login_dialog.h"
-#include "app/programming_log_window.h"
 #include "app/program_start.h"
+#include "app/programming_log_window.h"
 #include "offline/offline_editor_tab.h"
 #include "offline/summary_dialog.h"
 #include "offline/transfer_result_dialog.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,16 +48,17 @@ protected:
                 continue;
             const QRect frame = w->frameGeometry();
             EXPECT_TRUE(available().contains(frame))
-                << when.toStdString() << ": " << w->objectName().toStdString() << " at " << frame.x()
-                << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
-                << available().width() << "x" << available().height();
-            std::printf("%-24s %-22s %5.0f x %4.0f\n", qPrintable(when), qPrintable(w->objectName()),
-                        frame.width() * scale, frame.height() * scale);
+                << when.toStdString() << ": " << w->objectName().toStdString() << " at "
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " on " << available().width() << "x" << available().height();
+            std::printf("%-24s %-22s %5.0f x %4.0f\n", qPrintable(when),
+                        qPrintable(w->objectName()), frame.width() * scale, frame.height() * scale);
             // No picture squeezed: a view lower than its content scrolls.
             for (const QLabel* picture : w->findChildren<QLabel*>()) {
                 if (picture->isVisible() && !picture->pixmap().isNull()) {
                     EXPECT_GE(picture->height(), picture->minimumSizeHint().height())
-                        << when.toStdString() << ": " << picture->objectName().toStdString() << " cut";
+                        << when.toStdString() << ": " << picture->objectName().toStdString()
+                        << " cut";
                 }
             }
         }
@@ -81,7 +81,8 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize device = screen->geometry().size() * screen->devicePixelRatio();
     ASSERT_TRUE(std::abs(device.width() - 1366) <= 1 && std::abs(device.height() - 768) <= 1)
-        << "run with the laptop screen configuration, not " << device.width() << "x" << device.height();
+        << "run with the laptop screen configuration, not " << device.width() << "x"
+        << device.height();
     ASSERT_TRUE(start());
     for (const bool english : {false, true}) {
         useLanguage(english);
@@ -118,13 +119,17 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
         management->showMaximized();
         expectAllOnScreen(language + QStringLiteral("management maximised"));
         for (QPushButton* button : {management->Button1, management->Button14})
-            EXPECT_TRUE(management->rect().contains(QRect(button->mapTo(management, QPoint()), button->size())))
+            EXPECT_TRUE(management->rect().contains(
+                QRect(button->mapTo(management, QPoint()), button->size())))
                 << button->objectName().toStdString() << " within the maximised window";
         management->showNormal();
         expectFits(management->progressWindow(), language + QStringLiteral("download progress"));
-        expectFits(management->offlineEditor()->summaryDialog(), language + QStringLiteral("summary"));
-        expectFits(management->offlineEditor()->numberPrompt(), language + QStringLiteral("number prompt"));
-        receiver::HistoryRangeDialog range(english, QStringLiteral("12345678"), QDate(2026, 12, 15), management);
+        expectFits(management->offlineEditor()->summaryDialog(),
+                   language + QStringLiteral("summary"));
+        expectFits(management->offlineEditor()->numberPrompt(),
+                   language + QStringLiteral("number prompt"));
+        receiver::HistoryRangeDialog range(english, QStringLiteral("12345678"), QDate(2026, 12, 15),
+                                           management);
         expectFits(&range, language + QStringLiteral("history range"));
         offline::TransferResultDialog result(QStringLiteral("Wynik"), {}, english, management);
         expectFits(&result, language + QStringLiteral("transfer result"));
@@ -160,8 +165,8 @@ TEST_F(WindowFitTest, PlacementsStoredElsewhereComeBackOnTheScreen) {
         dialog->findChild<QPushButton*>(QStringLiteral("Anuluj"))->click();
     });
     windows().loginDialog->login();
-    EXPECT_TRUE(available().contains(login))
-        << "login at " << login.x() << "," << login.y() << " " << login.width() << "x" << login.height();
+    EXPECT_TRUE(available().contains(login)) << "login at " << login.x() << "," << login.y() << " "
+                                             << login.width() << "x" << login.height();
     EXPECT_LE((login.center() - available().center()).manhattanLength(), 40)
         << "a placement that does not fit this screen gives way to the centre";
 }

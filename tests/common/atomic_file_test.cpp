@@ -1,11 +1,10 @@
 #include "common/atomic_file.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -80,7 +79,8 @@ TEST(AtomicFile, StaleTemporariesGoTheRunningWritersStay) {
     ASSERT_TRUE(writeFileAtomically(file, "current"));
     const auto stale = dir / "obiekt.tvl.9a3f00c1d2e4b607.tmp";
     const auto running = dir / "obiekt.tvl.1b.tmp";
-    const auto others = {dir / "obiekt.tvl.old.tmp", dir / "inny.tvl.2c.tmp", dir / "obiekt.tvl.3d"};
+    const auto others = {dir / "obiekt.tvl.old.tmp", dir / "inny.tvl.2c.tmp",
+                         dir / "obiekt.tvl.3d"};
     for (const auto& path : others)
         std::ofstream(path) << "x";
     std::ofstream(stale) << "<half";

@@ -1,10 +1,8 @@
 #include "common/data_files.h"
-
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace torvalink {
 namespace {
@@ -23,15 +21,20 @@ TEST(DataFiles, PlacesInOrder) {
         std::vector<fs::path> after; // the places after the program folder
     };
     const Case cases[] = {
-        {"XDG_CONFIG_HOME wins over HOME", {"/cfg", "/home/u", "/etc"},
+        {"XDG_CONFIG_HOME wins over HOME",
+         {"/cfg", "/home/u", "/etc"},
          {"/cfg/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
-        {"no XDG_CONFIG_HOME: ~/.config", {std::nullopt, "/home/u", "/etc"},
+        {"no XDG_CONFIG_HOME: ~/.config",
+         {std::nullopt, "/home/u", "/etc"},
          {"/home/u/.config/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
-        {"a relative XDG_CONFIG_HOME is ignored", {"cfg", "/home/u", "/etc"},
+        {"a relative XDG_CONFIG_HOME is ignored",
+         {"cfg", "/home/u", "/etc"},
          {"/home/u/.config/torvalink/installation.xml", "/etc/torvalink/installation.xml"}},
-        {"the system folder is the caller's", {std::nullopt, "/home/u", "/tmp/t/etc"},
+        {"the system folder is the caller's",
+         {std::nullopt, "/home/u", "/tmp/t/etc"},
          {"/home/u/.config/torvalink/installation.xml", "/tmp/t/etc/torvalink/installation.xml"}},
-        {"no system folder: none looked at", {std::nullopt, "/home/u", std::nullopt},
+        {"no system folder: none looked at",
+         {std::nullopt, "/home/u", std::nullopt},
          {"/home/u/.config/torvalink/installation.xml"}},
     };
     for (const Case& c : cases) {

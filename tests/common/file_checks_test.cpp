@@ -4,7 +4,6 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace torvalink {
@@ -55,8 +54,8 @@ TEST(FileLock, OneHolderAtATimeAndFreeOnceReleased) {
 
 TEST(Folders, MissingDataFoldersAreCreatedPrivateWithTheirParents) {
     test::TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec);
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const fs::path data = dir / "home" / ".local" / "share";
     ASSERT_TRUE(createFolderWithParents(data));
     for (const fs::path& folder : {dir / "home", dir / "home" / ".local", data})

@@ -1,7 +1,6 @@
 #include "common/installation_settings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace torvalink {
@@ -12,12 +11,18 @@ const std::string kSecretMaker = "0123456789ABCDEF";
 std::string settingsXml(const std::string& scrambler = "QWERTYUIOPASDFGHJKLZXCVBNM",
                         const std::string& password = "abcdefg", const std::string& pin = "654321",
                         const std::string& tagB = "A") {
-    return "<installation><scrambler key='" + scrambler + "'/>"
-           "<new-database password='" + password + "' pin='" + pin + "' ask='N'/>"
-           "<keys maker='" + kSecretMaker + "' receiver-masks='1111111111111111'"
+    return "<installation><scrambler key='" + scrambler +
+           "'/>"
+           "<new-database password='" +
+           password + "' pin='" + pin +
+           "' ask='N'/>"
+           "<keys maker='" +
+           kSecretMaker +
+           "' receiver-masks='1111111111111111'"
            " own-format='2222222222222222' configuration-1='3333333333333333'"
            " configuration-2='44444444444444ff'/>"
-           "<own-format tag-a='5' tag-b='" + tagB + "'/></installation>";
+           "<own-format tag-a='5' tag-b='" +
+           tagB + "'/></installation>";
 }
 
 TEST(InstallationSettings, ParsesEveryValue) {
@@ -44,14 +49,17 @@ TEST(InstallationSettings, RefusesBadFilesNamingFileAndItemButNoValue) {
     const BadCase cases[] = {
         {"not xml", "<installation>", "not a well-formed"},
         {"wrong root", "<settings/>", "<installation>"},
-        {"scrambler repeats a letter", settingsXml("QQERTYUIOPASDFGHJKLZXCVBNM"), "<scrambler key>"},
+        {"scrambler repeats a letter", settingsXml("QQERTYUIOPASDFGHJKLZXCVBNM"),
+         "<scrambler key>"},
         {"short password", settingsXml("QWERTYUIOPASDFGHJKLZXCVBNM", "abc"), "password"},
         {"pin not digits", settingsXml("QWERTYUIOPASDFGHJKLZXCVBNM", "abcdefg", "12a456"), "pin"},
         {"equal tags", settingsXml("QWERTYUIOPASDFGHJKLZXCVBNM", "abcdefg", "654321", "5"), "tag"},
-        {"short key", [] {
+        {"short key",
+         [] {
              std::string x = settingsXml();
              return x.replace(x.find(kSecretMaker), kSecretMaker.size(), "0123");
-         }(), "<keys maker>"},
+         }(),
+         "<keys maker>"},
     };
     for (const BadCase& c : cases) {
         auto s = parseInstallationSettings(c.xml, "/opt/torvalink/installation.xml");

@@ -9,8 +9,8 @@ namespace {
 const LogTexts kTexts{"pierwsza wolna", "Tak", "Nie"};
 
 TransmitterEntry entry(const std::string& data, const std::string& serial, const std::string& kr,
-                       const std::string& kb, std::array<std::string, 8> cb = {"4", "3", "2", "1",
-                                                                               "2", "4", "6", "8"}) {
+                       const std::string& kb,
+                       std::array<std::string, 8> cb = {"4", "3", "2", "1", "2", "4", "6", "8"}) {
     TransmitterEntry e = test::sampleEntry(serial, "uwaga " + serial);
     e.data = data;
     e.kr = kr;
@@ -40,17 +40,17 @@ TEST(ProgrammingLog, RowsShowPositionOnlyForPositionedEntriesAndTheWirelessFlag)
                                entry("02.02.2020 10:00:00", "22", "2", "-1")},
                               kTexts);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (GridRow{"", "01.02.2020 10:00:00", "pierwsza wolna", "11", "Tak", "uwaga 11"}));
+    EXPECT_EQ(rows[0],
+              (GridRow{"", "01.02.2020 10:00:00", "pierwsza wolna", "11", "Tak", "uwaga 11"}));
     EXPECT_EQ(rows[1], (GridRow{"", "02.02.2020 10:00:00", "17", "22", "Nie", "uwaga 22"}));
 }
 
 TEST(ProgrammingLog, OpensNewestFirstByDateAndNumbersTheShownRows) {
     // As text these sort 01.12.2019 < 02.01.2021 < 31.01.2020; as dates they do not.
-    auto rows = logRows({entry("31.01.2020 08:00:00", "1", "2", "0"),
-                         entry("02.01.2021 08:00:00", "2", "2", "0"),
-                         entry("01.12.2019 23:59:59", "3", "2", "0"),
-                         entry("nieznana", "4", "2", "0")},
-                        kTexts);
+    auto rows = logRows(
+        {entry("31.01.2020 08:00:00", "1", "2", "0"), entry("02.01.2021 08:00:00", "2", "2", "0"),
+         entry("01.12.2019 23:59:59", "3", "2", "0"), entry("nieznana", "4", "2", "0")},
+        kTexts);
     arrangeLogRows(rows, LogSort{}, "", polishDate);
     EXPECT_EQ(column(rows, 3), (std::vector<std::string>{"4", "2", "1", "3"}))
         << "a date that reads as none sorts by its text";

@@ -416,8 +416,8 @@ TEST_F(DatabaseTest, FilesWhoseValuesCannotBeKeptSafeAreRefused) {
              "</o></odb>"),
          "a value of receiver #1 is not plain"},
         {"comment inside a note",
-         doc(goodSet + odb(n, "<p serial=\"1\">" + note.substr(0, 4) + "<!--x-->" +
-                                  note.substr(4) + "</p>")),
+         doc(goodSet +
+             odb(n, "<p serial=\"1\">" + note.substr(0, 4) + "<!--x-->" + note.substr(4) + "</p>")),
          "a value of receiver #1 is not plain"},
         {"note that is not hex", doc(goodSet + odb(n, "<p serial=\"1\">notatka</p>")),
          "a value of receiver #1 is not plain"},
@@ -472,9 +472,9 @@ TEST_F(DatabaseTest, SaveOverAFileChangedByAnotherWriterIsRefused) {
         const Status status = w.run(other, "");
         ASSERT_FALSE(status);
         if (!w.findsReceiver) {
-            EXPECT_NE(status.error().find(
-                          "the file was changed by another program, nothing was changed"),
-                      std::string::npos)
+            EXPECT_NE(
+                status.error().find("the file was changed by another program, nothing was changed"),
+                std::string::npos)
                 << status.error();
         }
         EXPECT_EQ(observable(other), state);

@@ -5,9 +5,8 @@
 #include "database/receiver_edits.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace torvalink {
 namespace {
@@ -101,7 +100,8 @@ TEST_F(ReceiverEditsTest, PasswordChangeThatCannotBeSavedKeepsTheOldPassword) {
 
 TEST_F(ReceiverEditsTest, TransmitterNoteIsSavedScrambledAllOrNothing) {
     ASSERT_TRUE(addReceiver(db, "12345678", "Brama").ok());
-    ASSERT_TRUE(db.addTransmitterEntry(db.baza()[0].zakodowany, test::sampleEntry("4711", "stara")));
+    ASSERT_TRUE(
+        db.addTransmitterEntry(db.baza()[0].zakodowany, test::sampleEntry("4711", "stara")));
     ASSERT_TRUE(deleteReceiver(db, "12345678").ok());
     const std::string handle = db.baza()[0].zakodowany; // the state letter is part of it
     const std::string data = test::sampleEntry("").data;
@@ -146,10 +146,13 @@ TEST_F(ReceiverEditsTest, ChangeRefusedForAnotherProgramsSaveIsMadeOnTheFreshFil
          [](const auto& d) { EXPECT_EQ(d.baza().at(0).opis, "nowy"); }},
         {"delete", [](auto& d) { return deleteReceiver(d, "00000001"); },
          [](const auto& d) { EXPECT_FALSE(d.baza().at(0).jest); }},
-        {"transmitter", [](auto& d) { return addTransmitter(d, "00000001", test::sampleEntry("77")); },
+        {"transmitter",
+         [](auto& d) { return addTransmitter(d, "00000001", test::sampleEntry("77")); },
          [](const auto& d) { EXPECT_EQ(d.entries(d.baza().at(0).zakodowany).size(), 2u); }},
         {"note", [&](auto& d) { return setTransmitterNote(d, "00000001", "4711", data, "uwaga"); },
-         [](const auto& d) { EXPECT_EQ(d.entries(d.baza().at(0).zakodowany).at(0).note, "uwaga"); }},
+         [](const auto& d) {
+             EXPECT_EQ(d.entries(d.baza().at(0).zakodowany).at(0).note, "uwaga");
+         }},
         {"password", [](auto& d) { return changeProgramPassword(d, "start12", "nowe", "nowe"); },
          [](const auto& d) { EXPECT_EQ(d.haslo(), "nowe"); }},
         {"default PIN", [](auto& d) { return setDefaultPin(d, "111222"); },

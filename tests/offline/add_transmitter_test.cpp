@@ -16,8 +16,8 @@ constexpr std::int32_t kReceiver = 12345678;
 
 ProgrammingRecord transmitter(TransmitterKind kind, std::int64_t receiver) {
     programmer::CipherBuffers keys(programmer::test::testKeys());
-    const bool remote = kind == TransmitterKind::RemoteFirstFree ||
-                        kind == TransmitterKind::RemoteWithPosition;
+    const bool remote =
+        kind == TransmitterKind::RemoteFirstFree || kind == TransmitterKind::RemoteWithPosition;
     keys.WprowadzDecryptionKey(remote ? 1 : 0, true, receiver);
     ProgrammingRecord r;
     r.counter = 9;
@@ -49,16 +49,32 @@ TEST(AddTransmitter, IdentifiesLocalOwnFormatAndRemoteCodesOfThisReceiverOnly) {
     };
     const Case cases[] = {
         {"local", press(TransmitterKind::Local, 0, 4), HeardKind::Local, 0xA05021F, 4, {}},
-        {"local, two buttons", press(TransmitterKind::Local, 0, 0xC), HeardKind::Local, 0xA05021F,
-         0xC, {}},
-        {"own format", programmer::encodeOwnFormatCode(programmer::test::testKeys(), 0x123456, 2, 77),
-         HeardKind::OwnFormat, 0x123456, 2, {}},
-        {"remote, first free", press(TransmitterKind::RemoteFirstFree, kReceiver, 1),
-         HeardKind::RemoteFirstFree, 0x5021F, 0, {}},
+        {"local, two buttons",
+         press(TransmitterKind::Local, 0, 0xC),
+         HeardKind::Local,
+         0xA05021F,
+         0xC,
+         {}},
+        {"own format",
+         programmer::encodeOwnFormatCode(programmer::test::testKeys(), 0x123456, 2, 77),
+         HeardKind::OwnFormat,
+         0x123456,
+         2,
+         {}},
+        {"remote, first free",
+         press(TransmitterKind::RemoteFirstFree, kReceiver, 1),
+         HeardKind::RemoteFirstFree,
+         0x5021F,
+         0,
+         {}},
         {"remote with position", press(TransmitterKind::RemoteWithPosition, kReceiver, 8),
          HeardKind::RemoteWithPosition, 0x5021F, 0, 543},
-        {"remote of another receiver", press(TransmitterKind::RemoteFirstFree, 11111111, 1), {}, 0,
-         0, {}},
+        {"remote of another receiver",
+         press(TransmitterKind::RemoteFirstFree, 11111111, 1),
+         {},
+         0,
+         0,
+         {}},
         {"manager", press(TransmitterKind::Manager, 0, 1), {}, 0, 0, {}},
     };
     for (const Case& c : cases) {
@@ -129,7 +145,9 @@ TEST(AddTransmitter, AddingMergesReplacesAppendsOrRefuses) {
         {"listed remote", {remote, "9", "x", 1}, AddOutcome::AlreadyListed},
         {"zero position", {newRemote, "0000", "x", 1}, AddOutcome::NoPosition},
         {"empty position", {newRemote, "", "x", 1}, AddOutcome::NoPosition},
-        {"position beyond the receiver's table", {newRemote, "1002", "x", 1}, AddOutcome::NoPosition},
+        {"position beyond the receiver's table",
+         {newRemote, "1002", "x", 1},
+         AddOutcome::NoPosition},
         {"several buttons", {twoButtons, "9", "x", 1}, AddOutcome::SeveralButtons},
         {"occupied position", {newRemote, "2", "nowy", 1}, AddOutcome::Replaced},
         {"free position", {newRemote, "0012", "nowy", 1}, AddOutcome::Appended},
@@ -177,8 +195,9 @@ TEST(AddTransmitter, AddingMergesReplacesAppendsOrRefuses) {
     }
     // A new local transmitter takes the bit of its button on its relay.
     std::vector<Trecord_offline> table;
-    ASSERT_EQ(dodaj(table, {HeardTransmitter{HeardKind::OwnFormat, 5, 1, 8, {}}, "1", "", 1}).outcome,
-              AddOutcome::Appended);
+    ASSERT_EQ(
+        dodaj(table, {HeardTransmitter{HeardKind::OwnFormat, 5, 1, 8, {}}, "1", "", 1}).outcome,
+        AddOutcome::Appended);
     EXPECT_EQ(table[0].maska, 1 << 8);
     EXPECT_FALSE(table[0].zdal);
 }
@@ -192,7 +211,8 @@ namespace {
 // A code heard for this receiver that a database receiver's key also accepts:
 // not certain to be this receiver's until its log holds the transmitter.
 TEST(AddTransmitter, ReceiverCheckNamesTheOtherReceiversTheCodeFits) {
-    const programmer::ReceivedCodeBytes code = press(TransmitterKind::RemoteFirstFree, kReceiver, 2);
+    const programmer::ReceivedCodeBytes code =
+        press(TransmitterKind::RemoteFirstFree, kReceiver, 2);
     programmer::CipherBuffers buffers(programmer::test::testKeys());
     std::vector<std::int32_t> range(400000);
     for (std::size_t i = 0; i < range.size(); ++i)

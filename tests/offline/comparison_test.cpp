@@ -2,7 +2,6 @@
 #include "offline/transfer_report.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace torvalink::offline {
@@ -11,8 +10,13 @@ namespace {
 Trecord_offline rec(std::int32_t lp, std::int32_t serial, std::string name = "n",
                     std::int32_t mask = 1, bool blocked = false, bool remote = true,
                     std::int32_t counter = 0) {
-    return {.serial = serial, .lp = lp, .licznik = counter, .maska = mask,
-            .nazwa = std::move(name), .zabl = blocked, .zdal = remote};
+    return {.serial = serial,
+            .lp = lp,
+            .licznik = counter,
+            .maska = mask,
+            .nazwa = std::move(name),
+            .zabl = blocked,
+            .zdal = remote};
 }
 
 // "category:position:serial" per entry, then the four counters.
@@ -33,23 +37,37 @@ TEST(Comparison, CategoriesAndCounters) {
     } cases[] = {
         {"identical", {rec(1, 10), rec(2, 20)}, {rec(1, 10), rec(2, 20)}, "0:0:0 0:0:0 | 0 0 0 0"},
         {"empty offline table", {}, {rec(3, 30), rec(1, 10)}, "4:3:30 4:1:10 | 0 0 0 2"},
-        {"empty receiver, new entries in offline order", {rec(5, 50), rec(2, 20)}, {},
+        {"empty receiver, new entries in offline order",
+         {rec(5, 50), rec(2, 20)},
+         {},
          "1:5:50 1:2:20 | 2 0 0 0"},
         {"other serial replaces", {rec(1, 11)}, {rec(1, 10)}, "2:1:11 | 0 1 0 0"},
-        {"name differs in case only", {rec(1, 10, "Gate")}, {rec(1, 10, "gate")},
+        {"name differs in case only",
+         {rec(1, 10, "Gate")},
+         {rec(1, 10, "gate")},
          "3:1:10 | 0 0 1 0"},
         {"mask differs", {rec(1, 10, "n", 2)}, {rec(1, 10, "n", 1)}, "3:1:10 | 0 0 1 0"},
         {"blocked differs", {rec(1, 10, "n", 1, true)}, {rec(1, 10)}, "3:1:10 | 0 0 1 0"},
-        {"remote flag and counter take no part", {rec(1, 10, "n", 1, false, false, 99)},
-         {rec(1, 10)}, "0:0:0 | 0 0 0 0"},
-        {"identical then differing record at one position", {rec(1, 10), rec(1, 10, "x")},
-         {rec(1, 10)}, "3:1:10 | 0 0 1 0"},
-        {"differing then identical record keeps the difference", {rec(1, 11), rec(1, 10)},
-         {rec(1, 10)}, "2:1:11 | 0 1 0 0"},
+        {"remote flag and counter take no part",
+         {rec(1, 10, "n", 1, false, false, 99)},
+         {rec(1, 10)},
+         "0:0:0 | 0 0 0 0"},
+        {"identical then differing record at one position",
+         {rec(1, 10), rec(1, 10, "x")},
+         {rec(1, 10)},
+         "3:1:10 | 0 0 1 0"},
+        {"differing then identical record keeps the difference",
+         {rec(1, 11), rec(1, 10)},
+         {rec(1, 10)},
+         "2:1:11 | 0 1 0 0"},
         {"letters the receiver cannot hold compare as it stores them",
-         {rec(1, 10, "Bečka Šťastný")}, {rec(1, 10, "Be?ka `eastný")}, "0:0:0 | 0 0 0 0"},
-        {"mixed: receiver order first, then new", {rec(9, 90), rec(2, 21), rec(4, 40, "new")},
-         {rec(4, 40), rec(2, 20), rec(7, 70)}, "3:4:40 2:2:21 4:7:70 1:9:90 | 1 1 1 1"},
+         {rec(1, 10, "Bečka Šťastný")},
+         {rec(1, 10, "Be?ka `eastný")},
+         "0:0:0 | 0 0 0 0"},
+        {"mixed: receiver order first, then new",
+         {rec(9, 90), rec(2, 21), rec(4, 40, "new")},
+         {rec(4, 40), rec(2, 20), rec(7, 70)},
+         "3:4:40 2:2:21 4:7:70 1:9:90 | 1 1 1 1"},
     };
     for (const Case& c : cases) {
         std::vector<Trecord_offline> offline = c.offline;
@@ -64,7 +82,8 @@ TEST(Comparison, EntryFieldsFollowTheirCategory) {
     std::vector<Trecord_offline> offline = {rec(1, 11, "New one", 5, true, false, 33),
                                             rec(2, 20, "Renamed", 6, false, true, 44),
                                             rec(8, 80, "Added", 7, true, false, 55)};
-    const std::vector<Trecord_offline> online = {rec(1, 10, "Old", 1, true), rec(2, 20, "Was", 6, true),
+    const std::vector<Trecord_offline> online = {rec(1, 10, "Old", 1, true),
+                                                 rec(2, 20, "Was", 6, true),
                                                  rec(3, 30, "Gone", 3, false, false)};
     const Comparison c = compareWithReceiver(offline, online);
     ASSERT_EQ(c.entries.size(), 4u);
@@ -114,13 +133,19 @@ TEST(Comparison, TextsAreComparedAndWrittenAsTheReceiverStoresThem) {
     receiver.opis = "Dom Be?ka";
     wanted.opis = "Dom Bečka";
     EXPECT_FALSE(compareSettings(receiver, wanted).opis);
-    EXPECT_TRUE(settingChanges(OfflineSettings{.opis = "Dom Be?ka"}, OfflineSettings{.opis = "Dom Bečka"})
-                    .empty());
+    EXPECT_TRUE(
+        settingChanges(OfflineSettings{.opis = "Dom Be?ka"}, OfflineSettings{.opis = "Dom Bečka"})
+            .empty());
 }
 
 TEST(Comparison, SettingsHighlightsAndFileChanges) {
-    const OfflineSettings receiver{.obiekt = "01234567", .opis = "Gate", .kanal1 = 0,
-                                   .kanal2 = 15, .kanal1to = 1, .kanal2to = 0, .rodzina = "7"};
+    const OfflineSettings receiver{.obiekt = "01234567",
+                                   .opis = "Gate",
+                                   .kanal1 = 0,
+                                   .kanal2 = 15,
+                                   .kanal1to = 1,
+                                   .kanal2to = 0,
+                                   .rodzina = "7"};
     OfflineSettings wanted = receiver;
     wanted.obiekt = "01234999";
     wanted.kanal2 = 999;
@@ -134,7 +159,8 @@ TEST(Comparison, SettingsHighlightsAndFileChanges) {
 
     OfflineSettings onlyCode = receiver;
     onlyCode.rodzina = "9";
-    EXPECT_FALSE(compareSettings(settingsForm(receiver), settingsForm(onlyCode)).anyBesidesServiceCode());
+    EXPECT_FALSE(
+        compareSettings(settingsForm(receiver), settingsForm(onlyCode)).anyBesidesServiceCode());
 
     const auto changes = settingChanges(receiver, wanted);
     ASSERT_EQ(changes.size(), 3u);
@@ -247,7 +273,7 @@ TEST(TransferPlan, ResultRowsSayWhatWasDoneAndWhatNot) {
     // del1 del2 write1 write4 settings code
     const StepOutcome outcomes[] = {StepOutcome::Confirmed, StepOutcome::Confirmed,
                                     StepOutcome::Confirmed, StepOutcome::LinkLost,
-                                    StepOutcome::NotSent, StepOutcome::NotSent};
+                                    StepOutcome::NotSent,   StepOutcome::NotSent};
     const auto rows = transferResults(c.entries, plan, outcomes);
     std::string text;
     for (const TransferResultRow& row : rows)

@@ -142,7 +142,8 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     EXPECT_FALSE(tab()->ListViewEditor_offline->isVisible());
     EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
     const bool wasBlocked = tab()->table()[1].zabl;
-    QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, cellCentre(1, ColumnKind::Blocked));
+    QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {},
+                      cellCentre(1, ColumnKind::Blocked));
     EXPECT_NE(tab()->table()[1].zabl, wasBlocked);
     responder.answers = {true};
     doubleClick(2, ColumnKind::Delete);
@@ -170,12 +171,15 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->Button5->isVisible());
-        EXPECT_EQ(dialog->PageControl1->tabText(3), QString::fromUtf8("Piloty które zostaną zmodyfikowane [2]"));
-        EXPECT_EQ(dialog->PageControl1->tabText(4), QString::fromUtf8("Piloty które zostaną usunięte [1]"));
+        EXPECT_EQ(dialog->PageControl1->tabText(3),
+                  QString::fromUtf8("Piloty które zostaną zmodyfikowane [2]"));
+        EXPECT_EQ(dialog->PageControl1->tabText(4),
+                  QString::fromUtf8("Piloty które zostaną usunięte [1]"));
         EXPECT_EQ(dialog->PageControl1->currentIndex(), 3);
         QTableView* modified = dialog->lists[2];
         const QModelIndex leave = modified->model()->index(0, 5);
-        QTest::mouseClick(modified->viewport(), Qt::LeftButton, {}, modified->visualRect(leave).center());
+        QTest::mouseClick(modified->viewport(), Qt::LeftButton, {},
+                          modified->visualRect(leave).center());
         EXPECT_EQ(leave.data().toString(), QStringLiteral("True"));
         responder.answers = {true, true};
         QTest::mouseClick(dialog->Button5, Qt::LeftButton);
@@ -195,13 +199,17 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     // The window reconnects and reads the receiver again.
     EXPECT_TRUE(ui::processEventsUntil(
-        [&] { return window->connection().tableLoaded() && window->onlineEditor()->onlineTable().size() == 5; },
+        [&] {
+            return window->connection().tableLoaded() &&
+                   window->onlineEditor()->onlineTable().size() == 5;
+        },
         10000));
 }
 
 TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     OfflineConfiguration config;
-    config.transmitters = {{.serial = 11, .lp = 2, .nazwa = "B"}, {.serial = 10, .lp = 1, .nazwa = "A"},
+    config.transmitters = {{.serial = 11, .lp = 2, .nazwa = "B"},
+                           {.serial = 10, .lp = 1, .nazwa = "A"},
                            {.serial = 12, .lp = 1, .nazwa = "A2"}};
     tab()->setTable(config.transmitters);
     ASSERT_EQ(model()->rowAt(0).name, QStringLiteral("A"));
@@ -217,7 +225,8 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     responder.answers = {true}; // the table above was never saved
     QTest::mouseClick(tab()->Button12, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 2);
-    EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("broken.tvl:2"))) << responder.boxes[1].text.toStdString();
+    EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("broken.tvl:2")))
+        << responder.boxes[1].text.toStdString();
     EXPECT_EQ(tab()->table().size(), 3u);
 
     // The second record at position 1 is the one its row shows.
@@ -234,15 +243,17 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     const QString file = home() + QStringLiteral("/padded");
     responder.fileNames = {file};
     QTest::mouseClick(tab()->Button13, Qt::LeftButton);
-    EXPECT_EQ(panel->Edit7->text() + panel->Edit8->text() + panel->Edit9->text(), QStringLiteral("01002000"));
+    EXPECT_EQ(panel->Edit7->text() + panel->Edit8->text() + panel->Edit9->text(),
+              QStringLiteral("01002000"));
     EXPECT_EQ(responder.boxes.last().icon, ui::BoxIcon::Information);
-    EXPECT_TRUE(responder.boxes.last().text.endsWith(QDir::toNativeSeparators(file + QStringLiteral(".tvl"))))
+    EXPECT_TRUE(responder.boxes.last().text.endsWith(
+        QDir::toNativeSeparators(file + QStringLiteral(".tvl"))))
         << "the save names the file";
     auto loaded = loadOfflineFile((file + QStringLiteral(".tvl")).toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded->settings->obiekt, "01002000");
-    const auto settings = std::make_unique<QSettings>(configFolder() + QStringLiteral("/TorvaLink_BT.ini"),
-                                                      QSettings::IniFormat);
+    const auto settings = std::make_unique<QSettings>(
+        configFolder() + QStringLiteral("/TorvaLink_BT.ini"), QSettings::IniFormat);
 
     tab()->setTable({});
     const int boxes = static_cast<int>(responder.boxes.size());
@@ -252,7 +263,8 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     ASSERT_EQ(responder.boxes.size(), boxes + 1);
     EXPECT_TRUE(responder.boxes.last().question);
     ASSERT_TRUE(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString()));
-    EXPECT_EQ(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString())->transmitters.size(), 2u)
+    EXPECT_EQ(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString())->transmitters.size(),
+              2u)
         << "answered No: the old file stays";
 }
 
@@ -289,10 +301,11 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
         r.nazwa += "*";
     tab()->setTable(table);
     int writes = 0;
-    QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
-        if (++writes == 2)
-            QTimer::singleShot(0, window.get(), [&] { window->connection().close(); });
-    });
+    QObject::connect(
+        &window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
+            if (++writes == 2)
+                QTimer::singleShot(0, window.get(), [&] { window->connection().close(); });
+        });
     const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
         responder.answers = {true, true};
         QTest::mouseClick(dialog->Button5, Qt::LeftButton);
@@ -301,7 +314,8 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     EXPECT_TRUE(results[1].endsWith(QStringLiteral("Written")));
     EXPECT_TRUE(results[2].endsWith(QStringLiteral("Link lost")));
     EXPECT_EQ(results[4], QStringLiteral("Settings: Not sent (the transfer stopped earlier)"));
-    EXPECT_TRUE(responder.boxes.last().text.startsWith(QStringLiteral("The link to the receiver was lost.")));
+    EXPECT_TRUE(responder.boxes.last().text.startsWith(
+        QStringLiteral("The link to the receiver was lost.")));
     EXPECT_EQ(tab()->table()[3].nazwa, table[3].nazwa) << "the offline configuration stays";
 }
 
@@ -318,15 +332,16 @@ TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
     SummaryDialog* dialog = tab()->summaryDialog();
     bool stayedOpen = false;
     int writes = 0;
-    QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(), [&] {
-        if (++writes != 1)
-            return;
-        EXPECT_TRUE(dialog->btnZatrzymaj->isVisible());
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        dialog->close();
-        stayedOpen = dialog->isVisible() && dialog->transferRunning();
-        QTest::mouseClick(dialog->btnZatrzymaj, Qt::LeftButton);
-    });
+    QObject::connect(&window->connection(), &receiver::ReceiverConnection::writeDone, window.get(),
+                     [&] {
+                         if (++writes != 1)
+                             return;
+                         EXPECT_TRUE(dialog->btnZatrzymaj->isVisible());
+                         QTest::keyClick(dialog, Qt::Key_Escape);
+                         dialog->close();
+                         stayedOpen = dialog->isVisible() && dialog->transferRunning();
+                         QTest::mouseClick(dialog->btnZatrzymaj, Qt::LeftButton);
+                     });
     const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* shown) {
         EXPECT_FALSE(shown->btnZatrzymaj->isVisible());
         responder.answers = {true, true};
@@ -353,7 +368,8 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
     const QString existing = home() + QStringLiteral("/kept");
     OfflineConfiguration old;
     old.transmitters = {{.serial = 5, .lp = 9, .nazwa = "old"}};
-    ASSERT_TRUE(saveOfflineFile((existing + QStringLiteral(".tvl")).toStdString(), old, SaveKind::Offline));
+    ASSERT_TRUE(
+        saveOfflineFile((existing + QStringLiteral(".tvl")).toStdString(), old, SaveKind::Offline));
     SummaryDialog* dialog = tab()->summaryDialog();
     Comparison nothing;
     dialog->setSummary(&nothing, {}, {}, false);
@@ -370,9 +386,11 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
     const Case cases[] = {
         {"transfer, first question", 0, transfer, "zastąpiona konfiguracją widoczną"},
         {"transfer, second question", 1, transfer, "nie może zostać cofnięty"},
-        {"Kopiuj z Online", 0, [&] { tab()->Button15->click(); }, "zostanie zastąpiona! Kontynuować?"},
+        {"Kopiuj z Online", 0, [&] { tab()->Button15->click(); },
+         "zostanie zastąpiona! Kontynuować?"},
         {"Nowy", 0, [&] { tab()->Button10->click(); }, "zostanie usunięta! Kontynuować?"},
-        {"Wczytaj z dysku over unsaved edits", 0, [&] { tab()->Button12->click(); }, "Niezapisane zmiany"},
+        {"Wczytaj z dysku over unsaved edits", 0, [&] { tab()->Button12->click(); },
+         "Niezapisane zmiany"},
         {"delete a transmitter", 0, [&] { doubleClick(0, ColumnKind::Delete); }, "usunąć pilota"},
         {"replace a file", 0,
          [&] {
@@ -399,7 +417,9 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
         EXPECT_TRUE(dialog->lastResults().empty());
         EXPECT_EQ(responder.files.size(), c.fileDialogs);
     }
-    EXPECT_EQ(loadOfflineFile((existing + QStringLiteral(".tvl")).toStdString())->transmitters.size(), 1u);
+    EXPECT_EQ(
+        loadOfflineFile((existing + QStringLiteral(".tvl")).toStdString())->transmitters.size(),
+        1u);
 }
 
 TEST_F(OfflineEditorTest, AFileWithValuesTheReceiverCannotHoldChangesNothing) {
@@ -430,7 +450,8 @@ TEST_F(OfflineEditorTest, AFileWithValuesTheReceiverCannotHoldChangesNothing) {
         responder.fileNames = {file};
         QTest::mouseClick(tab()->Button12, Qt::LeftButton);
         ASSERT_EQ(responder.boxes.size(), 2);
-        EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("bad.tvl") + QString::fromUtf8(c.says)))
+        EXPECT_TRUE(
+            responder.boxes[1].text.contains(QStringLiteral("bad.tvl") + QString::fromUtf8(c.says)))
             << responder.boxes[1].text.toStdString();
         ASSERT_EQ(tab()->table().size(), 1u);
         EXPECT_EQ(tab()->table()[0].nazwa, "B");
@@ -467,9 +488,10 @@ TEST_F(OfflineEditorTest, TextsKeepAllTheReceiverHolds) {
 
     QFile out(saved);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write("<history><set obiekt='01234567'><opis>Brama wjazdowa od ulicy 26</opis><kanal1>0</kanal1>"
-              "<kanal2>0</kanal2><kanal1to>0</kanal1to><kanal2to>0</kanal2to><rodzina>12345678</rodzina>"
-              "</set></history>");
+    out.write(
+        "<history><set obiekt='01234567'><opis>Brama wjazdowa od ulicy 26</opis><kanal1>0</kanal1>"
+        "<kanal2>0</kanal2><kanal1to>0</kanal1to><kanal2to>0</kanal2to><rodzina>12345678</rodzina>"
+        "</set></history>");
     out.close();
     responder.fileNames = {saved};
     QTest::mouseClick(tab()->Button12, Qt::LeftButton);
@@ -485,7 +507,8 @@ void typeText(QWidget* edit, const QString& text) {
 
 TEST_F(OfflineEditorTest, TypedTextsShowWhatTheReceiverWillStore) {
     tab()->setTable({{.serial = 1, .lp = 1, .nazwa = "Bečka"}});
-    EXPECT_EQ(model()->rowAt(0).name, QStringLiteral("Be?ka")) << "the list shows what will be stored";
+    EXPECT_EQ(model()->rowAt(0).name, QStringLiteral("Be?ka"))
+        << "the list shows what will be stored";
     doubleClick(0, ColumnKind::Name);
     QLineEdit* editor = tab()->ListViewEditor_offline;
     ASSERT_TRUE(editor->isVisible());
@@ -557,11 +580,13 @@ TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
     // A whole number goes straight to the dialog.
     QTest::mouseClick(tab()->Button9, Qt::LeftButton);
     EXPECT_EQ(numbers.size(), 2);
-    EXPECT_EQ(tab()->numberPrompt()->number(), QStringLiteral("12345678")) << "the prompt keeps its text";
+    EXPECT_EQ(tab()->numberPrompt()->number(), QStringLiteral("12345678"))
+        << "the prompt keeps its text";
 }
 
 TEST_F(OfflineEditorTest, KeyboardRenamesBlocksAndDeletesAsOnline) {
-    tab()->setTable({{.serial = 11, .lp = 1, .nazwa = "Brama"}, {.serial = 12, .lp = 2, .nazwa = "Furtka"}});
+    tab()->setTable(
+        {{.serial = 11, .lp = 1, .nazwa = "Brama"}, {.serial = 12, .lp = 2, .nazwa = "Furtka"}});
     QTableView* list = tab()->ListView3;
     list->setFocus();
     list->setCurrentIndex(model()->index(1, 0));

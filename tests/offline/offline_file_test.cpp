@@ -2,9 +2,8 @@
 #include "offline/settings_fields.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <tuple>
 
 namespace torvalink::offline {
@@ -59,8 +58,10 @@ std::string pil(const std::string& poz, const std::string& children) {
 }
 const std::string kGoodChildren = "<ser>1</ser><licznik>0</licznik><maska>0</maska>";
 std::string set(const std::string& obiekt, const std::string& extra) {
-    return "<set obiekt='" + obiekt + "'><kanal1>0</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
-           "<kanal2to>0</kanal2to>" + extra + "</set>";
+    return "<set obiekt='" + obiekt +
+           "'><kanal1>0</kanal1><kanal2>0</kanal2><kanal1to>0</kanal1to>"
+           "<kanal2to>0</kanal2to>" +
+           extra + "</set>";
 }
 
 // Every value a receiver cannot hold is refused with the file, the line and
@@ -133,7 +134,8 @@ TEST(OfflineFile, ValuesAtTheReceiversLimitsLoadWhole) {
     const std::string description = "Brama wjazdowa od ulicy 26";
     const std::string xml = "<history>" +
                             pil("1001", "<ser>268435455</ser><licznik>65535</licznik>"
-                                        "<maska>-1</maska><nazwa>" + name + "</nazwa>") +
+                                        "<maska>-1</maska><nazwa>" +
+                                            name + "</nazwa>") +
                             "<set obiekt='00000000'><opis>" + description +
                             "</opis><kanal1>999</kanal1><kanal2>998</kanal2><kanal1to>99</kanal1to>"
                             "<kanal2to>0</kanal2to><rodzina>16777215</rodzina></set></history>";
@@ -153,7 +155,8 @@ TEST(OfflineFile, ValuesAtTheReceiversLimitsLoadWhole) {
 // store for them.
 TEST(OfflineFile, WritesOnlyCharactersXmlCanHold) {
     OfflineConfiguration config;
-    config.transmitters = {{.serial = 1, .lp = 1, .nazwa = std::string("a\x01z\x1b[2J\tb\xff") + "\xc2\x85"}};
+    config.transmitters = {
+        {.serial = 1, .lp = 1, .nazwa = std::string("a\x01z\x1b[2J\tb\xff") + "\xc2\x85"}};
     config.settings = OfflineSettings{.obiekt = "01234567", .opis = std::string("x\x0by\x7f")};
     const std::string text = offlineFileText(config, SaveKind::Offline);
     EXPECT_EQ(text.find("&#"), std::string::npos) << text;
@@ -166,13 +169,23 @@ TEST(OfflineFile, WritesOnlyCharactersXmlCanHold) {
 OfflineConfiguration sampleConfiguration() {
     OfflineConfiguration config;
     config.transmitters = {
-        {.serial = 70000, .lp = 9, .licznik = 12, .maska = -2147418112, .nazwa = "Brama <&> Łąka",
-         .zabl = true, .zdal = false},
+        {.serial = 70000,
+         .lp = 9,
+         .licznik = 12,
+         .maska = -2147418112,
+         .nazwa = "Brama <&> Łąka",
+         .zabl = true,
+         .zdal = false},
         {.serial = 5, .lp = 2, .licznik = 0, .maska = 1, .nazwa = "", .zabl = false, .zdal = true},
         {.serial = 6, .lp = 2, .licznik = 1, .maska = 2, .nazwa = "again", .zdal = true},
     };
-    config.settings = OfflineSettings{.obiekt = "01002000", .opis = "Gate", .kanal1 = 999,
-                                      .kanal2 = 15, .kanal1to = 1, .kanal2to = 0, .rodzina = "42"};
+    config.settings = OfflineSettings{.obiekt = "01002000",
+                                      .opis = "Gate",
+                                      .kanal1 = 999,
+                                      .kanal2 = 15,
+                                      .kanal1to = 1,
+                                      .kanal2to = 0,
+                                      .rodzina = "42"};
     return config;
 }
 
@@ -189,8 +202,9 @@ void expectSame(const OfflineConfiguration& a, const OfflineConfiguration& b) {
     if (a.settings) {
         const OfflineSettings& x = *a.settings;
         const OfflineSettings& y = *b.settings;
-        EXPECT_EQ(std::tie(x.obiekt, x.opis, x.kanal1, x.kanal2, x.kanal1to, x.kanal2to, x.rodzina),
-                  std::tie(y.obiekt, y.opis, y.kanal1, y.kanal2, y.kanal1to, y.kanal2to, y.rodzina));
+        EXPECT_EQ(
+            std::tie(x.obiekt, x.opis, x.kanal1, x.kanal2, x.kanal1to, x.kanal2to, x.rodzina),
+            std::tie(y.obiekt, y.opis, y.kanal1, y.kanal2, y.kanal1to, y.kanal2to, y.rodzina));
     }
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 using app::windows;
 using offline::Trecord_offline;
+using offline::test::tableAt;
 using programmer::AddTransmitterDialog;
 using programmer::TransmitterKind;
-using offline::test::tableAt;
 
 constexpr std::int64_t kReceiver = 12345678;
 
@@ -78,7 +78,10 @@ protected:
         EXPECT_EQ(sim->mode(), programmer::kModeListening);
         ASSERT_TRUE(sim->press(buttons));
         ASSERT_TRUE(ui::processEventsUntil(
-            [&] { return !find<QLabel>(&form, "Label10")->text().isEmpty() || !responder.boxes.isEmpty(); },
+            [&] {
+                return !find<QLabel>(&form, "Label10")->text().isEmpty() ||
+                       !responder.boxes.isEmpty();
+            },
             3000));
     }
 
@@ -110,7 +113,8 @@ TEST_F(AddTransmitterDialogTest, ListedLocalTransmitterGainsTheRelayBitOfItsButt
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2].maska, 1 << 2 | 1 << 20);
     EXPECT_EQ(table[2].licznik, 21);
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AddTransmitterDialogTest, RemoteTransmittersTakeTheFirstFreeOrTheirOwnPosition) {

@@ -12,9 +12,9 @@ const std::array<Key64, 2> kKeys = {Key64{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x
 // What a receiver of the page's model finds in the enciphered block.
 BlockBytes decipheredBlock(const ConfigFrame& frame, ConfigPage page) {
     BlockBytes block{frame[0], frame[1], frame[2], frame[3]};
-    blockToBytes(keeloqDecrypt(blockFromBytes(block),
-                               keyFromBytes(kKeys[static_cast<std::size_t>(page)])),
-                 block);
+    blockToBytes(
+        keeloqDecrypt(blockFromBytes(block), keyFromBytes(kKeys[static_cast<std::size_t>(page)])),
+        block);
     return block;
 }
 
@@ -39,7 +39,9 @@ TEST(ConfigurationFrame, StepsCarryTheirParametersInClearAndEnciphered) {
     ConfigurationSettings second = firstPage();
     second.page = ConfigPage::Second;
     const Case cases[] = {
-        {"PIN bytes least significant first, entries", firstPage(), 1,
+        {"PIN bytes least significant first, entries",
+         firstPage(),
+         1,
          {0xD2, 0x04, 0x00, 1, 7, 99}},
         {"receiver 12345678", firstPage(), 2, {0x4E, 0x61, 0x00, 2, 0xBC, 0x00}},
         {"mode 999 and 300", firstPage(), 3, {0xE7, 0x03, 0x00, 3, 0x2C, 0x01}},

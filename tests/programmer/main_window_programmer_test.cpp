@@ -81,7 +81,7 @@ TEST_F(MainWindowProgrammerTest, SimulatorWindowDrivesTheProgrammer) {
     EXPECT_FALSE(main->link()->statusReadPending());
 
     std::vector<programmer::ReceivedCodeBytes> codes;
-    QObject::connect(main->link(), &programmer::ProgrammerLink::codeReceived,
+    QObject::connect(main->link(), &programmer::ProgrammerLink::codeReceived, main->link(),
                      [&](const auto& code) { codes.push_back(code); });
     find<QPushButton>(main, "btnOdczyt")->click();
     find<QPushButton>(&window, "btnC")->click();

@@ -5,8 +5,8 @@
 #include "app/database_watch.h"
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "app/receiver_list_view.h"
 #include "app/program_windows.h"
+#include "app/receiver_list_view.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "programmer/programmer_link.h"
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -121,7 +120,8 @@ TEST_F(OutsideDatabaseChangeTest, AfterAnOutsideSaveTheWindowsChangesAreRecorded
         const std::size_t before = entriesOf(db(), kFirst);
         EXPECT_TRUE(addInWindow(added));
         EXPECT_EQ(programFor(kFirst), QColor(Qt::green));
-        EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(responder.boxes.isEmpty())
+            << responder.texts().join(QLatin1Char('\n')).toStdString();
 
         const ReceiverDatabase file = onDisk();
         EXPECT_TRUE(has(file, outside));
@@ -149,8 +149,8 @@ TEST_F(OutsideDatabaseChangeTest, TransmitterThatCannotBeRecordedIsRedAndRecorde
     // Once the database can be written again, the next look at it records it.
     std::filesystem::remove(lock);
     outsideWrite([](ReceiverDatabase& cli) { return addReceiver(cli, kOutside, "z konsoli"); });
-    ASSERT_TRUE(ui::processEventsUntil(
-        [&] { return main->databaseWatch()->waiting().empty(); }, 10000));
+    ASSERT_TRUE(
+        ui::processEventsUntil([&] { return main->databaseWatch()->waiting().empty(); }, 10000));
     const ReceiverDatabase file = onDisk();
     EXPECT_EQ(entriesOf(file, kFirst), 1u);
     EXPECT_TRUE(has(file, kOutside));

@@ -124,9 +124,9 @@ TEST_F(ProgrammerLinkTest, ReceivedCodeCountsOnlyWithLengthByte9AndReachesEveryL
     second.start();
     ASSERT_TRUE(second.present());
     std::vector<ReceivedCodeBytes> first, other;
-    QObject::connect(link.get(), &ProgrammerLink::codeReceived,
+    QObject::connect(link.get(), &ProgrammerLink::codeReceived, link.get(),
                      [&](const auto& c) { first.push_back(c); });
-    QObject::connect(&second, &ProgrammerLink::codeReceived,
+    QObject::connect(&second, &ProgrammerLink::codeReceived, &second,
                      [&](const auto& c) { other.push_back(c); });
 
     std::vector<std::uint8_t> code(9, 0x5A);
@@ -164,7 +164,7 @@ TEST_F(ProgrammerLinkTest, UnplugDuringATransactionTimesOut) {
 
 TEST_F(ProgrammerLinkTest, PlugAndUnplugFollowPresenceWithoutMessages) {
     std::vector<bool> changes;
-    QObject::connect(link.get(), &ProgrammerLink::presenceChanged,
+    QObject::connect(link.get(), &ProgrammerLink::presenceChanged, link.get(),
                      [&](bool p) { changes.push_back(p); });
     sim->setPlugged(false);
     ASSERT_TRUE(waitFor([&] { return !link->present(); }));

@@ -19,8 +19,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -69,8 +69,8 @@ protected:
 
     void openProgramming() {
         find<QPushButton>(main, "btnProgramowanie")->click();
-        ASSERT_TRUE(ui::processEventsUntil([&] { return button("btnProgramuj")->isEnabled() ||
-                                                        main->link()->present(); }, 3000));
+        ASSERT_TRUE(ui::processEventsUntil(
+            [&] { return button("btnProgramuj")->isEnabled() || main->link()->present(); }, 3000));
     }
     ui::TColorButton* button(const char* name) { return find<ui::TColorButton>(main, name); }
     QComboBox* combo(const char* name) { return find<QComboBox>(main, name); }
@@ -82,7 +82,9 @@ protected:
         combo("comRodzajPilota")->setCurrentIndex(kind);
         QComboBox* receivers = combo("comNrOdbiornika");
         receivers->setCurrentIndex(
-            receiver.empty() ? -1 : receivers->findText(QString::fromStdString(receiver), Qt::MatchStartsWith));
+            receiver.empty()
+                ? -1
+                : receivers->findText(QString::fromStdString(receiver), Qt::MatchStartsWith));
         position()->setValue(pos);
     }
     // Clicks the program button directly, whatever Timer3 thinks of it.
@@ -105,7 +107,9 @@ protected:
         return n;
     }
     QString value(const char* name) { return find<QLabel>(main, name)->text(); }
-    programmer::ProgrammingRecordBytes transmitterBytes() const { return sim->transmitter().record().toBytes(); }
+    programmer::ProgrammingRecordBytes transmitterBytes() const {
+        return sim->transmitter().record().toBytes();
+    }
     void waitUntilProgrammable() {
         view()->followProgrammer(main->link()->present()); // as Timer3 does
         ASSERT_TRUE(button("btnProgramuj")->isEnabled());
@@ -123,8 +127,8 @@ TEST_F(ProgrammingViewTest, EachKindReachesTheTransmitterAndRemoteKindsTheDataba
         std::uint8_t kindByte;
         std::size_t entries;
     };
-    for (const Case c : {Case{"local", 0, 0, 0}, Case{"first free", 1, 1, 1},
-                         Case{"with position", 2, 3, 2}}) {
+    for (const Case c :
+         {Case{"local", 0, 0, 0}, Case{"first free", 1, 1, 1}, Case{"with position", 2, 3, 2}}) {
         const QByteArray before = databaseBytes();
         choose(c.kind, kSecond, 17);
         program();
@@ -178,17 +182,20 @@ TEST_F(ProgrammingViewTest, FailuresEndRedWithTheirTextAndWriteNothing) {
         std::string receiver;
         QString text;
     };
-    const QString refusal = main->say(QStringLiteral("Wybierz obiekt, dla którego programujesz pilota."),
-                                      QStringLiteral("Choose the receiver this transmitter is for."));
-    for (const Case& c : {Case{"no transmitter", Placement::Absent, true, 1, kFirst, main->text("Kprog5")},
-                          Case{"not ready", Placement::NotReady, true, 1, kFirst, main->text("Kprog3")},
-                          Case{"unplugged", Placement::Ready, false, 0, kFirst, main->text("Kprog5")},
-                          Case{"no receiver", Placement::Ready, true, 2, "", refusal}}) {
+    const QString refusal =
+        main->say(QStringLiteral("Wybierz obiekt, dla którego programujesz pilota."),
+                  QStringLiteral("Choose the receiver this transmitter is for."));
+    for (const Case& c :
+         {Case{"no transmitter", Placement::Absent, true, 1, kFirst, main->text("Kprog5")},
+          Case{"not ready", Placement::NotReady, true, 1, kFirst, main->text("Kprog3")},
+          Case{"unplugged", Placement::Ready, false, 0, kFirst, main->text("Kprog5")},
+          Case{"no receiver", Placement::Ready, true, 2, "", refusal}}) {
         const std::size_t writes = recordWrites();
         const QByteArray before = databaseBytes();
         sim->setPlacement(c.placement);
         sim->setPlugged(c.plugged);
-        ASSERT_TRUE(ui::processEventsUntil([&] { return main->link()->present() == c.plugged; }, 3000));
+        ASSERT_TRUE(
+            ui::processEventsUntil([&] { return main->link()->present() == c.plugged; }, 3000));
         choose(c.kind, c.receiver);
         beeps.clear();
         program();
@@ -222,7 +229,8 @@ TEST_F(ProgrammingViewTest, ProgrammedRemoteIsIdentifiedInTheReadingView) {
     for (const Press p : {Press{'A', "1"}, Press{'C', "3"}, Press{'D', "4"}}) {
         ASSERT_TRUE(sim->press(programmer::buttonValueForLetter(p.letter)));
         ASSERT_TRUE(ui::processEventsUntil(
-            [&] { return value("Label6PilotAutomatycznyWartosc") == QLatin1String(p.entry); }, 3000))
+            [&] { return value("Label6PilotAutomatycznyWartosc") == QLatin1String(p.entry); },
+            3000))
             << p.letter;
         EXPECT_EQ(value("Label2PilotAutomatycznyWartosc"),
                   QString::fromStdString(kSecond) + QStringLiteral(": garaż"));
@@ -255,8 +263,10 @@ TEST_F(ProgrammingViewTest, TwoButtonTransmitterOpensTheEntryOfEachPressInTheRea
         find<QSpinBox>(&window, "spnRazy")->setValue(p.times);
         find<QPushButton>(&window, (QByteArrayLiteral("btn") + p.letter).constData())->click();
         ASSERT_TRUE(ui::processEventsUntil(
-            [&] { return value("Label6PilotAutomatycznyWartosc") == QLatin1String(p.entry); }, 3000))
-            << p.letter << " x" << p.times << ": " << value("Label6PilotAutomatycznyWartosc").toStdString();
+            [&] { return value("Label6PilotAutomatycznyWartosc") == QLatin1String(p.entry); },
+            3000))
+            << p.letter << " x" << p.times << ": "
+            << value("Label6PilotAutomatycznyWartosc").toStdString();
         EXPECT_EQ(value("Label2PilotAutomatycznyWartosc"),
                   QString::fromStdString(kFirst) + QStringLiteral(": brama wjazdowa"));
     }
@@ -266,7 +276,8 @@ TEST_F(ProgrammingViewTest, ReadingViewIgnoresRepeatsAndBeepsAtStrangers) {
     find<QPushButton>(main, "btnOdczyt")->click();
     // The factory transmitter is local (maker key).
     ASSERT_TRUE(sim->press(programmer::buttonValueForLetter('B')));
-    ASSERT_TRUE(ui::processEventsUntil([&] { return !value("Label1PilotLokalnyWartosc").isEmpty(); }, 3000));
+    ASSERT_TRUE(ui::processEventsUntil(
+        [&] { return !value("Label1PilotLokalnyWartosc").isEmpty(); }, 3000));
     EXPECT_EQ(value("Label1PilotLokalnyWartosc"), QString::number(0x0A1B2C3));
     EXPECT_EQ(value("Label3PilotLokalnyWartosc"), QStringLiteral("4"));
     EXPECT_TRUE(value("Label1PilotAutomatycznyWartosc").isEmpty());
@@ -355,7 +366,8 @@ TEST_F(ProgrammingViewTest, ReadBackManagerOrForeignReceiverRefuses) {
     q.receiverNumber = 33333333;
     programmer::CipherBuffers buffers(*main->cipher());
     sim->setStrict(false);
-    ASSERT_TRUE(main->link()->writeRecord(programmer::buildProgrammingRecord(q, buffers)->toBytes()));
+    ASSERT_TRUE(
+        main->link()->writeRecord(programmer::buildProgrammingRecord(q, buffers)->toBytes()));
     sim->setStrict(true);
     choose(2, kSecond, 4);
     view()->btnOdczytajClick();
@@ -394,7 +406,8 @@ TEST_F(ProgrammingViewTest, SpaceAndEnterProgramOnlyWhereTheyMeanNothingElse) {
          [&] { return button("btnOdczytaj")->color() == QColor(Qt::green); }},
         {"btnOdczytaj", Qt::Key_Return, false,
          [&] { return button("btnOdczytaj")->color() == QColor(Qt::green); }},
-        {"chbAutoInc", Qt::Key_Space, false, [&] { return find<QCheckBox>(main, "chbAutoInc")->isChecked(); }},
+        {"chbAutoInc", Qt::Key_Space, false,
+         [&] { return find<QCheckBox>(main, "chbAutoInc")->isChecked(); }},
         {"chbAutoInc", Qt::Key_Return, false, {}},
         {"btnHistoria", Qt::Key_Space, false, [&] { return historyOpened == historyBefore + 1; }},
         {"btnHistoria", Qt::Key_Return, false, [&] { return historyOpened == historyBefore + 2; }},
@@ -536,7 +549,8 @@ TEST_F(ProgrammingViewTest, DemonstrationThroughTheSimulatorWindow) {
     find<QRadioButton>(&window, "rbBrak")->click();
     find<QPushButton>(main, "btnOdczyt")->click();
     find<QPushButton>(&window, "btnA")->click();
-    ASSERT_TRUE(ui::processEventsUntil([&] { return !value("Label1PilotLokalnyWartosc").isEmpty(); }, 3000));
+    ASSERT_TRUE(ui::processEventsUntil(
+        [&] { return !value("Label1PilotLokalnyWartosc").isEmpty(); }, 3000));
 
     find<QRadioButton>(&window, "rbGotowy")->click();
     find<QPushButton>(main, "btnProgramowanie")->click();
@@ -551,7 +565,8 @@ TEST_F(ProgrammingViewTest, DemonstrationThroughTheSimulatorWindow) {
         find<QPushButton>(&window, (std::string("btn") + letter).c_str())->click();
         const QString entry = QString::number(letter[0] - 'A' + 1);
         EXPECT_TRUE(ui::processEventsUntil(
-            [&] { return value("Label6PilotAutomatycznyWartosc") == entry; }, 3000)) << letter;
+            [&] { return value("Label6PilotAutomatycznyWartosc") == entry; }, 3000))
+            << letter;
         EXPECT_EQ(value("Label7PilotAutomatycznyWartosc"), QStringLiteral("3"));
     }
 
@@ -562,7 +577,8 @@ TEST_F(ProgrammingViewTest, DemonstrationThroughTheSimulatorWindow) {
     EXPECT_TRUE(combo("comNrOdbiornika")->currentText().startsWith(QString::fromStdString(kFirst)));
     EXPECT_EQ(position()->value(), 3);
     EXPECT_TRUE(view()->odczytano_pil());
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

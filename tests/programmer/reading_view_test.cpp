@@ -14,7 +14,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <numeric>
 
 namespace torvalink::test {
@@ -87,12 +86,15 @@ TEST_F(ReadingViewTest, ACodeFittingTwoReceiversIsNotCertainUntilTheLogConfirmsO
     };
     const Case cases[] = {
         {0, "niepewne",
-         QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. Kod pasuje do: %1 (obcy), "
-                        "12345678 (garaż)").arg(s),
+         QStringLiteral(
+             "Nie wiadomo, do którego odbiornika należy pilot. Kod pasuje do: %1 (obcy), "
+             "12345678 (garaż)")
+             .arg(s),
          QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1 (obcy)").arg(s)},
         {1, "not certain",
          QStringLiteral("It is not certain which receiver the transmitter belongs to. The code "
-                        "fits: %1 (obcy), 12345678 (garaż)").arg(s),
+                        "fits: %1 (obcy), 12345678 (garaż)")
+             .arg(s),
          QStringLiteral("The code also fits 1 other receiver: %1 (obcy)").arg(s)},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 #include "app/program_start.h"
-#include "app/settings_store.h"
 #include "app/program_windows.h"
+#include "app/settings_store.h"
 #include "database/receiver_database.h"
 #include "programmer/configuration_sender.h"
 #include "programmer/programmer_link.h"
@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <map>
 
 namespace torvalink::test {
@@ -41,8 +40,8 @@ protected:
             programmer::factoryTransmitterRecord({}, 0x0A1B2C3));
         sim->setStrict(true);
         startWithSimulator();
-        for (const auto& [numer, opis] : {std::pair{"12345678", "Brama wjazdowa"},
-                                          std::pair{"00000042", "Garaż"}})
+        for (const auto& [numer, opis] :
+             {std::pair{"12345678", "Brama wjazdowa"}, std::pair{"00000042", "Garaż"}})
             ASSERT_TRUE(windows().mainWindow->database()->dodaj_wpis(numer, opis));
     }
     void TearDown() override {
@@ -55,8 +54,8 @@ protected:
         keys = context.installation->configurationKeys;
         context.hidTransport = sim;
         ASSERT_TRUE(app::startProgram(std::move(context)));
-        ASSERT_TRUE(ui::processEventsUntil([] { return windows().mainWindow->link()->present(); },
-                                           3000));
+        ASSERT_TRUE(
+            ui::processEventsUntil([] { return windows().mainWindow->link()->present(); }, 3000));
     }
 
     // Opens the dialog from the receiver list and runs `steps` inside it.
@@ -115,14 +114,14 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
         if (acknowledged[step]++ < 2)
             return true;
         if (stepTimer)
-            QMetaObject::invokeMethod(stepTimer, [timer = stepTimer] { timer->start(0); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                stepTimer, [timer = stepTimer] { timer->start(0); }, Qt::QueuedConnection);
         return false;
     });
     withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
-        auto* sender = form.findChild<programmer::ConfigurationSender*>(
-            QStringLiteral("ConfigurationSender"));
+        auto* sender =
+            form.findChild<programmer::ConfigurationSender*>(QStringLiteral("ConfigurationSender"));
         ASSERT_NE(sender, nullptr);
         stepTimer = sender->findChild<QTimer*>(QStringLiteral("Timer1"));
         ASSERT_NE(stepTimer, nullptr);
@@ -149,7 +148,8 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
     const std::vector<ConfigFrame> want = {frames[0], frames[0], frames[0], frames[1], frames[1],
                                            frames[1], frames[2], frames[2], frames[2]};
     EXPECT_EQ(sentFrames(), want);
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
 
     // The simulator window reads the last frame back.
     programmer::ProgrammerSimulatorWindow window(sim);
@@ -159,11 +159,12 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
         << shown.toStdString();
 }
 
-TEST_F(ReceiverConfigDialogTest, ProgrammerUnpluggedBeforeStepTwoLeavesStepsTwoAndThreeUnconfirmed) {
+TEST_F(ReceiverConfigDialogTest,
+       ProgrammerUnpluggedBeforeStepTwoLeavesStepsTwoAndThreeUnconfirmed) {
     withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
-        auto* sender = form.findChild<programmer::ConfigurationSender*>(
-            QStringLiteral("ConfigurationSender"));
+        auto* sender =
+            form.findChild<programmer::ConfigurationSender*>(QStringLiteral("ConfigurationSender"));
         ASSERT_NE(sender, nullptr);
         QObject::connect(sender, &programmer::ConfigurationSender::stepStarted, sender,
                          [this](int step) {
@@ -264,7 +265,8 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(windows().mainWindow->database()->pin_dom(), before);
         }
-        EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(responder.boxes.isEmpty())
+            << responder.texts().join(QLatin1Char('\n')).toStdString();
         for (QPushButton* button : form.findChildren<QPushButton*>())
             EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
         // A focused button takes Enter as its own.
@@ -291,7 +293,8 @@ TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManag
     EXPECT_FALSE(management->isModal());
     management->close();
 
-    app::openSettingsKey(app::kProgramKey)->setValue(QLatin1String(ReceiverConfigDialog::kBtPageSetting), 0);
+    app::openSettingsKey(app::kProgramKey)
+        ->setValue(QLatin1String(ReceiverConfigDialog::kBtPageSetting), 0);
     withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
         EXPECT_FALSE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
@@ -313,7 +316,8 @@ TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysW
         form.controls().Button7->click();
     });
     ASSERT_EQ(responder.boxes.size(), 1);
-    EXPECT_TRUE(responder.boxes[0].text.contains(programFolder() + QStringLiteral("/TorvaLink_USB\n")))
+    EXPECT_TRUE(
+        responder.boxes[0].text.contains(programFolder() + QStringLiteral("/TorvaLink_USB\n")))
         << responder.boxes[0].text.toStdString();
     const auto started = [&] {
         QFile file(log);

@@ -63,15 +63,30 @@ TEST_F(RecordBuildingTest, SlotsByLayout) {
     const EntrySelectors inactive{};
     for (const Case& c : {
              // D opens 4, C 3, B 2, A 1; the hidden second row travels as 2, 6, 4, 8.
-             Case{"four defaults", 1, ButtonLayout::FourButton, kFourDefaults,
+             Case{"four defaults",
+                  1,
+                  ButtonLayout::FourButton,
+                  kFourDefaults,
                   {4, 3, 2, 1, 2, 6, 4, 8}},
-             Case{"two defaults", 2, ButtonLayout::TwoButton, {7, 5, 3, 1, 2, 4, 6, 8},
+             Case{"two defaults",
+                  2,
+                  ButtonLayout::TwoButton,
+                  {7, 5, 3, 1, 2, 4, 6, 8},
                   {2, 1, 4, 3, 6, 5, 8, 7}},
-             Case{"two all inactive", 1, ButtonLayout::TwoButton, inactive,
+             Case{"two all inactive",
+                  1,
+                  ButtonLayout::TwoButton,
+                  inactive,
                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-             Case{"local carries cb4 in slot 8", 0, ButtonLayout::FourButton, kFourDefaults,
+             Case{"local carries cb4 in slot 8",
+                  0,
+                  ButtonLayout::FourButton,
+                  kFourDefaults,
                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1}},
-             Case{"local with cb4 inactive", 0, ButtonLayout::TwoButton, inactive,
+             Case{"local with cb4 inactive",
+                  0,
+                  ButtonLayout::TwoButton,
+                  inactive,
                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
          }) {
         RecordRequest q;
@@ -122,12 +137,13 @@ TEST_F(RecordBuildingTest, RefusesWhatCannotBeProgrammed) {
         std::int32_t position;
         ButtonLayout layout;
     };
-    for (const Case c : {Case{"manager read back", kKindIndexNone, kReceiver, 1, ButtonLayout::FourButton},
-                         Case{"no kind", -1, kReceiver, 1, ButtonLayout::FourButton},
-                         Case{"remote without receiver", 1, -1, 1, ButtonLayout::FourButton},
-                         Case{"position above 2047", 2, kReceiver, 2048, ButtonLayout::FourButton},
-                         Case{"no position", 2, kReceiver, -1, ButtonLayout::FourButton},
-                         Case{"no layout", 0, kReceiver, 1, ButtonLayout::None}}) {
+    for (const Case c :
+         {Case{"manager read back", kKindIndexNone, kReceiver, 1, ButtonLayout::FourButton},
+          Case{"no kind", -1, kReceiver, 1, ButtonLayout::FourButton},
+          Case{"remote without receiver", 1, -1, 1, ButtonLayout::FourButton},
+          Case{"position above 2047", 2, kReceiver, 2048, ButtonLayout::FourButton},
+          Case{"no position", 2, kReceiver, -1, ButtonLayout::FourButton},
+          Case{"no layout", 0, kReceiver, 1, ButtonLayout::None}}) {
         RecordRequest q;
         q.kindIndex = c.kind;
         q.receiverNumber = c.receiver;

@@ -2,9 +2,8 @@
 #include "programmer/test_keys.h"
 #include "programmer/transmitter_identification.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace torvalink::programmer {

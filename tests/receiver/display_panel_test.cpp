@@ -1,7 +1,6 @@
 #include "receiver/display_panel.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,14 +1,12 @@
+#include "common/atomic_file.h"
 #include "receiver/history_rows.h"
 #include "receiver/history_store.h"
-
-#include "common/atomic_file.h"
 #include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 
@@ -49,9 +47,9 @@ TEST_F(HistoryStoreTest, EventsOfADayNumberedInTheFileAndReadBack) {
 
     EXPECT_EQ(today(), dir.path() / kNumber / "15-12-2026.xml");
     const std::string firstEvent =
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><log data=\"14:05, 15-12-2026\">"
-              "<poz>12</poz><opis>Brama &lt;Kowalski&gt; &amp; syn</opis><wjazd>1</wjazd><lp>1</"
-              "lp></log>";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><log data=\"14:05, 15-12-2026\">"
+        "<poz>12</poz><opis>Brama &lt;Kowalski&gt; &amp; syn</opis><wjazd>1</wjazd><lp>1</"
+        "lp></log>";
     EXPECT_EQ(readToday().substr(0, firstEvent.size()), firstEvent);
     const HistoryStore::Day day = store.load(kNumber, now);
     EXPECT_EQ(day.error, "");
@@ -101,11 +99,12 @@ TEST_F(HistoryStoreTest, FirstEventOfANewDayStartsItsOwnFileAtOne) {
 
 TEST_F(HistoryStoreTest, KeepsNumbersAndForeignElementsOfAnExistingFile) {
     append({1, "written before the file was replaced", "1"});
-    writeToday("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><note>kept</note>"
-               "<log data=\"08:00, 15-12-2026\"><lp>5</lp><opis>x</opis><poz>3</poz><wjazd>1</wjazd></log>"
-               "<log data=\"08:01, 15-12-2026\"><poz>4</poz><opis>y</opis><wjazd>2</wjazd><lp>6</lp></log>"
-               "<log data=\"08:02, 15-12-2026\"><poz>5</poz><opis>z</opis><wjazd>2</wjazd><lp>7</lp></log>"
-               "</history>");
+    writeToday(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><note>kept</note>"
+        "<log data=\"08:00, 15-12-2026\"><lp>5</lp><opis>x</opis><poz>3</poz><wjazd>1</wjazd></log>"
+        "<log data=\"08:01, 15-12-2026\"><poz>4</poz><opis>y</opis><wjazd>2</wjazd><lp>6</lp></log>"
+        "<log data=\"08:02, 15-12-2026\"><poz>5</poz><opis>z</opis><wjazd>2</wjazd><lp>7</lp></log>"
+        "</history>");
     const HistoryStore::Day day = store.load(kNumber, now);
     ASSERT_EQ(day.events.size(), 3u);
     EXPECT_EQ(day.events[0].lp, 5);
@@ -123,10 +122,12 @@ TEST_F(HistoryStoreTest, UnreadableDayIsMovedAsideAndTheEventStartsAFreshFile) {
         std::size_t eventsBeforeFault;
     };
     const Case cases[] = {
-        {"cut short", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><log data=\"x\"><poz>1", 0},
+        {"cut short", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><history><log data=\"x\"><poz>1",
+         0},
         {"empty file", "", 0},
         {"lp not a number",
-         "<history><log data=\"a\"><poz>1</poz><lp>1</lp></log>\n<log data=\"b\"><poz>2</poz><lp>dwa</lp></log></history>",
+         "<history><log data=\"a\"><poz>1</poz><lp>1</lp></log>\n<log "
+         "data=\"b\"><poz>2</poz><lp>dwa</lp></log></history>",
          1},
     };
     for (const Case& c : cases) {
@@ -281,9 +282,9 @@ TEST(HistoryRows, NumbersSortByValueAndTextsWithoutCase) {
         std::vector<std::int32_t> lps;
     };
     const Case cases[] = {
-        {kColumnLp, false, {2, 9, 10}},    {kColumnLp, true, {10, 9, 2}},
-        {kColumnPoz, false, {10, 2, 9}},   {kColumnPoz, true, {9, 10, 2}}, // ties keep their order
-        {kColumnData, false, {9, 10, 2}},  {kColumnOpis, false, {9, 10, 2}},
+        {kColumnLp, false, {2, 9, 10}},   {kColumnLp, true, {10, 9, 2}},
+        {kColumnPoz, false, {10, 2, 9}},  {kColumnPoz, true, {9, 10, 2}}, // ties keep their order
+        {kColumnData, false, {9, 10, 2}}, {kColumnOpis, false, {9, 10, 2}},
         {kColumnWjazd, true, {10, 2, 9}},
     };
     for (const Case& c : cases) {
@@ -332,7 +333,8 @@ TEST(HistoryRows, RangeExportWalksTheDayFilesInCalendarOrder) {
     }
     std::ofstream(store.dayFile(kNumber, {2026, 2, 28}), std::ios::binary) << "<history><log";
 
-    const RangeExport range = exportHistoryRange(store, kNumber, {2026, 2, 27}, {2026, 3, 1}, false);
+    const RangeExport range =
+        exportHistoryRange(store, kNumber, {2026, 2, 27}, {2026, 3, 1}, false);
     EXPECT_EQ(range.events, 3);
     EXPECT_EQ(range.daysWithEvents, 2);
     ASSERT_EQ(range.problems.size(), 1u);
@@ -342,7 +344,8 @@ TEST(HistoryRows, RangeExportWalksTheDayFilesInCalendarOrder) {
     EXPECT_EQ(range.csv.find("02-03-2026"), std::string::npos);
 
     EXPECT_EQ(exportHistoryRange(store, kNumber, {2026, 3, 2}, {2026, 3, 1}, false).events, 0);
-    EXPECT_EQ(exportHistoryRange(store, "123", {2026, 3, 1}, {2026, 3, 1}, false).problems.size(), 1u);
+    EXPECT_EQ(exportHistoryRange(store, "123", {2026, 3, 1}, {2026, 3, 1}, false).problems.size(),
+              1u);
 }
 
 } // namespace

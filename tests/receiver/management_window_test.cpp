@@ -16,15 +16,15 @@
 #include "receiver/remote_control_strip.h"
 #include "receiver/transmitter_list_model.h"
 #include "support/gui_fixture.h"
-#include "ui/wait.h"
 #include "ui/mnemonics.h"
+#include "ui/wait.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSettings>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -90,8 +90,7 @@ protected:
         return simulator->call([](sim::SimulatedReceiver& r) { return r.state(); });
     }
 
-    template <class Condition>
-    bool waitFor(Condition condition, int ms = 5000) {
+    template <class Condition> bool waitFor(Condition condition, int ms = 5000) {
         return ui::processEventsUntil(condition, ms);
     }
 
@@ -127,11 +126,10 @@ TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
     openWindow();
     auto* progress = window->progressWindow();
     int shownAtRecord = -1;
-    QObject::connect(&window->connection(), &ReceiverConnection::transmitterRecord, progress,
-                     [&] {
-                         if (shownAtRecord < 0 && progress->isVisible())
-                             shownAtRecord = progress->ProgressBar1->value();
-                     });
+    QObject::connect(&window->connection(), &ReceiverConnection::transmitterRecord, progress, [&] {
+        if (shownAtRecord < 0 && progress->isVisible())
+            shownAtRecord = progress->ProgressBar1->value();
+    });
     connectToSimulator();
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("online"));
     EXPECT_FALSE(find<QComboBox>(window.get(), "ComboBox1")->isEnabled());
@@ -153,8 +151,9 @@ TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
     EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("40"));
     EXPECT_EQ(panel()->Edit3->text() + panel()->Edit4->text() + panel()->Edit5->text(),
               QStringLiteral("01234567"));
-    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velmora TorvaLink_BT - Zarządzanie obiektem - "
-                                                       "01234567 - Osiedle Słoneczne"));
+    EXPECT_EQ(window->windowTitle(),
+              QString::fromUtf8("Velmora TorvaLink_BT - Zarządzanie obiektem - "
+                                "01234567 - Osiedle Słoneczne"));
     // The status request goes 3 s (scaled) after the opening and is answered with the service code.
     EXPECT_TRUE(waitFor([&] { return panel()->Edit11->text() == QStringLiteral("4660"); }));
     EXPECT_TRUE(panel()->Button2->isEnabled());
@@ -179,13 +178,15 @@ TEST_F(ManagementWindowTest, FailedOpenIsShownBesideTheStatusWithoutABox) {
     EXPECT_FALSE(window->connection().isOpen());
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
     // The system's reason in the window's language, the port's name kept.
-    EXPECT_EQ(find<QLabel>(window.get(), "lblPortError")->text(),
-              QString::fromUtf8("/dev/torvalink-no-such-port: nie można otworzyć: nie ma takiego pliku "
-                                "ani folderu"));
+    EXPECT_EQ(
+        find<QLabel>(window.get(), "lblPortError")->text(),
+        QString::fromUtf8("/dev/torvalink-no-such-port: nie można otworzyć: nie ma takiego pliku "
+                          "ani folderu"));
     window->setEnglishEdition(true);
     QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
-    EXPECT_EQ(find<QLabel>(window.get(), "lblPortError")->text(),
-              QStringLiteral("/dev/torvalink-no-such-port: cannot open: No such file or directory"));
+    EXPECT_EQ(
+        find<QLabel>(window.get(), "lblPortError")->text(),
+        QStringLiteral("/dev/torvalink-no-such-port: cannot open: No such file or directory"));
     EXPECT_TRUE(responder.boxes.isEmpty());
 }
 
@@ -215,7 +216,8 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
     responder.answers = {false};
     doubleClick(5, ColumnKind::Delete);
     ASSERT_EQ(responder.boxes.size(), 1);
-    EXPECT_EQ(responder.boxes.last().text, QString::fromUtf8("Czy na pewno usunąć pilota z obiektu?"));
+    EXPECT_EQ(responder.boxes.last().text,
+              QString::fromUtf8("Czy na pewno usunąć pilota z obiektu?"));
     responder.answers = {true};
     doubleClick(6, ColumnKind::Delete);
     EXPECT_NE(model()->rowOf(6), -1); // until TransmitterDeleted
@@ -324,7 +326,8 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
         ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 20000));
         const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
         // The silent receiver also misses keep-alives; either ending is a clear stop.
-        EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed || outcome == HandshakeOutcome::LinkLost);
+        EXPECT_TRUE(outcome == HandshakeOutcome::NotConfirmed ||
+                    outcome == HandshakeOutcome::LinkLost);
         if (c.linkStays) {
             EXPECT_EQ(outcome, HandshakeOutcome::NotConfirmed);
         }
@@ -364,7 +367,8 @@ TEST_F(ManagementWindowTest, SettingsWriteSendsOnlyAServiceCodeReadOrTypedForThi
     panel()->Button4->click();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
     EXPECT_TRUE(waitFor([&] { return simState().serviceCode == 55; }));
-    EXPECT_TRUE(responder.boxes.isEmpty()) << responder.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(responder.boxes.isEmpty())
+        << responder.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ManagementWindowTest, IncompleteDownloadIsSavedOnlyWhenTheInstallerSaysSo) {
@@ -462,7 +466,8 @@ TEST_F(ManagementWindowTest, LinkFaultsEndInALoadedTable) {
         // A dead link during the download counts as lost after 10 s (scaled);
         // the reopen 20 s (scaled) later downloads the whole table.
         EXPECT_TRUE(ui::processEventsUntil(
-            [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; }, 20000));
+            [&] { return window->connection().tableLoaded() && model()->rowCount() == 10; },
+            20000));
         EXPECT_FALSE(window->progressWindow()->isVisible());
     }
 }
@@ -484,7 +489,8 @@ TEST_F(ManagementWindowTest, SavesTheReceiverConfigurationToAFile) {
     responder.fileNames = {target};
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_EQ(responder.files.size(), 1);
-    EXPECT_TRUE(responder.files.last().proposed.endsWith(QString::fromUtf8("01234007-Osiedle Słoneczne")));
+    EXPECT_TRUE(
+        responder.files.last().proposed.endsWith(QString::fromUtf8("01234007-Osiedle Słoneczne")));
     EXPECT_EQ(panel()->Edit5->text(), QStringLiteral("007")); // padded in place
     const auto loaded = offline::loadOfflineFile((target + QStringLiteral(".tvl")).toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
@@ -518,11 +524,14 @@ TEST_F(ManagementWindowTest, ThePortListIsReadWhenItOpensAndTakesATypedPort) {
 TEST_F(ManagementWindowTest, EnglishEditionTexts) {
     openWindow();
     window->setEnglishEdition(true);
-    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(window.get(), "Button1")->text()), QStringLiteral("Connect"));
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(window.get(), "Button1")->text()),
+              QStringLiteral("Connect"));
     EXPECT_EQ(ui::withoutMnemonic(panel()->Button2->text()), QStringLiteral("Edit"));
     EXPECT_EQ(panel()->ComboBox2->itemText(2), QStringLiteral("ALAYH"));
-    EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Blocked"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));
+    EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Blocked"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));
     EXPECT_EQ(window->progressWindow()->Label1->text(), QStringLiteral("Downloading data..."));
 }
 
@@ -547,8 +556,8 @@ TEST_F(ManagementWindowTest, EntryEventsFromTheReceiverLandInTheListAndTodaysFil
     EXPECT_EQ(entry.opis, name);
     EXPECT_EQ(entry.wjazd, gate1.toStdString());
     EXPECT_EQ(history->events()[1].opis, "Pilot niekatywny - -4");
-    const HistoryStore::Day file =
-        monitoring->store().load(monitoring->receiverNumber().toStdString(), monitoring->store().now());
+    const HistoryStore::Day file = monitoring->store().load(
+        monitoring->receiverNumber().toStdString(), monitoring->store().now());
     EXPECT_EQ(file.events, history->events());
 }
 
@@ -558,12 +567,14 @@ TEST_F(ManagementWindowTest, ButtonsAAndBWalkTheReceiversMenu) {
     RemoteControlStrip* strip = window->remoteControl();
     QTest::mouseClick(strip->Button7, Qt::LeftButton);
     EXPECT_FALSE(strip->Button7->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return strip->displayText().contains(QStringLiteral("1.Kanal 1 to wjazd nr:")); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return strip->displayText().contains(QStringLiteral("1.Kanal 1 to wjazd nr:")); }));
     EXPECT_TRUE(waitFor([&] { return strip->Button7->isEnabled(); }));
     QTest::mouseClick(strip->Button6, Qt::LeftButton); // into the item's prompt
     ASSERT_TRUE(waitFor([&] { return strip->Button6->isEnabled(); }));
     QTest::mouseClick(strip->Button6, Qt::LeftButton); // and confirm it
-    EXPECT_TRUE(waitFor([&] { return strip->displayText().trimmed() == QStringLiteral("Gotowe"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return strip->displayText().trimmed() == QStringLiteral("Gotowe"); }));
 
     window->connection().close();
     EXPECT_EQ(strip->displayText(), QString());

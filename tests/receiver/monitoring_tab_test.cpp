@@ -1,8 +1,7 @@
+#include "common/atomic_file.h"
 #include "receiver/history_model.h"
 #include "receiver/history_range_dialog.h"
 #include "receiver/monitoring_tab.h"
-
-#include "common/atomic_file.h"
 #include "support/gui_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
 #include <filesystem>
 #include <fstream>
 
@@ -74,8 +72,8 @@ TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
 
     EXPECT_EQ(column(0), Texts({"1", "2", "3", "4"}));
     EXPECT_EQ(column(1).front(), "09:30, 15-12-2026");
-    EXPECT_EQ(column(3), Texts({"Kowalski", "Pilot niekatywny - 77", "Dodano pilota - 123456",
-                                "Kowalski"}));
+    EXPECT_EQ(column(3),
+              Texts({"Kowalski", "Pilot niekatywny - 77", "Dodano pilota - 123456", "Kowalski"}));
     EXPECT_EQ(column(4), Texts({"3", "zdalny", "---", "4"}));
     EXPECT_EQ(tab->store().load("01234567", now).events.size(), 4u);
 }
@@ -86,7 +84,8 @@ TEST_F(MonitoringTabTest, EnglishEditionTexts) {
     tab->recordDeactivation(TransmitterDeactivated{5});
     tab->recordAddition(2, 77);
     EXPECT_EQ(tab->Label17->text(), QStringLiteral("Date:"));
-    EXPECT_EQ(tab->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Transmitter No."));
+    EXPECT_EQ(tab->model()->headerData(2, Qt::Horizontal).toString(),
+              QStringLiteral("Transmitter No."));
     EXPECT_EQ(column(3), Texts({"Transmiter disabled - 5", "Transmitter added - 77"}));
     EXPECT_EQ(column(4), Texts({"auto", "---"}));
     QWidget* prompt = tab->findChild<QWidget*>(QStringLiteral("TForm4"));
@@ -123,8 +122,10 @@ TEST_F(MonitoringTabTest, PickingADayWithoutANumberAsksForOne) {
     fs::create_directories(dayFile({2026, 12, 1}).parent_path());
     std::ofstream(dayFile({2026, 12, 1}), std::ios::binary)
         << "<history><log data=\"08:00, 01-12-2026\"><poz>3</poz><opis>x</opis><wjazd>1</wjazd>"
-           "<lp>5</lp></log><log data=\"08:10, 01-12-2026\"><poz>4</poz><opis>y</opis><wjazd>1</wjazd>"
-           "<lp>6</lp></log><log data=\"08:20, 01-12-2026\"><poz>5</poz><opis>z</opis><wjazd>1</wjazd>"
+           "<lp>5</lp></log><log data=\"08:10, "
+           "01-12-2026\"><poz>4</poz><opis>y</opis><wjazd>1</wjazd>"
+           "<lp>6</lp></log><log data=\"08:20, "
+           "01-12-2026\"><poz>5</poz><opis>z</opis><wjazd>1</wjazd>"
            "<lp>7</lp></log></history>";
     QWidget* prompt = tab->findChild<QWidget*>(QStringLiteral("TForm4"));
     ASSERT_NE(prompt, nullptr);
@@ -166,7 +167,8 @@ TEST_F(MonitoringTabTest, DamagedFileIsMovedAsideAndReported) {
     entry(7, QStringLiteral("Nowak"), QStringLiteral("1"));
 
     ASSERT_EQ(responder.boxes.size(), 1);
-    EXPECT_TRUE(responder.boxes[0].text.contains(QStringLiteral("15-12-2026.xml.broken-20261215-093000")));
+    EXPECT_TRUE(
+        responder.boxes[0].text.contains(QStringLiteral("15-12-2026.xml.broken-20261215-093000")));
     EXPECT_TRUE(tab->lblHistoriaStatus->isVisibleTo(tab.get()));
     EXPECT_TRUE(fs::exists(dayFile(now).string() + ".broken-20261215-093000"));
     EXPECT_EQ(column(3), Texts({"Nowak"}));
@@ -198,8 +200,9 @@ TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
     });
     find<QPushButton>(tab.get(), "btnEksportOkresu")->click();
     const std::string range = readWholeFile(rangeCsv.toStdString()).value();
-    EXPECT_NE(range.find("1;\"09:30, 15-12-2026\";12;Kowalski;3\r\n1;\"09:30, 16-12-2026\";13;Nowak;4"),
-              std::string::npos);
+    EXPECT_NE(
+        range.find("1;\"09:30, 15-12-2026\";12;Kowalski;3\r\n1;\"09:30, 16-12-2026\";13;Nowak;4"),
+        std::string::npos);
     EXPECT_TRUE(responder.texts().last().contains(QStringLiteral("Zdarzenia: 2, dni: 2")))
         << responder.texts().join(QLatin1Char('|')).toStdString() << range;
 }

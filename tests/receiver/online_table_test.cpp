@@ -64,9 +64,9 @@ TEST(ReceiverNumberFields, SplitAndJoin) {
         const char* second;
         const char* third;
     };
-    for (const Case& c : {Case{1234567, "01", "234", "567"}, Case{0, "00", "000", "000"},
-                          Case{99999999, "99", "999", "999"},
-                          Case{123456789, "23", "456", "789"}}) {
+    for (const Case& c :
+         {Case{1234567, "01", "234", "567"}, Case{0, "00", "000", "000"},
+          Case{99999999, "99", "999", "999"}, Case{123456789, "23", "456", "789"}}) {
         const NumberFields f = numberFields(c.number);
         EXPECT_EQ(f.first, c.first) << c.number;
         EXPECT_EQ(f.second, c.second) << c.number;

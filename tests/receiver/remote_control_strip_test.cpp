@@ -1,5 +1,4 @@
 #include "receiver/remote_control_strip.h"
-
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
 

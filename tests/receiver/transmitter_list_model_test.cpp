@@ -1,7 +1,6 @@
 #include "receiver/transmitter_list_model.h"
 
 #include <QAbstractItemModelTester>
-
 #include <gtest/gtest.h>
 
 namespace torvalink::receiver {
@@ -24,7 +23,8 @@ TEST(TransmitterListModel, KeepsRowsInPositionOrder) {
     // A second record for a known position replaces its values.
     EXPECT_FALSE(model.setRow(row(7, "Brama")));
     EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.index(1, model.columnOf(ColumnKind::Name)).data().toString(), QStringLiteral("Brama"));
+    EXPECT_EQ(model.index(1, model.columnOf(ColumnKind::Name)).data().toString(),
+              QStringLiteral("Brama"));
 
     EXPECT_TRUE(model.removePosition(2));
     EXPECT_FALSE(model.removePosition(2));
@@ -46,7 +46,8 @@ TEST(TransmitterListModel, FlagColumnsShowTrueAndFalse) {
     EXPECT_EQ(model.index(0, blocked).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(model.index(0, remote).data().toString(), QStringLiteral("False"));
     model.setEnglishEdition(true);
-    EXPECT_EQ(model.headerData(remote, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Auto."));
+    EXPECT_EQ(model.headerData(remote, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Auto."));
 }
 
 } // namespace

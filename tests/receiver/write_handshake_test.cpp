@@ -1,7 +1,6 @@
 #include "receiver/write_handshake.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "support/gui_fixture.h"
 
+#include "ui/wait.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-
-#include "ui/wait.h"
 
 namespace torvalink::test {
 
@@ -87,7 +87,9 @@ QString GuiTest::programFolder() const {
     return QString::fromStdString((m_root.path() / "program").string());
 }
 
-QString GuiTest::dataFolder() const { return QString::fromStdString((m_root.path() / "data").string()); }
+QString GuiTest::dataFolder() const {
+    return QString::fromStdString((m_root.path() / "data").string());
+}
 
 QString GuiTest::configFolder() const {
     return QString::fromStdString((m_root.path() / "config").string());
@@ -101,7 +103,9 @@ QString GuiTest::systemConfigFolder() const {
     return QString::fromStdString((m_root.path() / "etc").string());
 }
 
-QString GuiTest::home() const { return QString::fromStdString((m_root.path() / "home").string()); }
+QString GuiTest::home() const {
+    return QString::fromStdString((m_root.path() / "home").string());
+}
 
 void GuiTest::whenModalOpens(std::function<void(QWidget*)> action) {
     auto* poll = new QTimer(qApp);

@@ -12,11 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace torvalink::test {
 
@@ -59,8 +57,7 @@ protected:
     // Runs `action` on the next modal dialog once it is open (from inside its event loop).
     static void whenModalOpens(std::function<void(QWidget*)> action);
 
-    template <class T>
-    static T* find(QWidget* window, const char* name) {
+    template <class T> static T* find(QWidget* window, const char* name) {
         T* child = window->findChild<T*>(QLatin1String(name));
         if (!child)
             ADD_FAILURE() << "no control named " << name;

@@ -2,7 +2,6 @@
 // on the offscreen platform (unless a platform was chosen explicitly).
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

@@ -1,13 +1,12 @@
 #include "common/atomic_file.h"
 #include "database/database_fixtures.h"
+#include "hex_output.h"
 #include "programmer/configuration_frame.h"
 #include "support/temp_dir.h"
 #include "tools/cli_run.h"
-#include "hex_output.h"
-
-#include <sstream>
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace torvalink::cli::test {
 namespace {
@@ -61,19 +60,18 @@ TEST_F(ConfigCommands, PrintsTheThreeFramesOfEitherPage) {
     EXPECT_EQ(r.out.substr(27 + 12, 14), "4E 61 00 02 02");
     EXPECT_EQ(r.out.substr(54 + 12, 14), "E7 03 00 03 02");
     // Page 2 needs no PIN.
-    EXPECT_EQ(frames({"--page", "2", "--receiver", "12345678", "--entries", "1,2", "--modes",
-                      "5,6"})
-                  .code,
-              kExitOk);
+    EXPECT_EQ(
+        frames({"--page", "2", "--receiver", "12345678", "--entries", "1,2", "--modes", "5,6"})
+            .code,
+        kExitOk);
 }
 
 TEST_F(ConfigCommands, RefusesBadArgumentsWithUsage) {
-    const Args ok{"--page", "1", "--pin", "123456", "--receiver", "12345678", "--entries", "1,0",
-                  "--modes", "1,1"};
+    const Args ok{"--page",   "1",         "--pin", "123456",  "--receiver",
+                  "12345678", "--entries", "1,0",   "--modes", "1,1"};
     const std::pair<std::size_t, const char*> broken[] = {
-        {1, "3"},         {3, "12345"},    {3, "12345a"},  {5, "1234567"},
-        {5, "123456789"}, {7, "100,0"},    {7, "1"},       {7, "1,x"},
-        {9, "1000,1"},    {9, "1,-1"},     {9, ",1"},
+        {1, "3"}, {3, "12345"}, {3, "12345a"}, {5, "1234567"}, {5, "123456789"}, {7, "100,0"},
+        {7, "1"}, {7, "1,x"},   {9, "1000,1"}, {9, "1,-1"},    {9, ",1"},
     };
     for (const auto& [index, value] : broken) {
         Args args = ok;
@@ -91,9 +89,9 @@ TEST_F(ConfigCommands, RefusesBadArgumentsWithUsage) {
     dangling.push_back("--modes");
     EXPECT_EQ(frames(dangling).code, kExitUsage);
 
-    const CliRun noSettings = runCli({"config", "frames", "--settings",
-                                      (dir / "missing.xml").string(), "--page", "2", "--receiver",
-                                      "12345678", "--entries", "1,0", "--modes", "1,1"});
+    const CliRun noSettings =
+        runCli({"config", "frames", "--settings", (dir / "missing.xml").string(), "--page", "2",
+                "--receiver", "12345678", "--entries", "1,0", "--modes", "1,1"});
     EXPECT_EQ(noSettings.code, kExitFailure);
     EXPECT_NE(noSettings.err.find("missing.xml"), std::string::npos) << noSettings.err;
 }

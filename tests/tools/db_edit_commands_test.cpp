@@ -4,9 +4,8 @@
 #include "support/temp_dir.h"
 #include "tools/cli_run.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
@@ -87,9 +86,9 @@ TEST_F(DbEditCommandsTest, SetPasswordReadsBothFromInputAndNeverPrintsEither) {
 // A core refusal that says "nothing was changed" already is not told twice.
 TEST_F(DbEditCommandsTest, RefusalsSayNothingWasChangedOnce) {
     ASSERT_TRUE(writeFileAtomically(database, bytes() + "junk"));
-    for (const CliRun& refused : {run({"add-receiver", database.string(), "12345678", "x"}),
-                                  run({"add-receiver", (dir / "absent" / "db.xml").string(),
-                                       "12345678", "x"})}) {
+    for (const CliRun& refused :
+         {run({"add-receiver", database.string(), "12345678", "x"}),
+          run({"add-receiver", (dir / "absent" / "db.xml").string(), "12345678", "x"})}) {
         EXPECT_EQ(refused.code, kExitFailure);
         EXPECT_EQ(refused.err.find("nothing was changed, nothing was changed"), std::string::npos)
             << refused.err;

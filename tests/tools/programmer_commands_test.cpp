@@ -151,7 +151,8 @@ TEST_F(ProgrammerCommands, DecodeWithADatabaseListsEveryFittingReceiver) {
     EXPECT_TRUE(contains(unsure.out, "receiver: not certain\n")) << unsure.out;
     EXPECT_TRUE(contains(unsure.out, "counter: not certain\n")) << unsure.out;
     EXPECT_TRUE(contains(unsure.out, "receiver\t12345678\tBrama wjazdowa\tpossible\n"
-                                     "receiver\t" + stranger + "\tobcy\tpossible\n"))
+                                     "receiver\t" +
+                                         stranger + "\tobcy\tpossible\n"))
         << unsure.out;
 
     // The later receiver's log holds the transmitter as its key reads it.
@@ -165,8 +166,9 @@ TEST_F(ProgrammerCommands, DecodeWithADatabaseListsEveryFittingReceiver) {
     EXPECT_TRUE(contains(confirmed.out, "receiver: " + stranger + ": obcy\n")) << confirmed.out;
     EXPECT_TRUE(contains(confirmed.out, "counter: " + std::to_string(chance.counter) + "\n"))
         << confirmed.out;
-    EXPECT_TRUE(contains(confirmed.out, "receiver\t" + stranger + "\tobcy\tconfirmed\n"
-                                        "receiver\t12345678\tBrama wjazdowa\tpossible\n"))
+    EXPECT_TRUE(contains(confirmed.out, "receiver\t" + stranger +
+                                            "\tobcy\tconfirmed\n"
+                                            "receiver\t12345678\tBrama wjazdowa\tpossible\n"))
         << confirmed.out;
 }
 
@@ -252,11 +254,11 @@ TEST_F(ProgrammerCommands, RecordBuildWritesWhatTheProgrammingViewWrites) {
     EXPECT_EQ(r.out, hex(buildProgrammingRecord(q, buffers)->toBytes()) + "\n");
 
     // A local transmitter needs no receiver; it decodes as what it is.
-    const CliRun local = built({"--kind", "0", "--layout", "four", "--entries", "0,0,0,0,0,0,0,0",
-                                "--serial", "0"});
+    const CliRun local =
+        built({"--kind", "0", "--layout", "four", "--entries", "0,0,0,0,0,0,0,0", "--serial", "0"});
     ASSERT_EQ(local.code, kExitOk) << local.err;
-    const CliRun decoded = runCli({"record", "decode", "--settings", settings.string(),
-                                   local.out.substr(0, 54)});
+    const CliRun decoded =
+        runCli({"record", "decode", "--settings", settings.string(), local.out.substr(0, 54)});
     EXPECT_TRUE(contains(decoded.out, "key: maker key\n")) << decoded.out;
     EXPECT_TRUE(contains(decoded.out, "slots: - - - - - - - -\n")) << decoded.out;
 
@@ -266,10 +268,13 @@ TEST_F(ProgrammerCommands, RecordBuildWritesWhatTheProgrammingViewWrites) {
         {{"--kind", "2", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5",
           "--receiver", "12345678", "--position", "2048"},
          "2047"},
-        {{"--kind", "3", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"}, "--kind"},
-        {{"--kind", "0", "--layout", "six", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"}, "--layout"},
+        {{"--kind", "3", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"},
+         "--kind"},
+        {{"--kind", "0", "--layout", "six", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5"},
+         "--layout"},
         {{"--kind", "0", "--layout", "four", "--entries", "1,2,3", "--serial", "5"}, "eight"},
-        {{"--kind", "0", "--layout", "four", "--entries", "1,2,3,4,0,0,0,100", "--serial", "5"}, "99"},
+        {{"--kind", "0", "--layout", "four", "--entries", "1,2,3,4,0,0,0,100", "--serial", "5"},
+         "99"},
         {{"--kind", "0", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0"}, "--serial"},
         {{"--kind", "1", "--layout", "four", "--entries", "1,2,3,4,0,0,0,0", "--serial", "5",
           "--receiver", "1234"},

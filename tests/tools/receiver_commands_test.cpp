@@ -7,10 +7,8 @@
 #include "receiver/wait_until.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-
+#include <gtest/gtest.h>
 
 namespace torvalink::cli {
 namespace {
@@ -57,14 +55,16 @@ TEST_F(ReceiverDownload, PrintsSettingsAndTable) {
     EXPECT_EQ(out[8], "position\tserial\tcounter\tmask\tname\tblocked\tremote");
     const auto& t7 = state.table.at(7);
     // Position 7 is the sixth row: position 5 is missing.
-    EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) + "\t91\t0x00000001\tTab\\there\\x1b[2J\tTrue\tFalse");
+    EXPECT_EQ(out[9 + 5], "7\t" + std::to_string(t7.serial) +
+                              "\t91\t0x00000001\tTab\\there\\x1b[2J\tTrue\tFalse");
     EXPECT_NE(run.err.find("downloading 39/39"), std::string::npos);
 }
 
 TEST_F(ReceiverDownload, WritesTheOnlineSaveOfTheConfiguration) {
     torvalink::test::TempDir folder;
     const std::string file = (folder.path() / "receiver.tvl").string();
-    const auto run = runCli({"receiver", "download", start(receiver::sim::generateReceiver(3)), file});
+    const auto run =
+        runCli({"receiver", "download", start(receiver::sim::generateReceiver(3)), file});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const auto loaded = offline::loadOfflineFile(file);
     ASSERT_TRUE(loaded) << loaded.error();
@@ -79,7 +79,8 @@ TEST_F(ReceiverDownload, WritesTheOnlineSaveOfTheConfiguration) {
     EXPECT_EQ(loaded->settings->rodzina, "");
 
     // A folder that is not there: the table is printed, the file is reported.
-    const auto failed = runCli({"receiver", "download", simulator->path(), (folder.path() / "no" / "x.tvl").string()});
+    const auto failed = runCli(
+        {"receiver", "download", simulator->path(), (folder.path() / "no" / "x.tvl").string()});
     EXPECT_EQ(failed.code, kExitFailure);
     EXPECT_FALSE(failed.out.empty());
 }
@@ -133,13 +134,15 @@ TEST_F(ReceiverDownload, IncompleteDownloadIsNeverSavedAsComplete) {
 TEST_F(ReceiverDownload, FailsClearly) {
     const auto missing = runCli({"receiver", "download", "/dev/torvalink-no-such-port"});
     EXPECT_EQ(missing.code, kExitFailure);
-    EXPECT_NE(missing.err.find("/dev/torvalink-no-such-port: cannot open"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("/dev/torvalink-no-such-port: cannot open"), std::string::npos)
+        << missing.err;
     EXPECT_TRUE(missing.out.empty());
 
     // The link goes dead after three records: the watchdog ends the wait.
     receiver::sim::Faults faults;
     faults.dropAfterRecords = 3;
-    const auto dropped = runCli({"receiver", "download", start(receiver::sim::generateReceiver(10), faults)});
+    const auto dropped =
+        runCli({"receiver", "download", start(receiver::sim::generateReceiver(10), faults)});
     EXPECT_EQ(dropped.code, kExitFailure);
     EXPECT_NE(dropped.err.find("before the table"), std::string::npos) << dropped.err;
     EXPECT_TRUE(dropped.out.empty());

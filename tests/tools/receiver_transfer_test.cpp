@@ -62,11 +62,20 @@ protected:
         }
         config.transmitters[0].nazwa = "Renamed one";
         config.transmitters[4].nazwa = "Łukasz";
-        config.transmitters.push_back({.serial = 777777, .lp = 50, .licznik = 9, .maska = 0x10001,
-                                       .nazwa = "Added", .zabl = true, .zdal = true});
-        config.settings = offline::OfflineSettings{.obiekt = "01234567", .opis = "Nowy opis",
-                                                   .kanal1 = 999, .kanal2 = 0, .kanal1to = 3,
-                                                   .kanal2to = 4, .rodzina = "1"};
+        config.transmitters.push_back({.serial = 777777,
+                                       .lp = 50,
+                                       .licznik = 9,
+                                       .maska = 0x10001,
+                                       .nazwa = "Added",
+                                       .zabl = true,
+                                       .zdal = true});
+        config.settings = offline::OfflineSettings{.obiekt = "01234567",
+                                                   .opis = "Nowy opis",
+                                                   .kanal1 = 999,
+                                                   .kanal2 = 0,
+                                                   .kanal1to = 3,
+                                                   .kanal2to = 4,
+                                                   .rodzina = "1"};
         return config;
     }
 
@@ -110,9 +119,10 @@ TEST_F(ReceiverTransfer, ReceiverHoldsTheFileAfterwards) {
         EXPECT_EQ(run.code, kExitOk) << run.err << run.out;
         EXPECT_EQ(run.out.substr(0, run.out.find("setting\t")),
                   "modified\t1\t" + std::to_string(before.table.at(1).serial) +
-                      "\tRenamed one\ndeleted\t3\t" + std::to_string(before.table.at(3).serial) + "\t" +
-                      before.table.at(3).name + "\nmodified\t6\t" +
-                      std::to_string(before.table.at(6).serial) + "\tŁukasz\nnew\t50\t777777\tAdded\n");
+                      "\tRenamed one\ndeleted\t3\t" + std::to_string(before.table.at(3).serial) +
+                      "\t" + before.table.at(3).name + "\nmodified\t6\t" +
+                      std::to_string(before.table.at(6).serial) +
+                      "\tŁukasz\nnew\t50\t777777\tAdded\n");
         const std::string commands = run.out.substr(run.out.find("delete\t"));
         EXPECT_EQ(commands, "delete\t3\t" + std::to_string(before.table.at(3).serial) + "\t" +
                                 before.table.at(3).name + "\tconfirmed\nwrite\t1\t" +
@@ -148,9 +158,13 @@ TEST_F(ReceiverTransfer, ServiceCodeReachesTheReceiverBeforeThePortCloses) {
     OfflineConfiguration config = edited(before);
     config.transmitters.clear();
     for (const auto& [position, t] : before.table)
-        config.transmitters.push_back({.serial = static_cast<std::int32_t>(t.serial), .lp = position,
-                                       .licznik = t.counter, .maska = static_cast<std::int32_t>(t.mask),
-                                       .nazwa = t.name, .zabl = t.blocked, .zdal = t.remote});
+        config.transmitters.push_back({.serial = static_cast<std::int32_t>(t.serial),
+                                       .lp = position,
+                                       .licznik = t.counter,
+                                       .maska = static_cast<std::int32_t>(t.mask),
+                                       .nazwa = t.name,
+                                       .zabl = t.blocked,
+                                       .zdal = t.remote});
     const std::string file = save(config);
     for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE(run);
@@ -161,8 +175,8 @@ TEST_F(ReceiverTransfer, ServiceCodeReachesTheReceiverBeforeThePortCloses) {
         // The simulator reads what came in its own time.
         EXPECT_TRUE(receiver::test::waitUntil([&] {
             return simulator->call([](receiver::sim::SimulatedReceiver& r) {
-                       return r.serviceCodeWrites();
-                   }) == 1u;
+                return r.serviceCodeWrites();
+            }) == 1u;
         }));
         simulator.reset();
     }
@@ -222,7 +236,8 @@ TEST_F(ReceiverTransfer, RefusesBadFilesBeforeTouchingTheReceiver) {
     std::FILE* f = std::fopen(broken.c_str(), "w");
     std::fputs("<history><pil poz='1'>", f);
     std::fclose(f);
-    const CliRun run = runCli({"receiver", "transfer", "/dev/torvalink-no-such-port", broken.string(), "--yes"});
+    const CliRun run =
+        runCli({"receiver", "transfer", "/dev/torvalink-no-such-port", broken.string(), "--yes"});
     EXPECT_EQ(run.code, kExitFailure);
     EXPECT_NE(run.err.find("broken.tvl"), std::string::npos) << run.err;
 

@@ -23,15 +23,25 @@ protected:
 };
 
 Trecord_offline rec(std::int32_t lp, std::int32_t serial, std::string name) {
-    return {.serial = serial, .lp = lp, .licznik = 3, .maska = 1, .nazwa = std::move(name),
-            .zabl = false, .zdal = true};
+    return {.serial = serial,
+            .lp = lp,
+            .licznik = 3,
+            .maska = 1,
+            .nazwa = std::move(name),
+            .zabl = false,
+            .zdal = true};
 }
 
 TEST_F(TvlCommands, ShowPrintsSettingsAndTable) {
     OfflineConfiguration config;
     config.transmitters = {rec(4, 400, "Tab\there"), rec(1, 100, "First")};
-    config.settings = OfflineSettings{.obiekt = "01234567", .opis = "Gate", .kanal1 = 15,
-                                      .kanal2 = 999, .kanal1to = 1, .kanal2to = 2, .rodzina = "5"};
+    config.settings = OfflineSettings{.obiekt = "01234567",
+                                      .opis = "Gate",
+                                      .kanal1 = 15,
+                                      .kanal2 = 999,
+                                      .kanal1to = 1,
+                                      .kanal2to = 2,
+                                      .rodzina = "5"};
     const CliRun run = runCli({"tvl", "show", save("a.tvl", config)});
     EXPECT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, "obiekt\t01234567\nopis\tGate\nkanal1\t15\nkanal2\t999\nkanal1to\t1\n"
@@ -45,7 +55,8 @@ TEST_F(TvlCommands, ShowWritesControlCharactersVisibly) {
     const auto file = m_dir / "control.tvl";
     std::FILE* f = std::fopen(file.c_str(), "w");
     std::fputs("<history><pil poz='1'><ser>1</ser><licznik>0</licznik><maska>0</maska>"
-               "<nazwa>a&#27;[2Jb\xc2\x9b" "c&#1;\\</nazwa></pil></history>",
+               "<nazwa>a&#27;[2Jb\xc2\x9b"
+               "c&#1;\\</nazwa></pil></history>",
                f);
     std::fclose(f);
     const CliRun run = runCli({"tvl", "show", file.string()});

@@ -36,7 +36,8 @@ TEST(CoreMessage, PolishReplacesKnownPhrasesAndKeepsPathsAndDetails) {
         {"a.tvl:1: not a well-formed XML file: Start-end tags mismatch",
          "a.tvl:1: to nie jest poprawny plik XML: znaczniki otwierający i zamykający nie pasują do "
          "siebie"},
-        {"15-12-2026.xml, line 7: lp is not an integer", "15-12-2026.xml, wiersz 7: lp nie jest liczbą całkowitą"},
+        {"15-12-2026.xml, line 7: lp is not an integer",
+         "15-12-2026.xml, wiersz 7: lp nie jest liczbą całkowitą"},
         {"", ""},
     };
     for (const Case& c : cases) {

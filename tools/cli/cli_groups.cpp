@@ -32,14 +32,8 @@ extern const CommandGroup kReceiverGroup;
 #endif
 
 const CommandGroup* const kGroups[] = {
-    &kVersionGroup,
-    &kDbGroup,
-    &kKeeloqGroup,
-    &kCodeGroup,
-    &kRecordGroup,
-    &kFrameGroup,
-    &kTvlGroup,
-    &kConfigGroup,
+    &kVersionGroup,  &kDbGroup,    &kKeeloqGroup, &kCodeGroup,
+    &kRecordGroup,   &kFrameGroup, &kTvlGroup,    &kConfigGroup,
 #ifdef TORVALINK_CLI_RECEIVER
     &kReceiverGroup,
 #endif

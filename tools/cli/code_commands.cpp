@@ -86,7 +86,10 @@ void printRemote(const TransmitterIdentification& id, const std::vector<Candidat
     out << "receiver: " << (certain ? candidates[r.receiverIndex].label : notCertain) << '\n';
     out << "serial: " << r.serialNumber << '\n';
     out << "position: "
-        << (!certain ? notCertain : r.position ? std::to_string(*r.position) : "first free") << '\n';
+        << (!certain     ? notCertain
+            : r.position ? std::to_string(*r.position)
+                         : "first free")
+        << '\n';
     out << "assignment code: " << int{r.assignmentCode} << '\n';
     out << "entry: " << (r.entry.empty() ? "-" : r.entry) << '\n';
     out << "buttons: " << Klawisze(static_cast<std::uint8_t>(r.buttonValue << 4)) << '\n';
@@ -122,7 +125,8 @@ int runCode(const Args& args, Streams io) {
         }
         inDatabase = presentCandidates(db);
         for (const Todbiornik* r : inDatabase.receivers)
-            candidates.push_back({receiverNumberValue(r->numer), r->numer + ": " + r->opis, r->opis});
+            candidates.push_back(
+                {receiverNumberValue(r->numer), r->numer + ": " + r->opis, r->opis});
     }
     for (const std::string& text : line->receivers) {
         const std::int32_t number = receiverNumberValue(text);

@@ -6,9 +6,9 @@
 #include "cli.h"
 #include "common/atomic_file.h"
 #include "common/installation_settings.h"
+#include "database/receiver_database.h"
 #include "settings_option.h"
 #include "tsv_field.h"
-#include "database/receiver_database.h"
 
 #include <filesystem>
 #include <optional>
@@ -84,8 +84,8 @@ void dump(const ReceiverDatabase& db, std::ostream& out) {
             out << "entry\t" << tsvField(r.numer) << "\t\t\t" << tsvField(e.kr);
             for (const std::string& cb : e.cb)
                 out << '\t' << tsvField(cb);
-            out << '\t' << tsvField(e.nrp) << '\t' << tsvField(e.kb) << '\t' << tsvField(e.data) << '\t'
-                << tsvField(e.serial) << '\t' << tsvField(e.note) << '\n';
+            out << '\t' << tsvField(e.nrp) << '\t' << tsvField(e.kb) << '\t' << tsvField(e.data)
+                << '\t' << tsvField(e.serial) << '\t' << tsvField(e.note) << '\n';
         }
     }
 }

@@ -7,10 +7,10 @@
 
 #include "cli.h"
 #include "common/installation_settings.h"
-#include "settings_option.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "secret_input.h"
+#include "settings_option.h"
 
 #include <filesystem>
 #include <optional>
@@ -92,8 +92,7 @@ int runDbEdit(const Args& args, Streams io) {
     if (!adding) {
         auto typed = readPasswords(io);
         if (!typed) {
-            io.err << "torvalink-cli: db " << command << ": " << refusalText(typed.error())
-                   << '\n';
+            io.err << "torvalink-cli: db " << command << ": " << refusalText(typed.error()) << '\n';
             return kExitFailure;
         }
         passwords = std::move(*typed);
@@ -113,8 +112,7 @@ int runDbEdit(const Args& args, Streams io) {
                : changeProgramPassword(db, passwords->oldPassword, passwords->newPassword,
                                        passwords->repeated);
     if (!result.ok()) {
-        io.err << "torvalink-cli: db " << command << ": " << refusalText(describe(result))
-               << '\n';
+        io.err << "torvalink-cli: db " << command << ": " << refusalText(describe(result)) << '\n';
         return kExitFailure;
     }
     if (adding)

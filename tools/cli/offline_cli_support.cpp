@@ -6,11 +6,16 @@ namespace torvalink::cli {
 
 const char* categoryName(std::uint8_t category) {
     switch (category) {
-    case offline::kNew: return "new";
-    case offline::kReplaced: return "replaced";
-    case offline::kModified: return "modified";
-    case offline::kDeleted: return "deleted";
-    default: return "unchanged";
+    case offline::kNew:
+        return "new";
+    case offline::kReplaced:
+        return "replaced";
+    case offline::kModified:
+        return "modified";
+    case offline::kDeleted:
+        return "deleted";
+    default:
+        return "unchanged";
     }
 }
 

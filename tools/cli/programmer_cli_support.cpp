@@ -23,7 +23,8 @@ Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigit
     return value;
 }
 
-Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max, const std::string& what) {
+Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max,
+                                   const std::string& what) {
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [last, ec] = std::from_chars(text.data(), end, value);

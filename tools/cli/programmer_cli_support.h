@@ -21,7 +21,8 @@ Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigit
                                      const std::string& what);
 
 // A decimal number from 0 to max.
-Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max, const std::string& what);
+Result<std::uint64_t> parseDecimal(std::string_view text, std::uint64_t max,
+                                   const std::string& what);
 
 // Exactly `count` bytes written as hex pairs; spaces between them are allowed.
 Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size_t count,

@@ -6,7 +6,6 @@
 #include "cli.h"
 
 #include <QCoreApplication>
-
 #include <memory>
 #include <string>
 

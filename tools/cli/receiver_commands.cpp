@@ -3,16 +3,15 @@
 // for the table and prints the settings and the table as tab-separated text.
 
 #include "cli.h"
-#include "receiver_cli_support.h"
-#include "receiver_transfer.h"
-#include "tsv_field.h"
 #include "offline/online_save.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/table_download.h"
+#include "receiver_cli_support.h"
+#include "receiver_transfer.h"
+#include "tsv_field.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -37,9 +36,13 @@ const CommandGroup kReceiverGroup{"receiver",
 namespace {
 
 // Names are the receiver's raw bytes: keep the columns apart and the terminal safe.
-std::string cell(const std::string& text) { return tsvField(text); }
+std::string cell(const std::string& text) {
+    return tsvField(text);
+}
 
-const char* trueFalse(bool value) { return value ? "True" : "False"; }
+const char* trueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 void printDownload(const TableDownload& download, std::ostream& out) {
     const ReceiverSettings& s = download.info->settings;
@@ -56,12 +59,13 @@ void printDownload(const TableDownload& download, std::ostream& out) {
     out << "\n\n"
         << "position\tserial\tcounter\tmask\tname\tblocked\tremote\n";
     std::vector<Trecord> rows = download.table.records();
-    std::sort(rows.begin(), rows.end(), [](const Trecord& a, const Trecord& b) { return a.lp < b.lp; });
+    std::sort(rows.begin(), rows.end(),
+              [](const Trecord& a, const Trecord& b) { return a.lp < b.lp; });
     for (const Trecord& r : rows) {
         char mask[16];
         std::snprintf(mask, sizeof mask, "0x%08X", static_cast<unsigned>(r.maska));
-        out << r.lp << '\t' << r.serial << '\t' << r.licznik << '\t' << mask << '\t' << cell(r.nazwa) << '\t'
-            << trueFalse(r.zabl) << '\t' << trueFalse(r.zdal) << "\n";
+        out << r.lp << '\t' << r.serial << '\t' << r.licznik << '\t' << mask << '\t'
+            << cell(r.nazwa) << '\t' << trueFalse(r.zabl) << '\t' << trueFalse(r.zdal) << "\n";
     }
 }
 
@@ -79,10 +83,10 @@ std::unique_ptr<QCoreApplication> ensureCoreApplication() {
 bool openAndDownload(const std::string& port, Streams io, ReceiverConnection& connection,
                      TableDownload& table) {
     QString openError;
-    QObject::connect(&connection, &ReceiverConnection::openFailed,
+    QObject::connect(&connection, &ReceiverConnection::openFailed, &connection,
                      [&openError](const QString& reason) { openError = reason; });
     int lastShown = -1;
-    QObject::connect(&table, &TableDownload::progress, [&](int received, int total) {
+    QObject::connect(&table, &TableDownload::progress, &table, [&](int received, int total) {
         if (received == lastShown)
             return;
         lastShown = received;
@@ -103,7 +107,8 @@ bool openAndDownload(const std::string& port, Streams io, ReceiverConnection& co
         io.err << "\n";
     if (!table.error().isEmpty() || !table.info) {
         io.err << "torvalink-cli: " << port << ": "
-               << (table.error().isEmpty() ? std::string("no receiver information") : table.error().toStdString())
+               << (table.error().isEmpty() ? std::string("no receiver information")
+                                           : table.error().toStdString())
                << "\n";
         connection.close();
         return false;
@@ -152,7 +157,8 @@ int download(const std::string& port, const std::string& file, bool allowIncompl
     const offline::OfflineSettings settings = offline::offlineSettingsOf(table.info->settings);
     reportAdjustedSettings(table.info->settings, settings, file, io);
     const auto saved = offline::saveOfflineFile(
-        file, offline::onlineConfiguration(table.table.records(), settings), offline::SaveKind::Online);
+        file, offline::onlineConfiguration(table.table.records(), settings),
+        offline::SaveKind::Online);
     if (!saved) {
         io.err << "torvalink-cli: " << saved.error() << "\n";
         return kExitFailure;
@@ -169,11 +175,13 @@ int runReceiver(const Args& args, Streams io) {
         if (allowIncomplete)
             rest.erase(option);
         if (rest.size() == 1 || rest.size() == 2)
-            return download(rest[0], rest.size() == 2 ? rest[1] : std::string(), allowIncomplete, io);
+            return download(rest[0], rest.size() == 2 ? rest[1] : std::string(), allowIncomplete,
+                            io);
     }
     if (!args.empty() && args[0] == "transfer")
         return transferToReceiver(Args(args.begin() + 1, args.end()), io);
-    return usageError(kReceiverGroup, io, args.empty() ? "give a command" : "unknown command or arguments");
+    return usageError(kReceiverGroup, io,
+                      args.empty() ? "give a command" : "unknown command or arguments");
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "receiver_cli_support.h"
 
 #include <QEventLoop>
-
 #include <iostream>
 #include <ostream>
 
@@ -33,12 +32,18 @@ const char* resultWord(ResultKind kind) {
     switch (kind) {
     case ResultKind::Deleted:
     case ResultKind::Written:
-    case ResultKind::SettingsWritten: return "confirmed";
-    case ResultKind::ServiceCodeSent: return "sent";
-    case ResultKind::Skipped: return "skipped";
-    case ResultKind::Failed: return "not-confirmed";
-    case ResultKind::LinkLost: return "link-lost";
-    case ResultKind::NotSent: break;
+    case ResultKind::SettingsWritten:
+        return "confirmed";
+    case ResultKind::ServiceCodeSent:
+        return "sent";
+    case ResultKind::Skipped:
+        return "skipped";
+    case ResultKind::Failed:
+        return "not-confirmed";
+    case ResultKind::LinkLost:
+        return "link-lost";
+    case ResultKind::NotSent:
+        break;
     }
     return "not-sent";
 }
@@ -108,7 +113,7 @@ int transferToReceiver(const Args& args, Streams io) {
                                   table.serviceCode ? std::optional(table.serviceCode->value)
                                                     : std::nullopt};
     OfflineTransfer transfer(connection, planTransfer(summary.entries, settings));
-    QObject::connect(&transfer, &OfflineTransfer::progress, [&](int value) {
+    QObject::connect(&transfer, &OfflineTransfer::progress, &transfer, [&](int value) {
         io.err << "\rsending " << value << "/" << transfer.plan().progressMaximum << std::flush;
     });
     bool complete = false;

@@ -132,8 +132,10 @@ Result<Todczyt_odb> parseReuse(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
         return makeError("--reuse takes SERIAL:COUNTER");
-    const auto serial = parseDecimal(std::string_view(text).substr(0, colon), 0xFFFFFF, "the serial");
-    const auto counter = parseDecimal(std::string_view(text).substr(colon + 1), 0xFFFF, "the counter");
+    const auto serial =
+        parseDecimal(std::string_view(text).substr(0, colon), 0xFFFFFF, "the serial");
+    const auto counter =
+        parseDecimal(std::string_view(text).substr(colon + 1), 0xFFFF, "the counter");
     if (!serial || !counter)
         return makeError(!serial ? serial.error() : counter.error());
     Todczyt_odb identity;
@@ -204,7 +206,8 @@ int runBuild(const Args& args, Streams io) {
     if (request.kindIndex == kKindIndexWithPosition && request.position < 0)
         return bad("a transmitter with position number needs --position");
     if (request.reuse)
-        request.reuse->numer_odbiornika = static_cast<std::uint32_t>(std::max(0, request.receiverNumber));
+        request.reuse->numer_odbiornika =
+            static_cast<std::uint32_t>(std::max(0, request.receiverNumber));
     const auto settings = loadSettingsFor(settingsFile);
     if (!settings) {
         io.err << "torvalink-cli: " << settings.error() << '\n';

@@ -24,11 +24,20 @@ std::string tsvField(std::string_view text) {
         const char32_t c = decodeUtf8At(text, i);
         const std::string_view bytes = text.substr(start, i - start);
         switch (c) {
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\\': out += "\\\\"; continue;
-        default: break;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20 || c == 0x7F || (c == 0xFFFD && bytes != "\xEF\xBF\xBD"))
             appendCode(out, "\\x%02x", static_cast<unsigned char>(bytes.front()));

@@ -3,9 +3,9 @@
 // receiver that holds OLD would change, by the window's own comparison.
 
 #include "cli.h"
-#include "offline_cli_support.h"
 #include "offline/comparison.h"
 #include "offline/offline_file.h"
+#include "offline_cli_support.h"
 
 #include <ostream>
 

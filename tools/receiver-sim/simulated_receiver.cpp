@@ -208,7 +208,8 @@ void SimulatedReceiver::handle(const ParsedCommand& parsed) {
         },
         parsed.command);
     if (holdAnswer) {
-        m_heldAnswer.assign(m_output.begin() + static_cast<std::ptrdiff_t>(answerStart), m_output.end());
+        m_heldAnswer.assign(m_output.begin() + static_cast<std::ptrdiff_t>(answerStart),
+                            m_output.end());
         m_output.resize(answerStart);
     }
 }

@@ -81,9 +81,9 @@ private:
     int m_againLeft = 0;
     bool m_dropped = false;
     bool m_dropUsed = false;
-    int m_writes = 0; // table and settings writes handled
+    int m_writes = 0;                       // table and settings writes handled
     std::vector<std::uint8_t> m_heldAnswer; // a late answer, sent before the next write's
-    int m_menuIndex = -1; // -1: idle display
+    int m_menuIndex = -1;                   // -1: idle display
     bool m_inPrompt = false;
     std::size_t m_commands = 0;
     std::size_t m_serviceCodeWrites = 0;

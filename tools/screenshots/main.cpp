@@ -7,10 +7,10 @@
 #include "app/about_dialogs.h"
 #include "app/add_receiver_dialog.h"
 #include "app/program_start.h"
+#include "app/program_windows.h"
 #include "app/programming_log_window.h"
 #include "app/settings_dialog.h"
 #include "app/settings_store.h"
-#include "app/program_windows.h"
 #include "database/receiver_database.h"
 #include "programmer/add_transmitter_dialog.h"
 #include "programmer/programmer_simulator_window.h"
@@ -31,8 +31,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -67,7 +67,8 @@ bool saveTransmitterViews(torvalink::app::MainWindow& main, const QString& folde
         main.findChild<QAbstractButton*>(QLatin1String(layout))->click();
         main.programmingView()->chooseReceiver(QString::fromStdString(numer));
         torvalink::ui::processEventsFor(200);
-        ok &= save(&main, folder + QStringLiteral("/programming-") + QLatin1String(layout) + suffix);
+        ok &=
+            save(&main, folder + QStringLiteral("/programming-") + QLatin1String(layout) + suffix);
     }
     // The wait panel while the programmer is asked (nobody answers here).
     QTimer::singleShot(500, &main, [&] {
@@ -84,7 +85,8 @@ bool saveTransmitterViews(torvalink::app::MainWindow& main, const QString& folde
     request.receiverNumber = programmer::receiverNumberValue(numer);
     request.position = 12;
     programmer::CipherBuffers buffers(*main.cipher());
-    programmer::VirtualTransmitter transmitter(*programmer::buildProgrammingRecord(request, buffers));
+    programmer::VirtualTransmitter transmitter(
+        *programmer::buildProgrammingRecord(request, buffers));
     main.findChild<QAbstractButton*>(QStringLiteral("btnOdczyt"))->click();
     main.readingView()->ReceiveUsb(transmitter.press(programmer::buttonValueForLetter('B')));
     torvalink::ui::processEventsFor(200);
@@ -140,7 +142,7 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     auto* loginPoll = new QTimer(&app);
     loginPoll->setInterval(20);
-    QObject::connect(loginPoll, &QTimer::timeout, [&] {
+    QObject::connect(loginPoll, &QTimer::timeout, loginPoll, [&] {
         QWidget* login = QApplication::activeModalWidget();
         if (!login || login->objectName() != QStringLiteral("Tfrm_haslo"))
             return;
@@ -163,8 +165,8 @@ int main(int argc, char* argv[]) {
         ok &= save(main, folder + QLatin1Char('/') + QLatin1String(view) + suffix);
     }
     ok &= saveTransmitterViews(*windows().mainWindow, folder, suffix);
-    for (QDialog* dialog :
-         {static_cast<QDialog*>(windows().addReceiverDialog), static_cast<QDialog*>(windows().settingsDialog)}) {
+    for (QDialog* dialog : {static_cast<QDialog*>(windows().addReceiverDialog),
+                            static_cast<QDialog*>(windows().settingsDialog)}) {
         dialog->show();
         torvalink::ui::processEventsFor(200);
         ok &= save(dialog, folder + QLatin1Char('/') + dialog->objectName() + suffix);

@@ -3,7 +3,6 @@
 //   torvalink-offline-screenshots OUTPUT_FOLDER [pl|en]
 
 #include "background_simulator.h"
-#include "save_png.h"
 #include "offline/offline_editor_tab.h"
 #include "offline/offline_settings_panel.h"
 #include "offline/summary_dialog.h"
@@ -12,16 +11,16 @@
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
+#include "save_png.h"
 #include "ui/wait.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
-
 #include <cstdio>
 
 using namespace torvalink;
@@ -39,7 +38,8 @@ int main(int argc, char* argv[]) {
 
     receiver::sim::RunOptions options;
     options.bitRate = 0;
-    auto simulator = receiver::sim::BackgroundSimulator::start(receiver::sim::generateReceiver(12), {}, options);
+    auto simulator =
+        receiver::sim::BackgroundSimulator::start(receiver::sim::generateReceiver(12), {}, options);
     if (!simulator) {
         std::fprintf(stderr, "%s\n", simulator.error().c_str());
         return 1;
@@ -52,7 +52,8 @@ int main(int argc, char* argv[]) {
     bool ok = ui::processEventsUntil(
         [&] {
             const QString code = window.onlineEditor()->settingsPanel()->Edit11->text();
-            return window.connection().tableLoaded() && code != QStringLiteral("0") && !code.isEmpty();
+            return window.connection().tableLoaded() && code != QStringLiteral("0") &&
+                   !code.isEmpty();
         },
         15000);
 
@@ -61,13 +62,23 @@ int main(int argc, char* argv[]) {
     OfflineEditorTab* tab = window.offlineEditor();
     std::vector<Trecord_offline> table;
     for (const receiver::Trecord& r : window.onlineEditor()->onlineTable().records())
-        table.push_back({.serial = r.serial, .lp = r.lp, .licznik = 0, .maska = static_cast<std::int32_t>(r.maska),
-                         .nazwa = r.nazwa, .zabl = r.zabl, .zdal = r.zdal});
+        table.push_back({.serial = r.serial,
+                         .lp = r.lp,
+                         .licznik = 0,
+                         .maska = static_cast<std::int32_t>(r.maska),
+                         .nazwa = r.nazwa,
+                         .zabl = r.zabl,
+                         .zdal = r.zdal});
     table[1].nazwa = "Brama - Kowalski";
     table[4].nazwa = "Garaż 4";
     table[6].zabl = !table[6].zabl;
     table.erase(table.begin() + 8);
-    table.push_back({.serial = 4711, .lp = 40, .licznik = 3, .maska = 0x10001, .nazwa = "Nowy pilot", .zdal = true});
+    table.push_back({.serial = 4711,
+                     .lp = 40,
+                     .licznik = 3,
+                     .maska = 0x10001,
+                     .nazwa = "Nowy pilot",
+                     .zdal = true});
     tab->setTable(table);
     SettingsForm settings;
     settings.opis = "Osiedle Słoneczne II";
@@ -86,9 +97,11 @@ int main(int argc, char* argv[]) {
         ok = tab->prepareSummary(transfer) && ok;
         dialog->show();
         const QString mode = transfer ? QStringLiteral("transfer") : QStringLiteral("view");
-        ok = savePng(dialog, folder + QStringLiteral("/summary-%1-settings").arg(mode) + suffix) && ok;
+        ok = savePng(dialog, folder + QStringLiteral("/summary-%1-settings").arg(mode) + suffix) &&
+             ok;
         dialog->PageControl1->setCurrentIndex(3);
-        ok = savePng(dialog, folder + QStringLiteral("/summary-%1-modified").arg(mode) + suffix) && ok;
+        ok = savePng(dialog, folder + QStringLiteral("/summary-%1-modified").arg(mode) + suffix) &&
+             ok;
         dialog->hide();
     }
     // As a transfer shows it: progress, the stop button, the other two locked.
@@ -109,9 +122,10 @@ int main(int argc, char* argv[]) {
         {ResultKind::NotSent, "write", 40, 4711, "Nowy pilot"},
         {ResultKind::NotSent, "settings", 0, 0, ""},
     };
-    TransferResultDialog results(english ? QStringLiteral("The link to the receiver was lost. The transfer stopped.")
-                                         : QString::fromUtf8("Utracono połączenie z obiektem. Programowanie przerwane."),
-                                 rows, english);
+    TransferResultDialog results(
+        english ? QStringLiteral("The link to the receiver was lost. The transfer stopped.")
+                : QString::fromUtf8("Utracono połączenie z obiektem. Programowanie przerwane."),
+        rows, english);
     results.show();
     ok = savePng(&results, folder + QStringLiteral("/transfer-result") + suffix) && ok;
     window.connection().close();

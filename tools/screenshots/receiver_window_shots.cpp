@@ -3,7 +3,6 @@
 //   torvalink-receiver-screenshots OUTPUT_FOLDER [pl|en]
 
 #include "background_simulator.h"
-#include "save_png.h"
 #include "receiver/download_progress.h"
 #include "receiver/history_model.h"
 #include "receiver/management_window.h"
@@ -12,6 +11,7 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_settings_panel.h"
+#include "save_png.h"
 #include "ui/wait.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-
 #include <cstdio>
 
 using namespace torvalink::receiver;
@@ -50,13 +49,15 @@ int main(int argc, char* argv[]) {
     window.show();
     bool ok = savePng(&window, folder + QStringLiteral("/receiver-window-offline") + suffix);
 
-    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText(QString::fromStdString((*simulator)->path())));
+    window.ComboBox1->setCurrentIndex(
+        window.ComboBox1->findText(QString::fromStdString((*simulator)->path())));
     window.Button1->click();
     ok = torvalink::ui::processEventsUntil(
              [&] {
                  return window.connection().tableLoaded() &&
                         !window.onlineEditor()->settingsPanel()->Edit11->text().isEmpty() &&
-                        window.onlineEditor()->settingsPanel()->Edit11->text() != QStringLiteral("0");
+                        window.onlineEditor()->settingsPanel()->Edit11->text() !=
+                            QStringLiteral("0");
              },
              15000) &&
          ok;
@@ -64,14 +65,18 @@ int main(int argc, char* argv[]) {
     ok = savePng(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
     // A few transmitters at the gate, for the monitoring tab and the display.
     for (const std::uint16_t position : {3, 27, 12})
-        (*simulator)->call([position](sim::SimulatedReceiver& r) { r.pressTransmitter(position, sim::Relay::One); });
+        (*simulator)->call([position](sim::SimulatedReceiver& r) {
+            r.pressTransmitter(position, sim::Relay::One);
+        });
     ok = torvalink::ui::processEventsUntil(
              [&] { return window.monitoring()->model()->rowCount() >= 3; }, 5000) &&
          ok;
     torvalink::ui::processEventsFor(1500); // the display scrolls in
     for (int tab = 1; tab < window.PageControl1->count(); ++tab) {
         window.PageControl1->setCurrentIndex(tab);
-        ok = savePng(&window, folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) && ok;
+        ok = savePng(&window,
+                     folder + QStringLiteral("/receiver-window-tab%1").arg(tab + 1) + suffix) &&
+             ok;
     }
 
     DownloadProgressDialog progress;

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <cstdio>
 
 inline bool savePng(QWidget* widget, const QString& path) {
