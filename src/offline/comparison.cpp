@@ -128,32 +128,12 @@ std::size_t firstAtPosition(std::span<const Trecord_zestawienie> entries, std::i
     return static_cast<std::size_t>(it - entries.begin());
 }
 
-bool SettingsDifferences::anyBesidesServiceCode() const {
-    const auto any = [](const auto& flags) {
-        return std::any_of(flags.begin(), flags.end(), [](bool b) { return b; });
-    };
-    return opis || any(numer) || any(mode) || any(time) || any(entry);
-}
-
-SettingsDifferences compareSettings(const SettingsForm& current, const SettingsForm& next) {
-    SettingsDifferences d;
-    d.opis = storedDescription(current.opis) != storedDescription(next.opis);
-    for (std::size_t i = 0; i < 3; ++i)
-        d.numer[i] = current.numer[i] != next.numer[i];
-    for (std::size_t i = 0; i < 2; ++i) {
-        d.mode[i] = current.mode[i] != next.mode[i];
-        d.time[i] = current.time[i] != next.time[i];
-        d.entry[i] = current.entry[i] != next.entry[i];
-    }
-    d.serviceCode = current.serviceCode != next.serviceCode;
-    return d;
-}
-
 SettingsForm settingsForm(const OfflineSettings& settings) {
     SettingsForm form;
     form.opis = settings.opis;
-    form.numer = splitReceiverNumber(settings.obiekt);
-    const RelayChoice relays[2] = {decodeRelay(settings.kanal1), decodeRelay(settings.kanal2)};
+    form.numer = receiver::splitReceiverNumber(settings.obiekt);
+    const receiver::RelayChoice relays[2] = {receiver::relayChoice(settings.kanal1),
+                                             receiver::relayChoice(settings.kanal2)};
     for (std::size_t i = 0; i < 2; ++i) {
         form.mode[i] = relays[i].modeIndex;
         form.time[i] = std::to_string(relays[i].seconds);
@@ -162,6 +142,20 @@ SettingsForm settingsForm(const OfflineSettings& settings) {
                   std::to_string(std::clamp(settings.kanal2to, 0, 99))};
     form.serviceCode = settings.rodzina;
     return form;
+}
+
+OfflineSettings fileSettings(const SettingsForm& form) {
+    OfflineSettings s;
+    s.obiekt = joinNumberFields(form.numer);
+    s.opis = form.opis;
+    s.kanal1 =
+        receiver::relayValue(form.mode[0], static_cast<std::int32_t>(fieldNumber(form.time[0])));
+    s.kanal2 =
+        receiver::relayValue(form.mode[1], static_cast<std::int32_t>(fieldNumber(form.time[1])));
+    s.kanal1to = static_cast<std::int32_t>(fieldNumber(form.entry[0]));
+    s.kanal2to = static_cast<std::int32_t>(fieldNumber(form.entry[1]));
+    s.rodzina = form.serviceCode;
+    return s;
 }
 
 std::vector<SettingChange> settingChanges(const OfflineSettings& before,

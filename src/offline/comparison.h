@@ -7,7 +7,7 @@
 // no part in the comparison.
 
 #include "offline/offline_file.h"
-#include "offline/settings_fields.h"
+#include "receiver/settings_form.h"
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,17 @@
 #include <vector>
 
 namespace torvalink::offline {
+
+// The editors' settings form is the receiver's.
+using receiver::compareSettings;
+using receiver::fieldNumber;
+using receiver::joinNumberFields;
+using receiver::kBistable;
+using receiver::kHoldToRun;
+using receiver::kMonostable;
+using receiver::NumberFields;
+using receiver::SettingsDifferences;
+using receiver::SettingsForm;
 
 enum Category : std::uint8_t {
     kUnchanged = 0,
@@ -62,31 +73,10 @@ bool isLeftUnchanged(const Trecord_zestawienie& entry);
 // set on any row of the position belongs to it.
 std::size_t firstAtPosition(std::span<const Trecord_zestawienie> entries, std::int32_t lp);
 
-// The settings as an editor holds them: texts as typed, mode item indexes.
-struct SettingsForm {
-    std::string opis;
-    NumberFields numer;
-    std::array<int, 2> mode{kMonostable, kMonostable}; // -1: no selection
-    std::array<std::string, 2> time{"1", "1"};
-    std::array<std::string, 2> entry{"1", "0"};
-    std::string serviceCode = "0";
-};
-
-// Which fields of the new settings differ from the current ones.
-struct SettingsDifferences {
-    bool opis = false;
-    std::array<bool, 3> numer{};
-    std::array<bool, 2> mode{};
-    std::array<bool, 2> time{};
-    std::array<bool, 2> entry{};
-    bool serviceCode = false;
-
-    bool anyBesidesServiceCode() const;
-};
-SettingsDifferences compareSettings(const SettingsForm& current, const SettingsForm& next);
-
 // A file's settings as the editor shows them after loading it.
 SettingsForm settingsForm(const OfflineSettings& settings);
+// What a save writes for the form: the number as its three fields hold it.
+OfflineSettings fileSettings(const SettingsForm& form);
 
 // One differing value of two files' settings, named as in the file.
 struct SettingChange {

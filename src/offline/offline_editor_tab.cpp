@@ -3,6 +3,7 @@
 #include "offline/offline_file_dialogs.h"
 #include "offline/offline_settings_panel.h"
 #include "offline/online_copy.h"
+#include "offline/online_save.h"
 #include "offline/summary_dialog.h"
 #include "receiver/bt_text.h"
 #include "receiver/online_editor_tab.h"
@@ -20,7 +21,6 @@
 #include "ui/named_widget.h"
 #include "ui/table_keys.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -53,10 +52,6 @@ std::vector<TransmitterListModel::Column> offlineColumns() {
         {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 50},
         {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 50},
     };
-}
-
-std::string text(const QLineEdit* edit) {
-    return edit->text().toStdString();
 }
 
 } // namespace
@@ -126,6 +121,8 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(Button10, &QPushButton::clicked, this, &OfflineEditorTab::Button10Click);
     connect(Button3, &QPushButton::clicked, this, [this] { compare(false); });
     connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(&online, &receiver::OnlineEditorTab::saveToDiskRequested, this,
+            &OfflineEditorTab::saveOnlineConfiguration);
     connect(ListView3, &QTableView::clicked, this, &OfflineEditorTab::ListView3Click);
     connect(ListView3, &QTableView::doubleClicked, this, &OfflineEditorTab::ListView3DblClick);
     setEnglishEdition(false);
@@ -298,7 +295,7 @@ void OfflineEditorTab::Button9Click() {
             if (!TForm6->complete())
                 return std::nullopt;
             number = TForm6->number();
-            m_panel->setNumberFields(splitReceiverNumber(number.toStdString()));
+            m_panel->setNumberFields(receiver::splitReceiverNumber(number.toStdString()));
         }
         m_panel->setNumberEditable(false);
         return number;
@@ -319,15 +316,14 @@ void OfflineEditorTab::Button10Click() {
 }
 
 SettingsForm OfflineEditorTab::onlineSettings() const {
-    const receiver::ReceiverSettingsPanel& p = *m_online.settingsPanel();
-    SettingsForm f;
-    f.opis = text(p.Edit1);
-    f.numer = {text(p.Edit3), text(p.Edit4), text(p.Edit5)};
-    f.mode = {p.ComboBox2->currentIndex(), p.ComboBox3->currentIndex()};
-    f.time = {p.SpinEdit1->text().toStdString(), p.SpinEdit2->text().toStdString()};
-    f.entry = {p.SpinEdit3->text().toStdString(), p.SpinEdit4->text().toStdString()};
-    f.serviceCode = text(p.Edit11);
-    return f;
+    return m_online.settingsPanel()->form();
+}
+
+void OfflineEditorTab::saveOnlineConfiguration() {
+    saveConfigurationAs(&m_online, m_anglik,
+                        onlineConfiguration(m_online.onlineTable().records(),
+                                            fileSettings(m_online.settingsPanel()->padForFile())),
+                        SaveKind::Online);
 }
 
 void OfflineEditorTab::Button15Click() {
@@ -427,7 +423,7 @@ bool OfflineEditorTab::prepareSummary(bool transfer) {
                                      "Connection problem, please reconnect"));
         return false;
     }
-    if (transfer && !numberFieldsComplete(m_panel->numberFields())) {
+    if (transfer && !receiver::numberFieldsComplete(m_panel->numberFields())) {
         ui::showWarning(this, BoxFamily::Bt,
                         btText(m_anglik, "Uzupełnij numer obiektu!", "Type receiver number."));
         return false;

@@ -101,6 +101,8 @@ private:
     void refreshRows();
     std::size_t recordOfRow(int row) const { return m_rowRecords[static_cast<std::size_t>(row)]; }
     SettingsForm onlineSettings() const;
+    // "Zapisz na dysk" of the online tab: the receiver's table and settings as a file.
+    void saveOnlineConfiguration();
     // The editor as a file would hold it; compared with the last load, save,
     // "Nowy" or copy to tell whether a load would lose typed work.
     std::string contentText() const;

@@ -257,4 +257,16 @@ Result<OfflineConfiguration> loadOfflineFile(const std::filesystem::path& path) 
     return parseOfflineFile(*bytes, displayPath(path));
 }
 
+std::string proposedFileName(std::string_view paddedNumber, std::string_view description) {
+    std::string name;
+    for (std::string_view part : {paddedNumber, std::string_view("-"), description}) {
+        for (char c : part) {
+            const bool unsafe = static_cast<unsigned char>(c) < 0x20 ||
+                                std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+            name += unsafe ? '_' : c;
+        }
+    }
+    return name;
+}
+
 } // namespace torvalink::offline

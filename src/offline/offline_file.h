@@ -71,4 +71,9 @@ Status saveOfflineFile(const std::filesystem::path& path, const OfflineConfigura
 Result<OfflineConfiguration> parseOfflineFile(std::string_view xml, const std::string& sourceName);
 Result<OfflineConfiguration> loadOfflineFile(const std::filesystem::path& path);
 
+// "01234567-Gate": the padded number and the description, with characters
+// that cannot stand in a file name replaced in both, so neither chooses a
+// folder.
+std::string proposedFileName(std::string_view paddedNumber, std::string_view description);
+
 } // namespace torvalink::offline

@@ -1,7 +1,6 @@
 #include "offline/offline_file_dialogs.h"
 
 #include "app/settings_store.h"
-#include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
 #include "ui/core_message.h"
 #include "ui/file_path.h"

@@ -6,12 +6,12 @@
 #include "offline/comparison.h"
 
 #include <QGroupBox>
-#include <array>
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QSpinBox;
+
+namespace torvalink::receiver {
+class SettingsFormWidget;
+}
 
 namespace torvalink::offline {
 
@@ -23,7 +23,6 @@ public:
 
     void setEnglishEdition(bool anglik);
 
-    // The fields as they stand; a mode list without selection gives -1.
     SettingsForm form() const;
     NumberFields numberFields() const;
     // Shows a loaded or copied configuration's settings.
@@ -42,20 +41,13 @@ public:
     QLineEdit* Edit7; // receiver number, 2 + 3 + 3 digits
     QLineEdit* Edit8;
     QLineEdit* Edit9;
-    QComboBox* ComboBox4; // relay 1 mode
-    QSpinBox* SpinEdit5;
-    QLabel* lblSeconds5;
-    QComboBox* ComboBox5; // relay 2 mode
-    QSpinBox* SpinEdit6;
-    QLabel* lblSeconds6;
-    QSpinBox* SpinEdit7; // entry number of relay 1
-    QSpinBox* SpinEdit8;
     QLineEdit* Edit12; // service code
 
-private:
-    void modeChanged(QComboBox* mode, QSpinBox* time, QLabel* unit);
+    // Every field of the form (the relays and entries have no alias here).
+    receiver::SettingsFormWidget* fields() const { return m_form; }
 
-    std::array<QLabel*, 7> m_labels;
+private:
+    receiver::SettingsFormWidget* m_form;
 };
 
 } // namespace torvalink::offline

@@ -1,5 +1,7 @@
 #include "offline/online_save.h"
 
+#include "receiver/settings_form.h"
+
 namespace torvalink::offline {
 
 OfflineConfiguration onlineConfiguration(const std::vector<receiver::Trecord>& table,
@@ -25,7 +27,7 @@ OfflineConfiguration onlineConfiguration(const std::vector<receiver::Trecord>& t
 OfflineSettings offlineSettingsOf(const receiver::ReceiverSettings& received) {
     const receiver::ReceiverSettings s = receiver::settingsWithinRange(received);
     OfflineSettings out;
-    out.obiekt = receiver::numberFields(s.number).joined();
+    out.obiekt = receiver::joinNumberFields(receiver::numberFields(s.number));
     out.opis = s.description;
     out.kanal1 = s.relay1;
     out.kanal2 = s.relay2;

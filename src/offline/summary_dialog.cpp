@@ -1,12 +1,12 @@
 #include "offline/summary_dialog.h"
 
 #include "offline/offline_transfer.h"
-#include "offline/settings_group.h"
 #include "offline/summary_list_delegate.h"
 #include "offline/summary_list_model.h"
 #include "offline/transfer_result_dialog.h"
 #include "receiver/bt_text.h"
 #include "receiver/receiver_connection.h"
+#include "receiver/settings_form_widget.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -14,6 +14,7 @@
 #include "ui/wait.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -71,18 +72,32 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
     CheckBox1 = named<QCheckBox>(TabSheet5, "CheckBox1");
     settingsLayout->addWidget(CheckBox1);
     auto* groups = new QHBoxLayout;
-    currentGroup = new SettingsGroup("Aktualne ustawienia", "Current settings",
-                                     {"Edit1", "Edit2", "Edit3", "Edit4", "ComboBox1", "ComboBox2",
-                                      "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "Edit11"},
-                                     TabSheet5);
-    newGroup = new SettingsGroup("Nowe ustawienia", "New settings",
-                                 {"Edit5", "Edit6", "Edit7", "Edit8", "ComboBox3", "ComboBox4",
-                                  "SpinEdit5", "SpinEdit6", "SpinEdit7", "SpinEdit8", "Edit9"},
-                                 TabSheet5);
-    for (SettingsGroup* group : {currentGroup, newGroup}) {
-        group->setEnabled(false);
-        groups->addWidget(group);
-    }
+    // Shown only: the groups stay disabled.
+    const auto settingsGroup = [&](QGroupBox*& box,
+                                   const receiver::SettingsFormWidget::Names& names) {
+        box = new QGroupBox(TabSheet5);
+        box->setEnabled(false);
+        auto* form = new receiver::SettingsFormWidget(
+            names, receiver::SettingsFormWidget::Arrangement::Columns, "Opis:", box);
+        form->highlight({});
+        (new QVBoxLayout(box))->addWidget(form);
+        groups->addWidget(box);
+        return form;
+    };
+    currentGroup = settingsGroup(currentBox, {.description = "Edit1",
+                                              .number = {"Edit2", "Edit3", "Edit4"},
+                                              .mode = {"ComboBox1", "ComboBox2"},
+                                              .time = {"SpinEdit1", "SpinEdit2"},
+                                              .unit = {},
+                                              .entry = {"SpinEdit3", "SpinEdit4"},
+                                              .serviceCode = "Edit11"});
+    newGroup = settingsGroup(newBox, {.description = "Edit5",
+                                      .number = {"Edit6", "Edit7", "Edit8"},
+                                      .mode = {"ComboBox3", "ComboBox4"},
+                                      .time = {"SpinEdit5", "SpinEdit6"},
+                                      .unit = {},
+                                      .entry = {"SpinEdit7", "SpinEdit8"},
+                                      .serviceCode = "Edit9"});
     settingsLayout->addLayout(groups, 1);
     PageControl1->addTab(TabSheet5, QString());
 
@@ -140,6 +155,8 @@ void SummaryDialog::setEnglishEdition(bool anglik) {
     btnZatrzymaj->setText(btText(anglik, "&Zatrzymaj", "&Stop"));
     btnZatrzymaj->setToolTip(btText(anglik, "Zatrzymuje programowanie po bieżącym poleceniu.",
                                     "Stops the transfer after the current command."));
+    currentBox->setTitle(btText(anglik, "Aktualne ustawienia", "Current settings"));
+    newBox->setTitle(btText(anglik, "Nowe ustawienia", "New settings"));
     currentGroup->setEnglishEdition(anglik);
     newGroup->setEnglishEdition(anglik);
     for (SummaryListModel* model : m_models)
@@ -170,8 +187,8 @@ void SummaryDialog::setSummary(Comparison* summary, const SettingsForm& current,
     for (SummaryListModel* model : m_models)
         model->setSummary(nullptr);
     updateTabCaptions();
-    currentGroup->showSettings(current);
-    newGroup->showSettings(next);
+    currentGroup->showForm(current);
+    newGroup->showForm(next);
     newGroup->highlight(compareSettings(current, next));
 }
 

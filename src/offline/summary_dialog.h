@@ -12,6 +12,7 @@
 #include <array>
 
 class QCheckBox;
+class QGroupBox;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -19,12 +20,12 @@ class QTableView;
 
 namespace torvalink::receiver {
 class ReceiverConnection;
-}
+class SettingsFormWidget;
+} // namespace torvalink::receiver
 
 namespace torvalink::offline {
 
 class OfflineTransfer;
-class SettingsGroup;
 class SummaryListDelegate;
 class SummaryListModel;
 
@@ -56,8 +57,10 @@ public:
     std::array<QWidget*, 4> tabs;     // TabSheet1..TabSheet4
     std::array<QTableView*, 4> lists; // ListView1..ListView4
     QCheckBox* CheckBox1;             // "Pomiń zmianę ustawień"
-    SettingsGroup* currentGroup;
-    SettingsGroup* newGroup;
+    QGroupBox* currentBox;            // "Aktualne ustawienia"
+    QGroupBox* newBox;                // "Nowe ustawienia", coloured where it differs
+    receiver::SettingsFormWidget* currentGroup;
+    receiver::SettingsFormWidget* newGroup;
     QPushButton* Button5;      // "Kontynuuj"
     QPushButton* Button6;      // "Anuluj"
     QPushButton* btnZatrzymaj; // stops a transfer after its current command

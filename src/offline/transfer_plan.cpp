@@ -1,15 +1,8 @@
 #include "offline/transfer_plan.h"
 
-#include <charconv>
 #include <unordered_map>
 
 namespace torvalink::offline {
-
-std::uint32_t fieldNumber(std::string_view text) {
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size() ? value : 0;
-}
 
 receiver::WriteTransmitter writeCommand(const Trecord_zestawienie& entry) {
     receiver::WriteTransmitter command;
@@ -26,10 +19,10 @@ receiver::WriteTransmitter writeCommand(const Trecord_zestawienie& entry) {
 receiver::ReceiverSettings transferSettings(const SettingsForm& form) {
     receiver::ReceiverSettings s;
     s.number = fieldNumber(joinNumberFields(form.numer));
-    s.relay1 = static_cast<std::uint16_t>(
-        encodeRelay(form.mode[0], static_cast<std::int32_t>(fieldNumber(form.time[0]))));
-    s.relay2 = static_cast<std::uint16_t>(
-        encodeRelay(form.mode[1], static_cast<std::int32_t>(fieldNumber(form.time[1]))));
+    s.relay1 =
+        receiver::relayValue(form.mode[0], static_cast<std::int32_t>(fieldNumber(form.time[0])));
+    s.relay2 =
+        receiver::relayValue(form.mode[1], static_cast<std::int32_t>(fieldNumber(form.time[1])));
     s.entry1 = static_cast<std::uint8_t>(fieldNumber(form.entry[0]));
     s.entry2 = static_cast<std::uint8_t>(fieldNumber(form.entry[1]));
     s.description = form.opis;

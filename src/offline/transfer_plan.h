@@ -48,9 +48,6 @@ receiver::ReceiverSettings transferSettings(const SettingsForm& form);
 // The same from a file's settings.
 receiver::ReceiverSettings transferSettings(const OfflineSettings& settings);
 
-// Parses the digits of a number field; empty or not a number gives 0.
-std::uint32_t fieldNumber(std::string_view text);
-
 // The command that writes one summary entry to its position.
 receiver::WriteTransmitter writeCommand(const Trecord_zestawienie& entry);
 

@@ -5,8 +5,8 @@
 #include "receiver/history_model.h"
 #include "receiver/history_range_dialog.h"
 #include "receiver/history_rows.h"
-#include "receiver/online_table.h"
 #include "receiver/receiver_number_prompt.h"
+#include "receiver/settings_form.h"
 #include "ui/core_message.h"
 #include "ui/keep_room.h"
 #include "ui/message_box.h"
@@ -217,7 +217,7 @@ void MonitoringTab::ListView2ColumnClick(int column) {
 }
 
 void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
-    setReceiverNumber(QString::fromStdString(numberFields(info.settings.number).joined()));
+    setReceiverNumber(QString::fromStdString(joinNumberFields(numberFields(info.settings.number))));
     DateTimePicker1->setDate(today());
     DateTimePicker1CloseUp();
 }

@@ -1,8 +1,5 @@
 #include "receiver/online_editor_tab.h"
 
-#include "offline/offline_file_dialogs.h"
-#include "offline/online_save.h"
-#include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
 #include "receiver/receiver_commands.h"
 #include "receiver/receiver_connection.h"
@@ -11,19 +8,15 @@
 #include "receiver/transmitter_list_delegate.h"
 #include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
-#include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 #include "ui/table_keys.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -258,9 +251,7 @@ void OnlineEditorTab::Button18Click() {
                 .arg(m_connection.announcedTransmitters()),
             ui::BoxIcon::Warning))
         return;
-    offline::saveConfigurationAs(
-        this, m_anglik, offline::onlineConfiguration(m_table.records(), m_panel->padForFile()),
-        offline::SaveKind::Online);
+    emit saveToDiskRequested();
 }
 
 bool OnlineEditorTab::eventFilter(QObject* watched, QEvent* event) {

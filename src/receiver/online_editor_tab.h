@@ -55,6 +55,9 @@ signals:
     void transmitterRowUpdated(std::int32_t position);
     void settingsWriteStarted(const QString& number);
     void settingsConfirmed(const QString& number, const QString& description);
+    // "Zapisz na dysk" found the table whole (or the user took it as it is):
+    // the receiver's configuration is to be saved to a file.
+    void saveToDiskRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,13 +1,10 @@
 #include "receiver/receiver_settings_panel.h"
 
-#include "offline/settings_fields.h"
 #include "receiver/bt_text.h"
 #include "receiver/link_timing.h"
-#include "receiver/online_table.h"
 #include "receiver/receiver_connection.h"
-#include "receiver/stored_text_edit.h"
+#include "receiver/settings_form_widget.h"
 #include "receiver/write_transaction.h"
-#include "ui/keep_room.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
@@ -15,114 +12,46 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace torvalink::receiver {
 
 using ui::named;
 
-namespace {
-
-QLineEdit* digitsEdit(QWidget* parent, const char* name, int length) {
-    auto* edit = named<QLineEdit>(parent, name);
-    edit->setMaxLength(length);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(length)), edit));
-    return edit;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int min, int max, int value) {
-    auto* box = named<QSpinBox>(parent, name);
-    box->setRange(min, max);
-    box->setValue(value);
-    return box;
-}
-
-} // namespace
-
 ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWidget* parent)
     : QGroupBox(parent), m_connection(connection) {
     setObjectName(QStringLiteral("GroupBox4"));
     auto* outer = new QVBoxLayout(this);
-    Panel3 = named<QWidget>(this, "Panel3");
-    auto* grid = new QGridLayout(Panel3);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    Label1 = named<QLabel>(Panel3, "Label1");
-    Edit1 = named<QLineEdit>(Panel3, "Edit1");
-    showAsStored(Edit1, kDescriptionLength); // all 26 characters the receiver keeps
-    Label2 = named<QLabel>(Panel3, "Label2");
-    Edit2 = named<QLineEdit>(Panel3, "Edit2");
-    Edit2->setReadOnly(true);
-    Label3 = named<QLabel>(Panel3, "Label3");
-    Edit3 = digitsEdit(Panel3, "Edit3", 2);
-    Edit4 = digitsEdit(Panel3, "Edit4", 3);
-    Edit5 = digitsEdit(Panel3, "Edit5", 3);
-    const int digitWidth = Edit3->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    Edit3->setFixedWidth(digitWidth * 2 + 16);
-    Edit4->setFixedWidth(digitWidth * 3 + 16);
-    Edit5->setFixedWidth(digitWidth * 3 + 16);
-    auto* number = new QHBoxLayout;
-    number->addWidget(Edit3);
-    number->addWidget(Edit4);
-    number->addWidget(Edit5);
-    number->addStretch(1);
-
-    const auto relayRow = [this](const char* modeName, const char* secondsName,
-                                 const char* unitName, QComboBox*& mode, QSpinBox*& seconds,
-                                 QLabel*& unit) {
-        mode = named<QComboBox>(Panel3, modeName);
-        mode->addItems({QString(), QString(), QString()});
-        seconds = spin(Panel3, secondsName, 1, 998, 1);
-        unit = named<QLabel>(Panel3, unitName, QStringLiteral("s"));
-        ui::keepRoomWhenHidden(seconds);
-        ui::keepRoomWhenHidden(unit);
-        auto* row = new QHBoxLayout;
-        row->addWidget(mode, 1);
-        row->addWidget(seconds);
-        row->addWidget(unit);
-        connect(mode, &QComboBox::currentIndexChanged, this,
-                [this, mode, seconds, unit] { relayModeChanged(mode, seconds, unit); });
-        return row;
-    };
-    Label13 = named<QLabel>(Panel3, "Label13");
-    auto* relay1 =
-        relayRow("ComboBox2", "SpinEdit1", "lblSeconds1", ComboBox2, SpinEdit1, lblSeconds1);
-    Label14 = named<QLabel>(Panel3, "Label14");
-    auto* relay2 =
-        relayRow("ComboBox3", "SpinEdit2", "lblSeconds2", ComboBox3, SpinEdit2, lblSeconds2);
-    Label15 = named<QLabel>(Panel3, "Label15");
-    SpinEdit3 = spin(Panel3, "SpinEdit3", 0, 99, 1);
-    Label16 = named<QLabel>(Panel3, "Label16");
-    SpinEdit4 = spin(Panel3, "SpinEdit4", 0, 99, 0);
-    Label22 = named<QLabel>(Panel3, "Label22");
-    Edit11 = digitsEdit(Panel3, "Edit11", 8);
-    Edit11->setAlignment(Qt::AlignRight);
-    Edit11->setText(QStringLiteral("0"));
+    m_form = new SettingsFormWidget(
+        {.description = "Edit1",
+         .number = {"Edit3", "Edit4", "Edit5"},
+         .mode = {"ComboBox2", "ComboBox3"},
+         .time = {"SpinEdit1", "SpinEdit2"},
+         .unit = {"lblSeconds1", "lblSeconds2"},
+         .entry = {"SpinEdit3", "SpinEdit4"},
+         .serviceCode = "Edit11",
+         .labels = {"Label1", "Label3", "Label13", "Label14", "Label15", "Label16", "Label22"},
+         .countLabel = "Label2",
+         .count = "Edit2"},
+        SettingsFormWidget::Arrangement::Panel, "Opis obiektu:", this);
+    m_form->setObjectName(QStringLiteral("Panel3"));
+    Panel3 = m_form;
+    Edit1 = m_form->description;
+    Edit2 = m_form->count;
+    Edit3 = m_form->number[0];
+    Edit4 = m_form->number[1];
+    Edit5 = m_form->number[2];
+    ComboBox2 = m_form->mode[0];
+    ComboBox3 = m_form->mode[1];
+    SpinEdit1 = m_form->time[0];
+    SpinEdit2 = m_form->time[1];
+    SpinEdit3 = m_form->entry[0];
+    SpinEdit4 = m_form->entry[1];
+    Edit11 = m_form->serviceCode;
     connect(Edit11, &QLineEdit::textEdited, this, [this] { m_serviceCodeTyped = true; });
 
-    int row = 0;
-    grid->addWidget(Label1, row, 0);
-    grid->addWidget(Edit1, row++, 1);
-    grid->addWidget(Label2, row, 0);
-    grid->addWidget(Edit2, row++, 1);
-    grid->addWidget(Label3, row, 0);
-    grid->addLayout(number, row++, 1);
-    grid->addWidget(Label13, row, 0);
-    grid->addLayout(relay1, row++, 1);
-    grid->addWidget(Label14, row, 0);
-    grid->addLayout(relay2, row++, 1);
-    grid->addWidget(Label15, row, 0);
-    grid->addWidget(SpinEdit3, row++, 1, Qt::AlignLeft);
-    grid->addWidget(Label16, row, 0);
-    grid->addWidget(SpinEdit4, row++, 1, Qt::AlignLeft);
-    grid->addWidget(Label22, row, 0);
-    grid->addWidget(Edit11, row++, 1);
     Button4 = named<QPushButton>(Panel3, "Button4");
     Button4->setDefault(true);
     Button5 = named<QPushButton>(Panel3, "Button5");
@@ -130,7 +59,7 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     panelButtons->addStretch(1);
     panelButtons->addWidget(Button4);
     panelButtons->addWidget(Button5);
-    grid->addLayout(panelButtons, row++, 0, 1, 2);
+    m_form->grid()->addLayout(panelButtons, m_form->grid()->rowCount(), 0, 1, 2);
 
     Button2 = named<QPushButton>(this, "Button2");
     outer->addWidget(Panel3);
@@ -146,47 +75,18 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
 
     setEnglishEdition(false);
-    ComboBox2->setCurrentIndex(0);
-    ComboBox3->setCurrentIndex(0);
-    relayModeChanged(ComboBox2, SpinEdit1, lblSeconds1);
-    relayModeChanged(ComboBox3, SpinEdit2, lblSeconds2);
+    ComboBox2->setCurrentIndex(kBistable);
+    ComboBox3->setCurrentIndex(kBistable);
     reset();
 }
 
 void ReceiverSettingsPanel::setEnglishEdition(bool anglik) {
     m_anglik = anglik;
     setTitle(btText(anglik, "Informacje - sterownik", "Receiver info"));
-    Label1->setText(btText(anglik, "Opis obiektu:", "Info:"));
-    Label2->setText(btText(anglik, "Liczba pilotów:", "Count:"));
-    Label3->setText(btText(anglik, "Numer oobiektu:", "Receiver number:"));
-    Label13->setText(btText(anglik, "Kanał 1:", "Relay 1:"));
-    Label14->setText(btText(anglik, "Kanał 2:", "Relay 2:"));
-    Label15->setText(btText(anglik, "Kanał 1 to wjazd:", "Relay 1 is entry no."));
-    Label16->setText(btText(anglik, "Kanał 2 to wjazd:", "Relay 2 is entry no."));
-    Label22->setText(btText(anglik, "Pil. serwisowe:", "Service code:"));
+    m_form->setEnglishEdition(anglik);
     Button2->setText(btText(anglik, "Edytuj", "Edit"));
     Button4->setText(btText(anglik, "Wyślij", "Send"));
     Button5->setText(btText(anglik, "Anuluj", "Cancel"));
-    // The chosen mode stays chosen when the texts change.
-    for (QComboBox* mode : {ComboBox2, ComboBox3}) {
-        mode->setItemText(0, btText(anglik, "Bistabilny", "Bistable"));
-        mode->setItemText(1, btText(anglik, "Monostabilny", "Monostable"));
-        mode->setItemText(2, btText(anglik, "TDJN", "ALAYH"));
-    }
-}
-
-void ReceiverSettingsPanel::showRelay(std::uint16_t value, QComboBox* mode, QSpinBox* seconds,
-                                      QLabel* unit) {
-    const RelayMode m = relayModeOf(value);
-    seconds->setValue(m == RelayMode::Monostable ? value : 1);
-    mode->setCurrentIndex(static_cast<int>(m));
-    relayModeChanged(mode, seconds, unit);
-}
-
-void ReceiverSettingsPanel::relayModeChanged(QComboBox* mode, QSpinBox* seconds, QLabel* unit) {
-    const bool monostable = mode->currentIndex() == static_cast<int>(RelayMode::Monostable);
-    seconds->setVisible(monostable);
-    unit->setVisible(monostable);
 }
 
 void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
@@ -196,16 +96,10 @@ void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
 
 void ReceiverSettingsPanel::showSettings(const ReceiverSettings& s) {
     m_confirmed = s;
-    Edit1->setText(QString::fromStdString(s.description));
-    const NumberFields fields = numberFields(s.number);
-    Edit3->setText(QString::fromStdString(fields.first));
-    Edit4->setText(QString::fromStdString(fields.second));
-    Edit5->setText(QString::fromStdString(fields.third));
-    m_currentNumber = QString::fromStdString(fields.joined());
-    showRelay(s.relay1, ComboBox2, SpinEdit1, lblSeconds1);
-    showRelay(s.relay2, ComboBox3, SpinEdit2, lblSeconds2);
-    SpinEdit3->setValue(s.entry1);
-    SpinEdit4->setValue(s.entry2);
+    SettingsForm form = settingsForm(s);
+    form.serviceCode = Edit11->text().toStdString(); // read on its own
+    m_form->showForm(form);
+    m_currentNumber = QString::fromStdString(joinNumberFields(form.numer));
 }
 
 void ReceiverSettingsPanel::showServiceCode(const ServiceCode& code) {
@@ -238,34 +132,16 @@ bool ReceiverSettingsPanel::writing() const {
 }
 
 std::optional<ReceiverSettings> ReceiverSettingsPanel::settingsInFields() const {
-    const auto number = numberOfFields(
-        {Edit3->text().toStdString(), Edit4->text().toStdString(), Edit5->text().toStdString()});
-    if (!number)
-        return std::nullopt;
-    ReceiverSettings s;
-    s.number = *number;
-    s.relay1 = relayValue(ComboBox2->currentIndex(), SpinEdit1->value());
-    s.relay2 = relayValue(ComboBox3->currentIndex(), SpinEdit2->value());
-    s.entry1 = static_cast<std::uint8_t>(SpinEdit3->value());
-    s.entry2 = static_cast<std::uint8_t>(SpinEdit4->value());
-    s.description = Edit1->text().toStdString();
-    return s;
+    return receiverSettings(m_form->form());
 }
 
-offline::OfflineSettings ReceiverSettingsPanel::padForFile() {
-    const offline::NumberFields padded = offline::padNumberFields(
-        {Edit3->text().toStdString(), Edit4->text().toStdString(), Edit5->text().toStdString()});
-    Edit3->setText(QString::fromStdString(padded[0]));
-    Edit4->setText(QString::fromStdString(padded[1]));
-    Edit5->setText(QString::fromStdString(padded[2]));
-    offline::OfflineSettings s;
-    s.obiekt = offline::joinNumberFields(padded);
-    s.opis = Edit1->text().toStdString();
-    s.kanal1 = relayValue(ComboBox2->currentIndex(), SpinEdit1->value());
-    s.kanal2 = relayValue(ComboBox3->currentIndex(), SpinEdit2->value());
-    s.kanal1to = SpinEdit3->value();
-    s.kanal2to = SpinEdit4->value();
-    return s;
+SettingsForm ReceiverSettingsPanel::form() const {
+    return m_form->form();
+}
+
+SettingsForm ReceiverSettingsPanel::padForFile() {
+    m_form->padNumber();
+    return m_form->form();
 }
 
 void ReceiverSettingsPanel::Button2Click() {

@@ -5,8 +5,8 @@
 // editable after "Edytuj" and sent with "Wyślij" as a settings write that
 // waits for the receiver's answer.
 
-#include "offline/offline_file.h"
 #include "receiver/receiver_replies.h"
+#include "receiver/settings_form.h"
 #include "receiver/write_handshake.h"
 
 #include <QGroupBox>
@@ -22,6 +22,7 @@ class QSpinBox;
 namespace torvalink::receiver {
 
 class ReceiverConnection;
+class SettingsFormWidget;
 class WriteTransaction;
 
 class ReceiverSettingsPanel : public QGroupBox {
@@ -44,20 +45,14 @@ public:
     const QString& currentNumber() const { return m_currentNumber; }
     // The settings as the fields show them, or nothing when the number is incomplete.
     std::optional<ReceiverSettings> settingsInFields() const;
+    // The fields as they stand.
+    SettingsForm form() const;
     bool writing() const;
     // The settings for a file saved from the receiver: the number fields are
     // padded with zeros in place first, as the file takes eight digits.
-    offline::OfflineSettings padForFile();
+    SettingsForm padForFile();
 
-    QWidget* Panel3;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label13;
-    QLabel* Label14;
-    QLabel* Label15;
-    QLabel* Label16;
-    QLabel* Label22;
+    QWidget* Panel3;  // the form and the Send and Cancel buttons
     QLineEdit* Edit1; // description
     QLineEdit* Edit2; // table size, read only
     QLineEdit* Edit3; // receiver number, 2 + 3 + 3 digits
@@ -65,10 +60,8 @@ public:
     QLineEdit* Edit5;
     QComboBox* ComboBox2; // relay 1 mode
     QSpinBox* SpinEdit1;
-    QLabel* lblSeconds1;
     QComboBox* ComboBox3; // relay 2 mode
     QSpinBox* SpinEdit2;
-    QLabel* lblSeconds2;
     QSpinBox* SpinEdit3; // entry number of relay 1
     QSpinBox* SpinEdit4;
     QLineEdit* Edit11;    // service code
@@ -87,15 +80,14 @@ private:
     void Button2Click();
     void Button4Click();
     void Button5Click();
-    void relayModeChanged(QComboBox* mode, QSpinBox* seconds, QLabel* unit);
     // Fills the fields with settings the receiver holds (read or confirmed).
     void showSettings(const ReceiverSettings& settings);
-    void showRelay(std::uint16_t value, QComboBox* mode, QSpinBox* seconds, QLabel* unit);
     void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings,
                    std::optional<std::uint32_t> code);
     std::optional<std::uint32_t> serviceCodeToSend(bool& valid) const;
 
     ReceiverConnection& m_connection;
+    SettingsFormWidget* m_form;
     QPointer<WriteTransaction> m_write;
     QString m_currentNumber;
     // What the receiver last reported or confirmed, since the port opened.

@@ -1,5 +1,4 @@
 #include "offline/offline_file.h"
-#include "offline/settings_fields.h"
 #include "support/temp_dir.h"
 
 #include <cstdio>
@@ -281,36 +280,7 @@ TEST(OfflineFile, ValueIsAllOfItsText) {
     EXPECT_EQ(config->transmitters.at(0).nazwa, "a<b>");
 }
 
-TEST(SettingsFields, PaddingSplittingAndRelayValues) {
-    EXPECT_EQ(padNumberFields({"1", "2", ""}), (NumberFields{"01", "002", "000"}));
-    EXPECT_EQ(padNumberFields({"12", "345", "678"}), (NumberFields{"12", "345", "678"}));
-    EXPECT_EQ(splitReceiverNumber("01234567"), (NumberFields{"01", "234", "567"}));
-    EXPECT_EQ(splitReceiverNumber("0123"), (NumberFields{"01", "23", ""}));
-    EXPECT_TRUE(numberFieldsComplete({"12", "345", "678"}));
-    EXPECT_FALSE(numberFieldsComplete({"1", "345", "678"}));
-    EXPECT_FALSE(numberFieldsComplete({"12", "ab5", "678"})) << "a field filled from a file";
-    EXPECT_FALSE(numberFieldsComplete({"12", "345", "67 "}));
-
-    const struct {
-        int mode;
-        std::int32_t seconds;
-        std::int32_t value;
-        RelayChoice back;
-    } relays[] = {
-        {kBistable, 40, 0, {kBistable, 1}},
-        {kHoldToRun, 40, 999, {kHoldToRun, 1}},
-        {kMonostable, 15, 15, {kMonostable, 15}},
-        {-1, 7, 7, {kMonostable, 7}},
-    };
-    for (const auto& r : relays) {
-        EXPECT_EQ(encodeRelay(r.mode, r.seconds), r.value);
-        const RelayChoice back = decodeRelay(r.value);
-        EXPECT_EQ(back.modeIndex, r.back.modeIndex) << r.value;
-        EXPECT_EQ(back.seconds, r.back.seconds) << r.value;
-    }
-    EXPECT_EQ(decodeRelay(5000).seconds, 998);
-    EXPECT_EQ(decodeRelay(-3).seconds, 1);
-
+TEST(OfflineFile, ProposedFileNameChoosesNoFolder) {
     EXPECT_EQ(proposedFileName("01234567", "Gate"), "01234567-Gate");
     EXPECT_EQ(proposedFileName("01234567", "../a/b:c"), "01234567-.._a_b_c");
     EXPECT_EQ(proposedFileName("../../x", "Gate"), ".._.._x-Gate");

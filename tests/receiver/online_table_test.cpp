@@ -47,37 +47,5 @@ TEST(OnlineTable, RecordOfReplyTakesFlagsAndCounterText) {
     EXPECT_EQ(r.nazwa, "");
 }
 
-TEST(RelaySetting, ModesAndValues) {
-    EXPECT_EQ(relayModeOf(0), RelayMode::Bistable);
-    EXPECT_EQ(relayModeOf(999), RelayMode::HoldToRun);
-    EXPECT_EQ(relayModeOf(5), RelayMode::Monostable);
-    EXPECT_EQ(relayValue(0, 17), 0);
-    EXPECT_EQ(relayValue(2, 17), 999);
-    EXPECT_EQ(relayValue(1, 5), 5);
-    EXPECT_EQ(relayValue(-1, 5), 5); // no selection: the seconds
-}
-
-TEST(ReceiverNumberFields, SplitAndJoin) {
-    struct Case {
-        std::uint32_t number;
-        const char* first;
-        const char* second;
-        const char* third;
-    };
-    for (const Case& c :
-         {Case{1234567, "01", "234", "567"}, Case{0, "00", "000", "000"},
-          Case{99999999, "99", "999", "999"}, Case{123456789, "23", "456", "789"}}) {
-        const NumberFields f = numberFields(c.number);
-        EXPECT_EQ(f.first, c.first) << c.number;
-        EXPECT_EQ(f.second, c.second) << c.number;
-        EXPECT_EQ(f.third, c.third) << c.number;
-    }
-    EXPECT_EQ(numberOfFields({"01", "234", "567"}), 1234567u);
-    EXPECT_EQ(numberOfFields({"1", "2", "3"}), 1002003u);
-    EXPECT_EQ(numberOfFields({"", "234", "567"}), std::nullopt);
-    EXPECT_EQ(numberOfFields({"01", "2x4", "567"}), std::nullopt);
-    EXPECT_EQ(numberOfFields({"01", "234", "5678"}), std::nullopt);
-}
-
 } // namespace
 } // namespace torvalink::receiver

@@ -5,6 +5,7 @@
 #include "cli.h"
 #include "offline/online_save.h"
 #include "receiver/receiver_connection.h"
+#include "receiver/settings_form.h"
 #include "receiver/table_download.h"
 #include "receiver_cli_support.h"
 #include "receiver_transfer.h"
@@ -46,8 +47,7 @@ const char* trueFalse(bool value) {
 
 void printDownload(const TableDownload& download, std::ostream& out) {
     const ReceiverSettings& s = download.info->settings;
-    const NumberFields number = numberFields(s.number);
-    out << "number\t" << number.joined() << "\n"
+    out << "number\t" << joinNumberFields(numberFields(s.number)) << "\n"
         << "description\t" << cell(s.description) << "\n"
         << "relay1\t" << s.relay1 << "\n"
         << "relay2\t" << s.relay2 << "\n"
