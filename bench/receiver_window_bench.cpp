@@ -14,6 +14,7 @@
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/transmitter_list_model.h"
+#include "receiver/transmitter_table_view.h"
 #include "ui/wait.h"
 
 #include <QApplication>

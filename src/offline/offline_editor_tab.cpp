@@ -11,26 +11,18 @@
 #include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_protocol.h"
 #include "receiver/receiver_settings_panel.h"
-#include "receiver/stored_text_edit.h"
-#include "receiver/transmitter_list_delegate.h"
-#include "receiver/transmitter_list_keys.h"
 #include "receiver/transmitter_list_model.h"
+#include "receiver/transmitter_table_view.h"
 #include "ui/core_message.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
-#include "ui/table_keys.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace torvalink::offline {
@@ -41,45 +33,13 @@ using receiver::TransmitterListModel;
 using ui::BoxFamily;
 using ui::named;
 
-namespace {
-
-std::vector<TransmitterListModel::Column> offlineColumns() {
-    return {
-        {ColumnKind::Position, QStringLiteral("LP"), QStringLiteral("No."), 40},
-        {ColumnKind::Serial, QStringLiteral("Nr. seryjny"), QStringLiteral("Serial No."), 75},
-        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
-        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
-        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 50},
-        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 50},
-    };
-}
-
-} // namespace
-
 OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
                                    receiver::OnlineEditorTab& online, QWidget* parent)
     : QWidget(parent), m_connection(connection), m_online(online) {
     setObjectName(QStringLiteral("offlineEditorTab"));
-    m_model = new TransmitterListModel(offlineColumns(), this);
-    ListView3 = named<QTableView>(this, "ListView3");
-    ListView3->setModel(m_model);
-    ListView3->setItemDelegate(new receiver::TransmitterListDelegate(ListView3));
-    ListView3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView3->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui::makeTableOneTabStop(ListView3);
-    ListView3->verticalHeader()->hide();
-    ListView3->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView3->verticalHeader()->setDefaultSectionSize(
-        receiver::TransmitterListDelegate::kRowHeight);
-    ListView3->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        ListView3->setColumnWidth(c, m_model->defaultWidth(c));
-    ListViewEditor_offline = named<QLineEdit>(ListView3->viewport(), "ListViewEditor_offline");
-    receiver::showAsStored(ListViewEditor_offline, receiver::kNameLength);
-    ListViewEditor_offline->hide();
-    ListViewEditor_offline->installEventFilter(this);
-    ListView3->installEventFilter(this);
+    m_model = new TransmitterListModel(TransmitterListModel::offlineColumns(), this);
+    ListView3 =
+        new receiver::TransmitterTableView(m_model, "ListView3", "ListViewEditor_offline", this);
 
     m_panel = new OfflineSettingsPanel(this);
     Button15 = named<QPushButton>(this, "Button15");
@@ -123,8 +83,14 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
     connect(&online, &receiver::OnlineEditorTab::saveToDiskRequested, this,
             &OfflineEditorTab::saveOnlineConfiguration);
-    connect(ListView3, &QTableView::clicked, this, &OfflineEditorTab::ListView3Click);
-    connect(ListView3, &QTableView::doubleClicked, this, &OfflineEditorTab::ListView3DblClick);
+    connect(ListView3, &receiver::TransmitterTableView::blockToggled, this,
+            &OfflineEditorTab::toggleBlocked);
+    connect(ListView3, &receiver::TransmitterTableView::deleteRequested, this,
+            &OfflineEditorTab::askToDelete);
+    // The list already shows the name as typed; the record takes it.
+    connect(m_model, &TransmitterListModel::nameEdited, this, [this](int row) {
+        baza_pilotow_offline[recordOfRow(row)].nazwa = m_model->rowAt(row).name.toStdString();
+    });
     setEnglishEdition(false);
     markSaved();
 }
@@ -173,7 +139,7 @@ void OfflineEditorTab::refreshRows() {
 }
 
 void OfflineEditorTab::setTable(std::vector<Trecord_offline> table) {
-    hideNameEditor();
+    ListView3->commitNameEdit();
     baza_pilotow_offline = std::move(table);
     refreshRows();
 }
@@ -190,7 +156,7 @@ void OfflineEditorTab::offline_update(std::int32_t position, const QString& name
 }
 
 void OfflineEditorTab::offline_delete(std::int32_t position) {
-    hideNameEditor();
+    ListView3->commitNameEdit();
     const auto it = std::find_if(baza_pilotow_offline.begin(), baza_pilotow_offline.end(),
                                  [position](const Trecord_offline& r) { return r.lp == position; });
     if (it != baza_pilotow_offline.end())
@@ -198,82 +164,22 @@ void OfflineEditorTab::offline_delete(std::int32_t position) {
     refreshRows();
 }
 
-void OfflineEditorTab::ListView3Click(const QModelIndex& index) {
-    hideNameEditor();
-    if (!index.isValid() || m_model->kindOf(index.column()) != ColumnKind::Blocked)
-        return;
-    Trecord_offline& r = baza_pilotow_offline[recordOfRow(index.row())];
+void OfflineEditorTab::toggleBlocked(int row) {
+    ListView3->commitNameEdit();
+    Trecord_offline& r = baza_pilotow_offline[recordOfRow(row)];
     r.zabl = !r.zabl;
     refreshRows();
 }
 
-void OfflineEditorTab::ListView3DblClick(const QModelIndex& index) {
-    if (!index.isValid())
-        return;
-    const ColumnKind kind = m_model->kindOf(index.column());
-    if (kind == ColumnKind::Name) {
-        openNameEditor(index.row());
-        return;
-    }
-    hideNameEditor();
-    if (kind != ColumnKind::Delete)
-        return;
+void OfflineEditorTab::askToDelete(int row) {
+    ListView3->commitNameEdit();
     if (!ui::askDestructive(
             this, BoxFamily::Bt,
             btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?")))
         return;
     baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
-                               static_cast<std::ptrdiff_t>(recordOfRow(index.row())));
+                               static_cast<std::ptrdiff_t>(recordOfRow(row)));
     refreshRows();
-}
-
-void OfflineEditorTab::openNameEditor(int row) {
-    hideNameEditor();
-    const QRect cell =
-        ListView3->visualRect(m_model->index(row, m_model->columnOf(ColumnKind::Name)));
-    m_editedRow = row;
-    ListViewEditor_offline->setText(m_model->rowAt(row).name);
-    ListViewEditor_offline->setGeometry(cell);
-    ListViewEditor_offline->show();
-    ListViewEditor_offline->setFocus();
-}
-
-void OfflineEditorTab::hideNameEditor() {
-    commitName();
-    ListViewEditor_offline->hide();
-}
-
-void OfflineEditorTab::commitName() {
-    if (m_editedRow < 0)
-        return;
-    const int row = m_editedRow;
-    m_editedRow = -1;
-    if (row < m_model->rowCount())
-        baza_pilotow_offline[recordOfRow(row)].nazwa = ListViewEditor_offline->text().toStdString();
-    refreshRows();
-}
-
-bool OfflineEditorTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListView3 && event->type() == QEvent::KeyPress &&
-        receiver::actOnTransmitterListKey(
-            *ListView3, *m_model, static_cast<QKeyEvent*>(event)->key(),
-            [this](const QModelIndex& cell) { ListView3Click(cell); },
-            [this](const QModelIndex& cell) { ListView3DblClick(cell); }))
-        return true;
-    if (watched == ListViewEditor_offline) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // Enter and Esc both end the edit and keep the text.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                hideNameEditor();
-                ListView3->setFocus();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            hideNameEditor();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void OfflineEditorTab::setAddTransmitter(AddTransmitter add) {
@@ -284,7 +190,7 @@ void OfflineEditorTab::setAddTransmitter(AddTransmitter add) {
 void OfflineEditorTab::Button9Click() {
     if (!m_addTransmitter)
         return;
-    hideNameEditor();
+    ListView3->commitNameEdit();
     // Asked only once the dialog found the programmer: without it nothing is
     // asked and the number fields stay as they are.
     const auto receiverNumber = [this]() -> std::optional<QString> {
@@ -356,7 +262,7 @@ bool OfflineEditorTab::hasUnsavedEdits() const {
 }
 
 void OfflineEditorTab::Button12Click() {
-    hideNameEditor();
+    ListView3->commitNameEdit();
     if (hasUnsavedEdits() &&
         !ui::askDestructive(
             this, BoxFamily::Bt,
@@ -388,7 +294,7 @@ void OfflineEditorTab::Button12Click() {
 }
 
 void OfflineEditorTab::Button13Click() {
-    hideNameEditor();
+    ListView3->commitNameEdit();
     m_panel->padNumber();
     OfflineConfiguration config;
     config.transmitters = baza_pilotow_offline;
@@ -406,7 +312,7 @@ void OfflineEditorTab::compare(bool transfer) {
 }
 
 bool OfflineEditorTab::prepareSummary(bool transfer) {
-    hideNameEditor();
+    ListView3->commitNameEdit();
     if (!m_connection.isOpen()) {
         ui::showWarning(
             this, BoxFamily::Bt,

@@ -13,15 +13,14 @@
 #include <string>
 #include <vector>
 
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace torvalink::receiver {
 class OnlineEditorTab;
 class ReceiverConnection;
 class ReceiverNumberPrompt;
 class TransmitterListModel;
+class TransmitterTableView;
 } // namespace torvalink::receiver
 
 namespace torvalink::offline {
@@ -71,8 +70,7 @@ public:
     OfflineSettingsPanel* settingsPanel() const { return m_panel; }
     receiver::TransmitterListModel* model() const { return m_model; }
 
-    QTableView* ListView3;
-    QLineEdit* ListViewEditor_offline;
+    receiver::TransmitterTableView* ListView3;
     QPushButton* Button15; // "Kopiuj z Online"
     QPushButton* Button12; // "Wczytaj z dysku"
     QPushButton* Button13; // "Zapisz na dysk"
@@ -85,19 +83,13 @@ signals:
     // The transfer ended; the window goes back to its first tab.
     void transferFinished(bool complete);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Button9Click();
     void Button10Click();
     void Button15Click();
     void compare(bool transfer);
-    void ListView3Click(const QModelIndex& index);
-    void ListView3DblClick(const QModelIndex& index);
-    void openNameEditor(int row);
-    void hideNameEditor();
-    void commitName();
+    void toggleBlocked(int row);
+    void askToDelete(int row);
     void refreshRows();
     std::size_t recordOfRow(int row) const { return m_rowRecords[static_cast<std::size_t>(row)]; }
     SettingsForm onlineSettings() const;
@@ -121,7 +113,6 @@ private:
         TForm6; // a window of its own, like SummaryDialog
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
-    int m_editedRow = -1;
     bool m_anglik = false;
 };
 

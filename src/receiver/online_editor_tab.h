@@ -9,15 +9,14 @@
 
 #include <QWidget>
 
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace torvalink::receiver {
 
 class ReceiverConnection;
 class ReceiverSettingsPanel;
 class TransmitterListModel;
+class TransmitterTableView;
 
 class OnlineEditorTab : public QWidget {
     Q_OBJECT
@@ -44,8 +43,7 @@ public:
     TransmitterListModel* model() const { return m_model; }
     ReceiverSettingsPanel* settingsPanel() const { return m_panel; }
 
-    QTableView* ListView1;
-    QLineEdit* nameEditor;
+    TransmitterTableView* ListView1;
     QPushButton* Button18; // "Zapisz na dysk"
 
 signals:
@@ -59,23 +57,15 @@ signals:
     // the receiver's configuration is to be saved to a file.
     void saveToDiskRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ListView1Click(const QModelIndex& index);
-    void ListView1DblClick(const QModelIndex& index);
-    bool ListView1KeyPress(int key);
-    void openNameEditor(int row);
-    void hideNameEditor();
-    void commitName();
+    void toggleBlocked(int row);
+    void askToDelete(int row);
     void Button18Click();
 
     ReceiverConnection& m_connection;
     OnlineTable m_table;
     TransmitterListModel* m_model;
     ReceiverSettingsPanel* m_panel;
-    std::int32_t m_editedPosition = -1;
     bool m_anglik = false;
 };
 

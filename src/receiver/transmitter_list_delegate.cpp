@@ -1,10 +1,14 @@
 #include "receiver/transmitter_list_delegate.h"
 
 #include "receiver/link_icons.h"
+#include "receiver/receiver_protocol.h"
+#include "receiver/stored_text_edit.h"
 #include "receiver/transmitter_list_model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,6 +27,40 @@ QStyle* styleOf(const QWidget* widget) {
 }
 
 } // namespace
+
+TransmitterListDelegate::TransmitterListDelegate(QObject* parent, const char* editorName)
+    : QStyledItemDelegate(parent), m_editorName(editorName) {}
+
+QWidget* TransmitterListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                               const QModelIndex& index) const {
+    if (static_cast<ColumnKind>(index.data(TransmitterListModel::ColumnKindRole).toInt()) !=
+        ColumnKind::Name)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QLatin1String(m_editorName));
+    showAsStored(editor, kNameLength);
+    return editor;
+}
+
+void TransmitterListDelegate::updateEditorGeometry(QWidget* editor,
+                                                   const QStyleOptionViewItem& option,
+                                                   const QModelIndex&) const {
+    editor->setGeometry(option.rect); // the whole cell, frame included
+}
+
+bool TransmitterListDelegate::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // At once, not queued: the name is in the table when the key has gone.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            emit commitData(editor);
+            emit closeEditor(editor, NoHint);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
 
 QRect TransmitterListDelegate::checkBoxRect(const QRect& cell, const QWidget* widget) {
     QStyleOptionButton probe;

@@ -18,10 +18,22 @@ std::vector<TransmitterListModel::Column> TransmitterListModel::onlineColumns() 
         {ColumnKind::Position, QStringLiteral("Poz."), QStringLiteral("No."), 40},
         {ColumnKind::Serial, QStringLiteral("Nr seryjny"), QStringLiteral("Serial No."), 75},
         {ColumnKind::Counter, QStringLiteral("Licznik"), QStringLiteral("Counter"), 70},
-        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
+        // The name takes whatever room the window gives; the marks keep their width.
+        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200, true},
         {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
         {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 60},
         {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 60},
+    };
+}
+
+std::vector<TransmitterListModel::Column> TransmitterListModel::offlineColumns() {
+    return {
+        {ColumnKind::Position, QStringLiteral("LP"), QStringLiteral("No."), 40},
+        {ColumnKind::Serial, QStringLiteral("Nr. seryjny"), QStringLiteral("Serial No."), 75},
+        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
+        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
+        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 50},
+        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 50},
     };
 }
 
@@ -106,6 +118,8 @@ QVariant TransmitterListModel::data(const QModelIndex& index, int role) const {
     if (role == ColumnKindRole)
         return static_cast<int>(kind);
     const TransmitterRow& row = rowAt(index.row());
+    if (role == Qt::EditRole && kind == ColumnKind::Name)
+        return row.name;
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (kind) {
         case ColumnKind::Position:
@@ -127,6 +141,23 @@ QVariant TransmitterListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::CheckStateRole && kind == ColumnKind::Blocked)
         return row.blocked ? Qt::Checked : Qt::Unchecked;
     return {};
+}
+
+Qt::ItemFlags TransmitterListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && kindOf(index.column()) == ColumnKind::Name)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TransmitterListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::EditRole ||
+        kindOf(index.column()) != ColumnKind::Name)
+        return false;
+    m_rows[static_cast<std::size_t>(index.row())].name = value.toString();
+    emit dataChanged(index, index);
+    emit nameEdited(index.row());
+    return true;
 }
 
 QVariant TransmitterListModel::headerData(int section, Qt::Orientation orientation,

@@ -35,13 +35,15 @@ public:
         ColumnKind kind;
         QString polish;
         QString english;
-        int width; // 0: the view's default
+        int width;            // 0: the view's default
+        bool stretch = false; // takes whatever room the view gives
     };
 
     explicit TransmitterListModel(std::vector<Column> columns, QObject* parent = nullptr);
 
-    // The online editor's seven columns.
+    // The online editor's seven columns, the offline editor's six.
     static std::vector<Column> onlineColumns();
+    static std::vector<Column> offlineColumns();
 
     void setEnglishEdition(bool anglik);
 
@@ -59,11 +61,19 @@ public:
     int columnOf(ColumnKind kind) const;
     ColumnKind kindOf(int column) const { return m_columns[static_cast<std::size_t>(column)].kind; }
     int defaultWidth(int column) const { return m_columns[static_cast<std::size_t>(column)].width; }
+    bool stretches(int column) const { return m_columns[static_cast<std::size_t>(column)].stretch; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The name is the one cell edited in place.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    // A name was typed in the list (sent even when it is unchanged).
+    void nameEdited(int row);
 
 private:
     std::vector<Column> m_columns;

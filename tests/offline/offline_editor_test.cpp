@@ -13,9 +13,10 @@
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_number_prompt.h"
-#include "receiver/settings_form_widget.h"
 #include "receiver/receiver_settings_panel.h"
+#include "receiver/settings_form_widget.h"
 #include "receiver/transmitter_list_model.h"
+#include "receiver/transmitter_table_view.h"
 #include "support/gui_fixture.h"
 #include "ui/wait.h"
 
@@ -92,6 +93,9 @@ protected:
         tab()->ListView3->scrollTo(index);
         return tab()->ListView3->visualRect(index).center();
     }
+    // The name field while a name is being edited, else null.
+    QLineEdit* nameEditor() { return tab()->ListView3->nameEditor(); }
+
     void doubleClick(int row, ColumnKind kind) {
         const QPoint at = cellCentre(row, kind);
         QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, at);
@@ -135,11 +139,12 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
 
     // Rename row 0 in the name editor (Enter commits), block row 1, delete row 2.
     doubleClick(0, ColumnKind::Name);
-    ASSERT_TRUE(tab()->ListViewEditor_offline->isVisible());
-    EXPECT_EQ(tab()->ListViewEditor_offline->maxLength(), 22);
-    tab()->ListViewEditor_offline->setText(QString::fromUtf8("Bożena"));
-    QTest::keyClick(tab()->ListViewEditor_offline, Qt::Key_Return);
-    EXPECT_FALSE(tab()->ListViewEditor_offline->isVisible());
+    ASSERT_TRUE(nameEditor() && nameEditor()->isVisible());
+    EXPECT_EQ(nameEditor()->objectName(), QStringLiteral("ListViewEditor_offline"));
+    EXPECT_EQ(nameEditor()->maxLength(), 22);
+    nameEditor()->setText(QString::fromUtf8("Bożena"));
+    QTest::keyClick(nameEditor(), Qt::Key_Return);
+    EXPECT_EQ(nameEditor(), nullptr) << "closed";
     EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
     const bool wasBlocked = tab()->table()[1].zabl;
     QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {},
@@ -510,8 +515,8 @@ TEST_F(OfflineEditorTest, TypedTextsShowWhatTheReceiverWillStore) {
     EXPECT_EQ(model()->rowAt(0).name, QStringLiteral("Be?ka"))
         << "the list shows what will be stored";
     doubleClick(0, ColumnKind::Name);
-    QLineEdit* editor = tab()->ListViewEditor_offline;
-    ASSERT_TRUE(editor->isVisible());
+    QLineEdit* editor = nameEditor();
+    ASSERT_TRUE(editor && editor->isVisible());
     editor->clear();
     typeText(editor, QString::fromUtf8("Bečka Šťastný"));
     EXPECT_EQ(editor->text(), QString::fromUtf8("Be?ka `eastný"));
@@ -594,9 +599,9 @@ TEST_F(OfflineEditorTest, KeyboardRenamesBlocksAndDeletesAsOnline) {
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(tab()->table()[1].zabl);
     QTest::keyClick(list, Qt::Key_F2);
-    ASSERT_TRUE(tab()->ListViewEditor_offline->isVisible());
-    tab()->ListViewEditor_offline->setText(QStringLiteral("Wjazd"));
-    QTest::keyClick(tab()->ListViewEditor_offline, Qt::Key_Return);
+    ASSERT_TRUE(nameEditor() && nameEditor()->isVisible());
+    nameEditor()->setText(QStringLiteral("Wjazd"));
+    QTest::keyClick(nameEditor(), Qt::Key_Return);
     EXPECT_EQ(tab()->table()[1].nazwa, "Wjazd");
 
     EXPECT_EQ(list->currentIndex().row(), 1) << "the keyboard keeps its place";

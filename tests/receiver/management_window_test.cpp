@@ -15,6 +15,7 @@
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/remote_control_strip.h"
 #include "receiver/transmitter_list_model.h"
+#include "receiver/transmitter_table_view.h"
 #include "support/gui_fixture.h"
 #include "ui/mnemonics.h"
 #include "ui/wait.h"
@@ -197,11 +198,15 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
 
     // Rename position 2 in the name editor, committed with Enter.
     doubleClick(2, ColumnKind::Name);
-    auto* editor = window->onlineEditor()->nameEditor;
-    ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        editor = window->onlineEditor()->ListView1->nameEditor();
+        return editor && editor->isVisible();
+    }));
+    EXPECT_EQ(editor->objectName(), QStringLiteral("nameEditor"));
     editor->setText(QString::fromUtf8("Bożena"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(window->onlineEditor()->ListView1->nameEditor(), nullptr) << "closed";
     EXPECT_TRUE(waitFor([&] { return simState().table.at(2).name == "Bożena"; }));
     EXPECT_EQ(model()->rowAt(model()->rowOf(2)).name, QString::fromUtf8("Bożena"));
 
@@ -238,8 +243,11 @@ TEST_F(ManagementWindowTest, KeyboardRenamesBlocksAndDeletes) {
     EXPECT_TRUE(waitFor([&] { return simState().table.at(4).blocked; }));
 
     QTest::keyClick(list(), Qt::Key_F2);
-    auto* editor = window->onlineEditor()->nameEditor;
-    ASSERT_TRUE(waitFor([&] { return editor->isVisible(); }));
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        editor = window->onlineEditor()->ListView1->nameEditor();
+        return editor && editor->isVisible();
+    }));
     editor->setText(QStringLiteral("Furtka"));
     QTest::keyClick(editor, Qt::Key_Escape); // Esc hides the editor, and the name goes as typed
     EXPECT_TRUE(waitFor([&] { return simState().table.at(4).name == "Furtka"; }));
