@@ -157,8 +157,8 @@ void SummaryDialog::setEnglishEdition(bool anglik) {
                                     "Stops the transfer after the current command."));
     currentBox->setTitle(btText(anglik, "Aktualne ustawienia", "Current settings"));
     newBox->setTitle(btText(anglik, "Nowe ustawienia", "New settings"));
-    currentGroup->setEnglishEdition(anglik);
-    newGroup->setEnglishEdition(anglik);
+    currentGroup->setEnglishEdition(anglik, false);
+    newGroup->setEnglishEdition(anglik, false);
     for (SummaryListModel* model : m_models)
         model->setEnglishEdition(anglik);
     updateTabCaptions();

@@ -135,7 +135,7 @@ SettingsFormWidget::SettingsFormWidget(const Names& names, Arrangement arrangeme
     showForm({});
 }
 
-void SettingsFormWidget::setEnglishEdition(bool english) {
+void SettingsFormWidget::setEnglishEdition(bool english, bool translateModes) {
     const char* const captions[7][2] = {
         {m_descriptionCaption, "Info:"},
         {"Numer oobiektu:", "Receiver number:"},
@@ -150,6 +150,7 @@ void SettingsFormWidget::setEnglishEdition(bool english) {
     if (countLabel)
         countLabel->setText(btText(english, "Liczba pilotów:", "Count:"));
     // The chosen mode stays chosen when the texts change.
+    english = english && translateModes;
     for (QComboBox* list : mode) {
         list->setItemText(kBistable, btText(english, "Bistabilny", "Bistable"));
         list->setItemText(kMonostable, btText(english, "Monostabilny", "Monostable"));
@@ -158,11 +159,11 @@ void SettingsFormWidget::setEnglishEdition(bool english) {
 }
 
 void SettingsFormWidget::showTime(std::size_t relay) {
-    // No selection counts as a time, as relayValue reads it.
     const int index = mode[relay]->currentIndex();
-    const bool shown = index != kBistable && index != kHoldToRun;
-    time[relay]->setVisible(shown);
-    unit[relay]->setVisible(shown);
+    if (index < 0)
+        return; // no selection changes nothing
+    time[relay]->setVisible(index == kMonostable);
+    unit[relay]->setVisible(index == kMonostable);
 }
 
 SettingsForm SettingsFormWidget::form() const {

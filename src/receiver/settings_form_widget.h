@@ -49,7 +49,9 @@ public:
     SettingsFormWidget(const Names& names, Arrangement arrangement, const char* descriptionCaption,
                        QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool english);
+    // `translateModes` false keeps the Polish mode names (the summary shows
+    // them in both editions).
+    void setEnglishEdition(bool english, bool translateModes = true);
 
     // The fields as they stand.
     SettingsForm form() const;

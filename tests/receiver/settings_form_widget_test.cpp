@@ -52,7 +52,6 @@ TEST(SettingsFormWidget, ShowsAndReadsBackTheForm) {
     }
 }
 
-// The summary's groups used to keep Polish mode names in the English edition.
 TEST(SettingsFormWidget, EnglishEditionKeepsTheChosenMode) {
     SettingsFormWidget fields(kNames, Arrangement::Columns, "Opis:");
     fields.mode[1]->setCurrentIndex(kHoldToRun);
@@ -63,6 +62,10 @@ TEST(SettingsFormWidget, EnglishEditionKeepsTheChosenMode) {
     fields.setEnglishEdition(false);
     EXPECT_EQ(fields.mode[1]->currentText(), QStringLiteral("TDJN"));
     EXPECT_EQ(fields.labels[0]->text(), QStringLiteral("Opis:"));
+    // The summary's groups name the modes in Polish in both editions.
+    fields.setEnglishEdition(true, false);
+    EXPECT_EQ(fields.mode[1]->currentText(), QStringLiteral("TDJN"));
+    EXPECT_EQ(fields.labels[0]->text(), QStringLiteral("Info:"));
 }
 
 } // namespace
