@@ -1,10 +1,12 @@
 #include "common/atomic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,7 +118,7 @@ Result<int> createLockedTemporary(const fs::path& path, fs::path& tmp) {
 
 // Writes and flushes the temporary file; it stays open (and locked) until the
 // rename has put it in place.
-Status writeAndSync(int fd, const fs::path& target, std::string_view bytes) {
+Status writeAndSync(int fd, const fs::path& target, std::span<const std::string_view> pieces) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
         // Keep the owner where we may (a file of another user in a shared
@@ -124,8 +126,9 @@ Status writeAndSync(int fd, const fs::path& target, std::string_view bytes) {
         (void)!::fchown(fd, old.st_uid, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
     }
-    if (auto status = writeAll(fd, bytes, target); !status)
-        return status;
+    for (const std::string_view bytes : pieces)
+        if (auto status = writeAll(fd, bytes, target); !status)
+            return status;
     if (::fsync(fd) != 0)
         return fileError(target, "cannot flush to disk", errno);
     return {};
@@ -189,6 +192,10 @@ void removeStaleTemporaries(const fs::path& path) {
 }
 
 Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+    return writeFileAtomically(requested, std::span<const std::string_view>(&bytes, 1));
+}
+
+Status writeFileAtomically(const fs::path& requested, std::span<const std::string_view> pieces) {
     const fs::path path = writeTarget(requested);
 #ifdef _WIN32
     const fs::path tmp = temporarySibling(path);
@@ -196,7 +203,8 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out)
             return makeError(displayPath(path) + ": cannot create a temporary file in its folder");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (const std::string_view bytes : pieces)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
             out.close();
@@ -218,7 +226,7 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     if (!created)
         return Error{created.error()};
     FileDescriptor fd(*created);
-    if (auto status = writeAndSync(fd.get(), path, bytes); !status) {
+    if (auto status = writeAndSync(fd.get(), path, pieces); !status) {
         ::unlink(tmp.c_str());
         return status;
     }
@@ -243,6 +251,44 @@ Error tooLarge(const fs::path& path, std::uintmax_t maxBytes) {
 Error notRegular(const fs::path& path) {
     return makeError(displayPath(path) + ": cannot open: not a regular file");
 }
+
+// Sizes `bytes` to `size` and lets `fill` write them, without clearing them
+// first where the library allows; `fill` returns how many it wrote.
+template <class Fill> void fillUninitialised(std::string& bytes, std::size_t size, Fill fill) {
+#ifdef __cpp_lib_string_resize_and_overwrite
+    bytes.resize_and_overwrite(size, fill);
+#else
+    bytes.resize(size);
+    bytes.resize(fill(bytes.data(), size));
+#endif
+}
+
+#ifndef _WIN32
+
+struct ReadCount {
+    std::size_t count = 0;
+    int error = 0;
+};
+
+// Reads until `size` bytes have come or the file ends.
+ReadCount readFull(int fd, char* data, std::size_t size) {
+    ReadCount r;
+    while (r.count < size) {
+        const ssize_t got = ::read(fd, data + r.count, size - r.count);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            r.error = errno;
+            return r;
+        }
+        if (got == 0)
+            break;
+        r.count += static_cast<std::size_t>(got);
+    }
+    return r;
+}
+
+#endif
 
 } // namespace
 
@@ -284,29 +330,31 @@ Result<std::string> readWholeFile(const fs::path& path, std::uintmax_t maxBytes)
         return notRegular(path);
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return tooLarge(path, maxBytes);
+    // One buffer of exactly the file's size, not cleared before the read
+    // fills it; a file that grows meanwhile is read on up to the limit.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            // The file grew while being read: read on up to the limit.
-            if (bytes.size() >= maxBytes + 1)
+    int readError = 0;
+    fillUninitialised(bytes, static_cast<std::size_t>(info.st_size),
+                      [&](char* data, std::size_t size) {
+                          auto got = readFull(fd.get(), data, size);
+                          readError = got.error;
+                          return got.count;
+                      });
+    if (readError != 0)
+        return fileError(path, "cannot read", readError);
+    if (bytes.size() == static_cast<std::size_t>(info.st_size)) {
+        std::array<char, 4096> more;
+        for (;;) {
+            const auto got = readFull(fd.get(), more.data(), more.size());
+            if (got.error != 0)
+                return fileError(path, "cannot read", got.error);
+            bytes.append(more.data(), got.count);
+            if (bytes.size() > maxBytes)
                 return tooLarge(path, maxBytes);
-            bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, bytes.size() * 2 + 4096));
+            if (got.count < more.size())
+                break;
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return fileError(path, "cannot read", errno);
-        }
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
     }
-    if (have > maxBytes)
-        return tooLarge(path, maxBytes);
-    bytes.resize(have);
     return bytes;
 #endif
 }

@@ -11,12 +11,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace torvalink {
 
 Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same, the file's bytes being `pieces` one after the other.
+Status writeFileAtomically(const std::filesystem::path& path,
+                           std::span<const std::string_view> pieces);
 
 // The file a write to `path` replaces: `path` with its symbolic links
 // resolved, or `path` itself when it does not exist yet.
@@ -30,9 +34,9 @@ void removeStaleTemporaries(const std::filesystem::path& path);
 
 inline constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 
-// Reads a whole regular file of at most `maxBytes`; anything else (a folder,
-// a device, a pipe, a larger file) is refused without reading it. The error
-// names the file and the reason.
+// Reads a whole regular file of at most `maxBytes` into a buffer of its size;
+// anything else (a folder, a device, a pipe, a larger file) is refused without
+// reading it. The error names the file and the reason.
 Result<std::string> readWholeFile(const std::filesystem::path& path,
                                   std::uintmax_t maxBytes = 64 * kMegabyte);
 

@@ -1,6 +1,7 @@
 #include "database/receiver_database.h"
 
 #include "common/atomic_file.h"
+#include "common/content_hash.h"
 #include "common/file_lock.h"
 #include "common/folders.h"
 #include "database/codepage.h"
@@ -84,7 +85,7 @@ bool parseElement(pugi::xml_document& doc, std::string_view text, std::string_vi
 
 // Creates the file's folder when it is missing (one level) and writes the
 // file atomically.
-Status writeDatabaseFile(const fs::path& path, std::string_view bytes) {
+Status writeDatabaseFile(const fs::path& path, std::span<const std::string_view> pieces) {
     const fs::path folder = writeTarget(path).parent_path();
     if (!folder.empty()) {
         auto exists = pathExists(folder);
@@ -94,7 +95,11 @@ Status writeDatabaseFile(const fs::path& path, std::string_view bytes) {
         if (!*exists && !fs::create_directory(folder, ec) && ec)
             return makeError(displayPath(path) + ": cannot create its folder: " + ec.message());
     }
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, pieces);
+}
+
+Status writeDatabaseFile(const fs::path& path, std::string_view bytes) {
+    return writeDatabaseFile(path, std::span(&bytes, 1));
 }
 
 // An empty value leaves an element without text (<p/>, not <p></p>).
@@ -202,8 +207,11 @@ bool receiverValuesArePlain(pugi::xml_node element) {
     return true;
 }
 
+// `receiversBefore` counts the receiver elements before the first span, for
+// messages.
 std::optional<ElementValues> readElements(std::string_view text, const std::vector<Span>& spans,
-                                          const std::vector<std::string_view>& names) {
+                                          const std::vector<std::string_view>& names,
+                                          std::size_t receiversBefore = 0) {
     ElementValues v;
     v.receivers.reserve(spans.size());
     v.receiverValues.reserve(spans.size());
@@ -225,7 +233,8 @@ std::optional<ElementValues> readElements(std::string_view text, const std::vect
                 v.problem = "a value in <set> is not plain scrambled text";
         } else {
             if (v.problem.empty() && !receiverValuesArePlain(element))
-                v.problem = "a value of receiver #" + std::to_string(v.receivers.size() + 1) +
+                v.problem = "a value of receiver #" +
+                            std::to_string(receiversBefore + v.receivers.size() + 1) +
                             " is not plain scrambled text";
             v.receivers.push_back(i);
             v.receiverValues.emplace_back(element.attribute("n").value(),
@@ -233,6 +242,66 @@ std::optional<ElementValues> readElements(std::string_view text, const std::vect
         }
     }
     return v;
+}
+
+// What <set> gives the program: the ask-at-start flag, the password (the key
+// of every other value) and the default PIN.
+struct SettingsValues {
+    bool ask = false;
+    std::string key;
+    std::string haslo;
+    std::string pin;
+};
+
+Result<SettingsValues> readSettings(const ElementValues& v, const std::string& scramblerKey,
+                                    const std::string& sourceName) {
+    if (!v.hasPassword)
+        return refusal(sourceName, "<set> has no password entry <p>");
+    if (!v.hasPin)
+        return refusal(sourceName, "<set> has no default PIN <k>");
+    if (!v.problem.empty())
+        return refusal(sourceName, v.problem);
+    const std::string entry = dekoduj(v.passwordEntry, scramblerKey);
+    if (entry.size() < 2 || (entry[0] != 'T' && entry[0] != 'N'))
+        return refusal(sourceName, "the password entry <p> is empty or damaged");
+    SettingsValues settings;
+    settings.ask = entry[0] == 'T';
+    settings.key = entry.substr(1);
+    settings.haslo = windows1250ToUtf8(settings.key);
+    settings.pin = windows1250ToUtf8(dekoduj(v.pin, settings.key));
+    // Values scrambled under another installation's key, or damaged ones,
+    // decode to noise; saving over them would lock the user out of the data.
+    if (!isPinText(settings.pin))
+        return refusal(sourceName, "its values cannot be read (made by another installation, "
+                                   "or damaged)");
+    return settings;
+}
+
+// The record of a receiver element from its stored number `n` and
+// description; `number` counts receivers from 1, for messages.
+Result<Todbiornik> receiverRecord(std::string n, const std::string& description,
+                                  const std::string& key, std::size_t number,
+                                  const std::string& sourceName) {
+    Todbiornik r;
+    const std::string state = dekoduj(n, key);
+    const bool readable = isHexText(n) && !state.empty() && (state[0] == 'T' || state[0] == 'N');
+    r.jest = readable && state[0] == 'T';
+    if (readable)
+        r.numer = windows1250ToUtf8(std::string_view(state).substr(1));
+    if (!readable || !isReceiverNumber(r.numer))
+        return refusal(sourceName, "receiver #" + std::to_string(number) +
+                                       " cannot be read (made by another installation, "
+                                       "or damaged)");
+    r.opis = windows1250ToUtf8(dekoduj(description, key));
+    r.index = static_cast<std::int32_t>(number - 1);
+    r.zakodowany = std::move(n);
+    return r;
+}
+
+Error sameElementTwice(const std::string& sourceName, std::size_t first, std::size_t second) {
+    return refusal(sourceName, "receivers #" + std::to_string(std::min(first, second)) + " and #" +
+                                   std::to_string(std::max(first, second)) +
+                                   " are the same element twice");
 }
 
 } // namespace
@@ -245,7 +314,12 @@ struct ReceiverDatabase::Document {
     std::size_t contentEnd = 0;         // offset of the root's end tag
     std::size_t settings = 0;           // element index of <set>
     std::vector<std::size_t> receivers; // element index of each receiver, in order
-    std::vector<std::string> handles;   // their attribute n as stored
+    // Receivers are found by their attribute n as stored: its position in
+    // `receivers` (the first element that carries it).
+    std::unordered_map<std::string, std::size_t> byHandle;
+    // Where the text kept is not the bytes read (a file written otherwise
+    // than this program writes), the hash of those bytes.
+    std::optional<std::uint64_t> readHash;
 
     std::string_view element(std::size_t index) const {
         return std::string_view(text).substr(elements[index].offset, elements[index].size);
@@ -299,6 +373,7 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     std::optional<DocumentLayout> layout;
     std::vector<Span> spans;
     std::optional<ElementValues> values;
+    std::optional<std::uint64_t> readHash; // set once the text kept differs from `text`
     bool moreThanTheRoot = false;
     const auto tryLayout = [&](ScanMode mode) {
         layout = scanDocumentLayout(text, mode);
@@ -328,6 +403,7 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
             return refusal(sourceName, "there is text or another element after the root element");
         std::string normalised(kDeclaration);
         appendSerialised(normalised, whole);
+        readHash = contentHash(text);
         text = std::move(normalised);
         if (!tryLayout(ScanMode::Careful))
             return refusal(sourceName, "its XML structure cannot be followed");
@@ -338,51 +414,29 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
                        "the root element is <" + std::string(layout->rootName) + ">, not <ad>");
     if (!values->settings)
         return refusal(sourceName, "the settings element <set> is missing");
-    if (!values->hasPassword)
-        return refusal(sourceName, "<set> has no password entry <p>");
-    if (!values->hasPin)
-        return refusal(sourceName, "<set> has no default PIN <k>");
-    if (!values->problem.empty())
-        return refusal(sourceName, values->problem);
-    const std::string entry = dekoduj(values->passwordEntry, m_scramblerKey);
-    if (entry.size() < 2 || (entry[0] != 'T' && entry[0] != 'N'))
-        return refusal(sourceName, "the password entry <p> is empty or damaged");
+    auto settings = readSettings(*values, m_scramblerKey, sourceName);
+    if (!settings)
+        return Error{settings.error()};
 
     Analysed a;
     Derived& d = a.derived;
-    d.ask = entry[0] == 'T';
-    d.key = entry.substr(1);
-    d.haslo = windows1250ToUtf8(d.key);
-    d.pin = windows1250ToUtf8(dekoduj(values->pin, d.key));
-    // Values scrambled under another installation's key, or damaged ones,
-    // decode to noise; saving over them would lock the user out of the data.
-    if (!isPinText(d.pin))
-        return refusal(sourceName, "its values cannot be read (made by another installation, "
-                                   "or damaged)");
+    d.ask = settings->ask;
+    d.key = std::move(settings->key);
+    d.haslo = std::move(settings->haslo);
+    d.pin = std::move(settings->pin);
     d.baza.reserve(values->receiverValues.size());
-    std::unordered_map<std::string_view, std::size_t> seen; // views into d.baza, reserved
+    auto& byHandle = a.document.byHandle;
+    byHandle.reserve(values->receiverValues.size());
     for (auto& [n, description] : values->receiverValues) {
         const std::size_t number = d.baza.size() + 1;
-        Todbiornik r;
-        const std::string state = dekoduj(n, d.key);
-        const bool readable =
-            isHexText(n) && !state.empty() && (state[0] == 'T' || state[0] == 'N');
-        r.jest = readable && state[0] == 'T';
-        if (readable)
-            r.numer = windows1250ToUtf8(std::string_view(state).substr(1));
-        if (!readable || !isReceiverNumber(r.numer))
-            return refusal(sourceName, "receiver #" + std::to_string(number) +
-                                           " cannot be read (made by another installation, "
-                                           "or damaged)");
-        r.opis = windows1250ToUtf8(dekoduj(description, d.key));
-        r.index = static_cast<std::int32_t>(d.baza.size());
-        r.zakodowany = std::move(n);
-        d.baza.push_back(std::move(r));
+        auto r = receiverRecord(std::move(n), description, d.key, number, sourceName);
+        if (!r)
+            return Error{r.error()};
         // Receivers are found by their stored number: two equal ones would
         // share their transmitter entries.
-        if (const auto [it, added] = seen.emplace(d.baza.back().zakodowany, number); !added)
-            return refusal(sourceName, "receivers #" + std::to_string(it->second) + " and #" +
-                                           std::to_string(number) + " are the same element twice");
+        if (const auto [it, added] = byHandle.emplace(r->zakodowany, number - 1); !added)
+            return sameElementTwice(sourceName, it->second + 1, number);
+        d.baza.push_back(std::move(*r));
     }
 
     // Keep the text as it will be written: our declaration, the root's start
@@ -392,10 +446,15 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     if (layout->rootStart == kDeclaration.size() &&
         view.substr(0, kDeclaration.size()) == kDeclaration &&
         view.substr(layout->contentEnd, kRootEnd.size()) == kRootEnd) {
-        text.resize(layout->contentEnd + kRootEnd.size());
+        const std::size_t end = layout->contentEnd + kRootEnd.size();
+        if (end != text.size() && !readHash)
+            readHash = contentHash(text);
+        text.resize(end);
         doc.text = std::move(text);
         doc.contentEnd = layout->contentEnd;
     } else {
+        if (!readHash)
+            readHash = contentHash(text);
         std::string rebuilt(kDeclaration);
         rebuilt += view.substr(layout->rootStart, layout->contentEnd - layout->rootStart);
         doc.contentEnd = rebuilt.size();
@@ -407,9 +466,7 @@ Result<ReceiverDatabase::Analysed> ReceiverDatabase::analyse(std::string text,
     doc.elements = std::move(spans);
     doc.settings = *values->settings;
     doc.receivers = std::move(values->receivers);
-    doc.handles.reserve(d.baza.size());
-    for (const Todbiornik& r : d.baza)
-        doc.handles.push_back(r.zakodowany);
+    doc.readHash = readHash;
     return a;
 }
 
@@ -427,21 +484,26 @@ Status ReceiverDatabase::wczytaj_dane(const fs::path& sol) {
     auto bytes = readWholeFile(sol, kMaxFileBytes);
     if (!bytes)
         return Error{bytes.error()};
-    std::string_view read(*bytes);
-    const std::size_t hash = std::hash<std::string_view>{}(read);
-    const std::size_t size = read.size();
+    const std::size_t size = bytes->size();
     if (Status status = load(std::move(*bytes), displayPath(sol)); !status)
         return status;
     m_knownFile = sol;
-    m_knownHash = hash;
     m_knownSize = size;
+    m_knownHash = m_doc->readHash;
     return {};
 }
 
-void ReceiverDatabase::remember(const fs::path& file, std::string_view bytes) const {
-    m_knownFile = file;
-    m_knownHash = std::hash<std::string_view>{}(bytes);
-    m_knownSize = bytes.size();
+// DBfile now holds the document's text.
+void ReceiverDatabase::rememberWritten() {
+    m_knownFile = m_dbFile;
+    m_knownSize = m_doc->text.size();
+    m_knownHash.reset();
+}
+
+std::uint64_t ReceiverDatabase::knownHash() const {
+    if (!m_knownHash)
+        m_knownHash = contentHash(documentText());
+    return *m_knownHash;
 }
 
 Status ReceiverDatabase::lockDBfile() {
@@ -473,15 +535,17 @@ Result<std::optional<FileLock>> ReceiverDatabase::lockForSaving() const {
 Result<bool> ReceiverDatabase::changedOnDisk() const {
     if (m_knownFile.empty() || m_knownFile != m_dbFile)
         return false;
-    auto exists = pathExists(m_dbFile);
-    if (!exists)
-        return Error{exists.error()};
-    if (!*exists)
+    const auto size = regularFileSize(m_dbFile);
+    if (!size)
+        return Error{size.error()};
+    if (!*size)
         return false;
-    auto bytes = readWholeFile(m_dbFile, kMaxFileBytes);
-    if (!bytes)
-        return Error{bytes.error()};
-    return bytes->size() != m_knownSize || std::hash<std::string_view>{}(*bytes) != m_knownHash;
+    if (**size != m_knownSize)
+        return true;
+    const auto hash = fileContentHash(m_dbFile);
+    if (!hash)
+        return Error{hash.error()};
+    return *hash != knownHash();
 }
 
 // Refuses when DBfile holds something else than what this object last read
@@ -505,11 +569,14 @@ Status ReceiverDatabase::replaceDBfile() {
     removeStaleTemporaries(m_dbFile);
     if (auto status = writeDatabaseFile(m_dbFile, m_doc->text); !status)
         return status;
-    remember(m_dbFile, m_doc->text);
+    rememberWritten();
     return {};
 }
 
 Status ReceiverDatabase::loadFromBytes(std::string_view bytes, const std::string& sourceName) {
+    // The file last read or written keeps its hash when the text it held goes.
+    if (m_doc && !m_knownFile.empty())
+        (void)knownHash();
     return load(std::string(bytes), sourceName);
 }
 
@@ -586,21 +653,32 @@ Status ReceiverDatabase::checkWritable() const {
 std::optional<std::size_t> ReceiverDatabase::findReceiver(const std::string& zakodowany) const {
     if (!m_doc || zakodowany.empty())
         return std::nullopt;
-    const auto& handles = m_doc->handles;
-    const auto it = std::find(handles.begin(), handles.end(), zakodowany);
-    if (it == handles.end())
+    const auto it = m_doc->byHandle.find(zakodowany);
+    if (it == m_doc->byHandle.end())
         return std::nullopt;
-    return m_doc->receivers[static_cast<std::size_t>(it - handles.begin())];
+    return it->second;
 }
 
 Result<std::size_t> ReceiverDatabase::writableReceiver(const std::string& zakodowany) const {
     if (auto status = checkWritable(); !status)
         return Error{status.error()};
-    if (const auto element = findReceiver(zakodowany))
-        return *element;
+    if (const auto position = findReceiver(zakodowany))
+        return m_doc->receivers[*position];
     return makeError(displayPath(m_dbFile) +
                      ": the receiver is not in the database (it may have been changed "
                      "meanwhile), nothing was changed");
+}
+
+// Takes the file's lock for one save, makes sure nobody else has changed the
+// file since this object read or wrote it and writes `pieces` in its place.
+Status ReceiverDatabase::saveUnderLock(std::span<const std::string_view> pieces) {
+    auto lock = lockForSaving();
+    if (!lock)
+        return makeError(lock.error() + ", nothing was changed");
+    removeStaleTemporaries(m_dbFile);
+    if (auto status = checkUnchangedOnDisk(); !status)
+        return status;
+    return writeDatabaseFile(m_dbFile, pieces);
 }
 
 // Checks the new text as loading would, writes it to DBfile and only then
@@ -611,19 +689,125 @@ Status ReceiverDatabase::commit(std::string text, bool reload) {
     auto analysed = analyse(std::move(text), name);
     if (!analysed)
         return Error{analysed.error()};
-    auto lock = lockForSaving();
-    if (!lock)
-        return makeError(lock.error() + ", nothing was changed");
-    removeStaleTemporaries(m_dbFile);
-    if (auto status = checkUnchangedOnDisk(); !status)
+    const std::string_view whole = analysed->document.text;
+    if (auto status = saveUnderLock(std::span(&whole, 1)); !status)
         return status;
-    if (auto status = writeDatabaseFile(m_dbFile, analysed->document.text); !status)
-        return status;
-    remember(m_dbFile, analysed->document.text);
     *m_doc = std::move(analysed->document);
     m_revision = nextRevision();
     if (reload)
         adopt(std::move(analysed->derived));
+    rememberWritten();
+    return {};
+}
+
+// The same for one element written anew (`element` past the last one: a
+// receiver added at the end). Only that element is checked and derived again;
+// the rest of the document is what was loaded or saved before. What memory a
+// change needs is taken before the file is written, so that memory follows
+// the file once it has been.
+Status ReceiverDatabase::commitElement(std::size_t element, std::string_view name,
+                                       std::string elementText, bool reload) {
+    Document& doc = *m_doc;
+    const std::string sourceName = displayPath(m_dbFile);
+    const bool adding = element == doc.elements.size();
+    const bool settings = !adding && element == doc.settings;
+    const auto receiverIt = std::lower_bound(doc.receivers.begin(), doc.receivers.end(), element);
+    const auto position = static_cast<std::size_t>(receiverIt - doc.receivers.begin());
+    const std::size_t offset = adding ? doc.contentEnd : doc.elements[element].offset;
+    const std::size_t oldSize = adding ? 0 : doc.elements[element].size;
+    const std::string_view text(doc.text);
+    const std::string_view pieces[] = {text.substr(0, offset), elementText,
+                                       text.substr(offset + oldSize)};
+    // Records added to baza without their element: loading again drops them.
+    if (m_baza.size() != doc.receivers.size() ||
+        (!adding && !settings && (receiverIt == doc.receivers.end() || *receiverIt != element))) {
+        std::string whole;
+        whole.reserve(text.size() - oldSize + elementText.size());
+        for (const std::string_view piece : pieces)
+            whole += piece;
+        return commit(std::move(whole), reload);
+    }
+
+    const std::vector<Span> span{{0, elementText.size()}};
+    const auto values = readElements(elementText, span, {name}, position);
+    if (!values || values->settings.has_value() != settings)
+        return makeError(sourceName + ": cannot write the changed element, nothing was changed");
+    std::optional<SettingsValues> newSettings;
+    std::optional<Todbiornik> record;
+    if (settings) {
+        auto read = readSettings(*values, m_scramblerKey, sourceName);
+        if (!read)
+            return Error{read.error()};
+        if (read->key != m_key) // every value would have to be read anew
+            return commit(std::string(pieces[0]) + elementText + std::string(pieces[2]), reload);
+        newSettings = std::move(*read);
+    } else {
+        if (!values->problem.empty())
+            return refusal(sourceName, values->problem);
+        auto read =
+            receiverRecord(values->receiverValues[0].first, values->receiverValues[0].second, m_key,
+                           position + 1, sourceName);
+        if (!read)
+            return Error{read.error()};
+        const auto same = doc.byHandle.find(read->zakodowany);
+        if (same != doc.byHandle.end() && same->second != position)
+            return sameElementTwice(sourceName, same->second + 1, position + 1);
+        record = std::move(*read);
+    }
+
+    const std::size_t newSize = text.size() - oldSize + elementText.size();
+    std::string grown;
+    if (newSize > doc.text.capacity())
+        grown.reserve(newSize + newSize / 64); // room for the next few additions
+    if (adding) {
+        const auto roomForOneMore = [](auto& v) {
+            if (v.size() == v.capacity())
+                v.reserve(v.size() * 2 + 16);
+        };
+        roomForOneMore(doc.receivers);
+        roomForOneMore(doc.elements);
+        roomForOneMore(m_baza);
+    }
+
+    if (auto status = saveUnderLock(pieces); !status)
+        return status;
+
+    if (grown.capacity() > 0) {
+        for (const std::string_view piece : pieces)
+            grown += piece;
+        doc.text.swap(grown);
+    } else {
+        doc.text.replace(offset, oldSize, elementText);
+    }
+    const auto shift = [&](std::size_t& at) { at = at - oldSize + elementText.size(); };
+    for (std::size_t i = element + 1; i < doc.elements.size(); ++i)
+        shift(doc.elements[i].offset);
+    shift(doc.contentEnd);
+    if (adding) {
+        doc.elements.push_back({offset, elementText.size()});
+        doc.receivers.push_back(element);
+    } else {
+        doc.elements[element].size = elementText.size();
+    }
+    if (record) {
+        if (!adding) {
+            const auto old = doc.byHandle.find(m_baza[position].zakodowany);
+            if (old != doc.byHandle.end() && old->second == position)
+                doc.byHandle.erase(old);
+        }
+        doc.byHandle.emplace(record->zakodowany, position);
+    }
+    m_revision = nextRevision();
+    if (reload && newSettings) {
+        m_ask = newSettings->ask;
+        m_pin = std::move(newSettings->pin);
+    } else if (reload && record) {
+        if (adding)
+            m_baza.push_back(std::move(*record));
+        else
+            m_baza[position] = std::move(*record);
+    }
+    rememberWritten();
     return {};
 }
 
@@ -632,39 +816,27 @@ Status ReceiverDatabase::commit(std::string text, bool reload) {
 Status ReceiverDatabase::editElement(std::size_t element,
                                      const std::function<Status(pugi::xml_node)>& edit,
                                      bool reload) {
-    const Span span = m_doc->elements[element];
     pugi::xml_document doc;
-    if (!doc.load_buffer(m_doc->text.data() + span.offset, span.size, kParseOptions,
-                         pugi::encoding_utf8))
+    const std::string_view text = m_doc->element(element);
+    if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
         return makeError(displayPath(m_dbFile) + ": cannot read the element to change");
     if (auto status = edit(doc.first_child()); !status)
         return status;
-    std::string text;
-    text.reserve(m_doc->text.size() + 4096);
-    text.append(m_doc->text, 0, span.offset);
-    appendSerialised(text, doc);
-    text.append(m_doc->text, span.offset + span.size);
-    return commit(std::move(text), reload);
+    std::string written;
+    appendSerialised(written, doc);
+    return commitElement(element, doc.first_child().name(), std::move(written), reload);
 }
 
 Status ReceiverDatabase::dodaj_wpis(const std::string& numer, const std::string& opis) {
     if (auto status = checkWritable(); !status)
         return status;
-    const std::size_t previousCount = m_baza.size();
-    baza_add(numer, opis);
     pugi::xml_document doc;
     pugi::xml_node element = doc.append_child("odb");
     element.append_attribute("n").set_value(koduj('T' + utf8ToWindows1250(numer), m_key).c_str());
     setText(element.append_child("o"), scrambledText(opis, m_key));
-    std::string text;
-    text.reserve(m_doc->text.size() + 4096);
-    text.append(m_doc->text, 0, m_doc->contentEnd);
-    appendSerialised(text, doc);
-    text.append(m_doc->text, m_doc->contentEnd);
-    auto status = commit(std::move(text), true);
-    if (!status)
-        m_baza.resize(previousCount);
-    return status;
+    std::string written;
+    appendSerialised(written, doc);
+    return commitElement(m_doc->elements.size(), "odb", std::move(written), true);
 }
 
 Status ReceiverDatabase::setReceiver(const std::string& zakodowany, const std::string& numer,
@@ -749,11 +921,11 @@ Status ReceiverDatabase::setEntryNote(const std::string& zakodowany, const std::
 
 std::vector<TransmitterEntry> ReceiverDatabase::entries(const std::string& zakodowany) const {
     std::vector<TransmitterEntry> result;
-    const auto element = findReceiver(zakodowany);
-    if (!element)
+    const auto position = findReceiver(zakodowany);
+    if (!position)
         return result;
     pugi::xml_document doc;
-    const std::string_view text = m_doc->element(*element);
+    const std::string_view text = m_doc->element(m_doc->receivers[*position]);
     if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
         return result;
     for (pugi::xml_node p : doc.first_child().children("p")) {

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,9 @@ public:
     // The same from bytes in memory; `sourceName` names them in messages.
     Status loadFromBytes(std::string_view bytes, const std::string& sourceName);
 
-    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+    // The largest file read: 100,000 receivers with 10 transmitters each
+    // take about 180 MB. Loaded, a database takes about 1.2 times its file.
+    static constexpr std::uintmax_t kMaxFileBytes = 512 * 1024 * 1024;
 
     // Writes the document unchanged to `sol`, creating its folder (one level:
     // its parent must exist). Refused while no database is loaded.
@@ -91,7 +94,9 @@ public:
     bool holdsLock() const { return m_lock.has_value(); }
     // Whether DBfile holds something else than what this object last read
     // from or wrote to it (another program saved it). A missing file, or a
-    // database that came from elsewhere, is no change.
+    // database that came from elsewhere, is no change. A file of another size
+    // has changed; one of the same size is hashed as it is read, never held
+    // whole.
     Result<bool> changedOnDisk() const;
     // Exactly the bytes zapisz_dane writes (empty while nothing is loaded).
     const std::string& documentText() const;
@@ -152,14 +157,20 @@ private:
     Status load(std::string bytes, const std::string& sourceName);
     Status checkWritable() const;
     Result<std::size_t> writableReceiver(const std::string& zakodowany) const;
+    // The position of the receiver element with this stored number, in
+    // receiver order (baza's order).
     std::optional<std::size_t> findReceiver(const std::string& zakodowany) const;
     Status editElement(std::size_t element, const std::function<Status(pugi::xml_node)>& edit,
                        bool reload);
     Status commit(std::string text, bool reload);
+    Status commitElement(std::size_t element, std::string_view name, std::string elementText,
+                         bool reload);
+    Status saveUnderLock(std::span<const std::string_view> pieces);
     void adopt(Derived&& derived);
     Result<std::optional<FileLock>> lockForSaving() const;
     Status checkUnchangedOnDisk() const;
-    void remember(const std::filesystem::path& file, std::string_view bytes) const;
+    void rememberWritten();
+    std::uint64_t knownHash() const;
 
     std::string m_scramblerKey;
     std::string m_initialPassword;
@@ -176,11 +187,12 @@ private:
     std::uint64_t m_revision = 0;
     std::optional<FileLock> m_lock; // held by lockDBfile()
 
-    // What this object last read from or wrote to a file: the file's path and
-    // a hash of its bytes.
-    mutable std::filesystem::path m_knownFile;
-    mutable std::size_t m_knownHash = 0;
-    mutable std::size_t m_knownSize = 0;
+    // What this object last read from or wrote to a file: the file's path,
+    // its size and a hash of its bytes. No hash: the file held the document's
+    // text, hashed only when a save needs it.
+    std::filesystem::path m_knownFile;
+    mutable std::optional<std::uint64_t> m_knownHash;
+    std::uintmax_t m_knownSize = 0;
 };
 
 } // namespace torvalink

@@ -1,4 +1,5 @@
 #include "common/atomic_file.h"
+#include "common/content_hash.h"
 #include "common/file_lock.h"
 #include "common/folders.h"
 #include "support/temp_dir.h"
@@ -36,6 +37,41 @@ TEST(ReadWholeFile, RefusesWhatIsNotABoundedRegularFile) {
         EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
     }
     EXPECT_EQ(readWholeFile(dir / "big", 2000).value().size(), 2000u);
+}
+
+// A file is read into a buffer of its size: a database is held in memory as
+// read, and a buffer twice its size would stay with it.
+TEST(ReadWholeFile, BufferIsTheFileSize) {
+    test::TempDir dir;
+    const std::string bytes(300 * 1024 + 7, 'x');
+    ASSERT_TRUE(writeFileAtomically(dir / "f", bytes));
+    const auto read = readWholeFile(dir / "f");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, bytes);
+    EXPECT_LT(read->capacity(), bytes.size() + 4096);
+}
+
+// A file's hash is that of the same bytes in memory, whatever their size
+// against the pieces the file is read in, and a byte changed changes it.
+TEST(ContentHash, FileHashesAsItsBytesDo) {
+    test::TempDir dir;
+    for (const std::size_t size : {0, 1, 65535, 65536, 65537, 200000}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 131 % 251);
+        ASSERT_TRUE(writeFileAtomically(dir / "f", bytes));
+        const auto hashed = fileContentHash(dir / "f");
+        ASSERT_TRUE(hashed) << hashed.error();
+        EXPECT_EQ(*hashed, contentHash(bytes));
+        if (size > 0) {
+            bytes[size / 2] ^= 1;
+            EXPECT_NE(*hashed, contentHash(bytes));
+        }
+    }
+    EXPECT_FALSE(fileContentHash(dir / "absent"));
+    EXPECT_FALSE(regularFileSize(dir.path()));
+    EXPECT_FALSE(regularFileSize(dir / "absent").value().has_value());
 }
 
 TEST(FileLock, OneHolderAtATimeAndFreeOnceReleased) {

@@ -488,6 +488,66 @@ TEST_F(DatabaseTest, SaveOverAFileChangedByAnotherWriterIsRefused) {
     EXPECT_EQ(reloaded().baza().size(), 2u);
 }
 
+// Each writer re-reads only the element it changed: what it keeps in memory
+// must be what loading the file it wrote gives, in every receiver, entry and
+// handle, including the receivers after the changed one.
+TEST_F(DatabaseTest, WriterKeepsInMemoryWhatLoadingItsFileGives) {
+    for (const char* number : {"11111111", "22222222", "33333333"})
+        add(number, std::string("opis ") + number);
+    ASSERT_TRUE(db.addTransmitterEntry(db.baza()[1].zakodowany, test::sampleEntry("1")));
+    const auto everything = [](const ReceiverDatabase& d) {
+        std::string s = observable(d);
+        for (const auto& r : d.baza())
+            for (const auto& e : d.entries(r.zakodowany))
+                s += "|" + r.numer + ":" + e.serial + ":" + e.note;
+        return s;
+    };
+    for (const auto& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        const std::string before = db.baza()[1].zakodowany;
+        ASSERT_TRUE(w.run(db, db.baza()[1].zakodowany));
+        EXPECT_EQ(everything(db), everything(reloaded()));
+        if (db.baza()[1].zakodowany != before) {
+            EXPECT_TRUE(db.entries(before).empty()) << "the old handle finds nothing";
+        }
+    }
+    // A writer that would give a receiver another one's stored number is
+    // refused as loading would refuse the file.
+    const Status twice =
+        db.setReceiver(db.baza()[2].zakodowany, db.baza()[0].numer, "x", db.baza()[0].jest);
+    ASSERT_FALSE(twice);
+    EXPECT_NE(twice.error().find("are the same element twice"), std::string::npos) << twice.error();
+    EXPECT_EQ(everything(db), everything(reloaded()));
+}
+
+// Another program's save is told by the file's size, and where the size is
+// the same, by its bytes; the same bytes written again are no change.
+TEST_F(DatabaseTest, OutsideChangeIsToldBySizeThenByBytes) {
+    add("11111111");
+    const std::string written = fileText(file);
+    const std::size_t digit = written.rfind("</o>") - 1;
+    std::string sameSize = written;
+    sameSize[digit] = sameSize[digit] == '0' ? '1' : '0';
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        bool changed;
+    } cases[] = {
+        {"the same bytes written again", written, false},
+        {"one character changed", sameSize, true},
+        {"longer", written + "\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFileAtomically(file, c.bytes));
+        const auto changed = db.changedOnDisk();
+        ASSERT_TRUE(changed) << changed.error();
+        EXPECT_EQ(*changed, c.changed);
+        EXPECT_EQ(bool(db.setDefaultPin("123123")), !c.changed);
+        ASSERT_TRUE(db.wczytaj_dane(file));
+    }
+}
+
 // A writer killed mid-save leaves its temporary copy; loading the database
 // removes those of this file, and only those.
 TEST_F(DatabaseTest, LoadingTheDatabaseRemovesTemporariesOfKilledWriters) {
