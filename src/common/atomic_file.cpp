@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "common/posix_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,21 +63,8 @@ bool isTemporaryOf(const std::string& candidate, const std::string& name) {
 
 #ifndef _WIN32
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+using posix::FileDescriptor;
+using posix::readFull;
 
 Status writeAll(int fd, std::string_view bytes, const fs::path& path) {
     const char* data = bytes.data();
@@ -262,33 +251,6 @@ template <class Fill> void fillUninitialised(std::string& bytes, std::size_t siz
     bytes.resize(fill(bytes.data(), size));
 #endif
 }
-
-#ifndef _WIN32
-
-struct ReadCount {
-    std::size_t count = 0;
-    int error = 0;
-};
-
-// Reads until `size` bytes have come or the file ends.
-ReadCount readFull(int fd, char* data, std::size_t size) {
-    ReadCount r;
-    while (r.count < size) {
-        const ssize_t got = ::read(fd, data + r.count, size - r.count);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            r.error = errno;
-            return r;
-        }
-        if (got == 0)
-            break;
-        r.count += static_cast<std::size_t>(got);
-    }
-    return r;
-}
-
-#endif
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <fstream>
 #else
+#include "common/posix_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,44 +39,10 @@ std::uint64_t finish(std::uint64_t hash, std::uintmax_t size) {
 
 constexpr std::uint64_t kSeed = 0x243F6A8885A308D3ULL;
 
+#ifndef _WIN32
 Error fileError(const fs::path& path, const std::string& what, int err) {
     return makeError(displayPath(path) + ": " + what + ": " + std::strerror(err));
 }
-
-#ifndef _WIN32
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Reads until `buffer` is full or the file ends; the count read.
-Result<std::size_t> readBlock(int fd, char* buffer, std::size_t size, const fs::path& path) {
-    std::size_t have = 0;
-    while (have < size) {
-        const ssize_t got = ::read(fd, buffer + have, size - have);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return fileError(path, "cannot read", errno);
-        }
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    return have;
-}
-
 #endif
 
 } // namespace
@@ -144,7 +112,7 @@ Result<std::optional<std::uintmax_t>> regularFileSize(const fs::path& path) {
 Result<std::uint64_t> fileContentHash(const fs::path& path) {
     // Opened without waiting (a FIFO would block the open itself), then
     // checked to be a regular file before a byte is read.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    posix::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return fileError(path, "cannot open", errno);
     struct stat info {};
@@ -156,14 +124,14 @@ Result<std::uint64_t> fileContentHash(const fs::path& path) {
     std::uint64_t hash = kSeed;
     std::uintmax_t size = 0;
     for (;;) {
-        auto got = readBlock(fd.get(), block.data(), block.size(), path);
-        if (!got)
-            return Error{got.error()};
-        if (*got == 0)
+        const auto got = posix::readFull(fd.get(), block.data(), block.size());
+        if (got.error != 0)
+            return fileError(path, "cannot read", got.error);
+        if (got.count == 0)
             break;
-        hash = addBlock(hash, std::string_view(block.data(), *got));
-        size += *got;
-        if (*got < block.size())
+        hash = addBlock(hash, std::string_view(block.data(), got.count));
+        size += got.count;
+        if (got.count < block.size())
             break;
     }
     return finish(hash, size);
