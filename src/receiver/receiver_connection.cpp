@@ -106,7 +106,7 @@ ReceiverConnection::ReceiverConnection(QObject* parent, std::unique_ptr<SerialBa
     Timer6 = namedTimer(this, "Timer6", false);
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &ReceiverConnection::sendStatusRequest);
-    connect(Timer2, &QTimer::timeout, this, &ReceiverConnection::poll);
+    connect(Timer2, &QTimer::timeout, this, [this] { poll(kBytesPerPoll); });
     connect(Timer4, &QTimer::timeout, this, &ReceiverConnection::sendKeepAlive);
     connect(Timer5, &QTimer::timeout, this, &ReceiverConnection::watchdogExpired);
     connect(Timer6, &QTimer::timeout, this, &ReceiverConnection::reopen);
@@ -115,6 +115,13 @@ ReceiverConnection::ReceiverConnection(QObject* parent, std::unique_ptr<SerialBa
     m_port->OnAfterOpen = [this](TWcom&) { afterOpen(); };
     m_port->OnBeforeClose = [this](TWcom&, bool&) { beforeClose(); };
     m_port->OnAfterClose = [this](TWcom&) { afterClose(); };
+    // Bytes are taken as soon as the reader has them; the polling tick stays
+    // for a wake that has not come. One wake waits in the queue at a time.
+    m_port->OnDataReady = [this] {
+        if (!m_wakePending.exchange(true))
+            QMetaObject::invokeMethod(this, &ReceiverConnection::takeArrivedBytes,
+                                      Qt::QueuedConnection);
+    };
 }
 
 ReceiverConnection::~ReceiverConnection() {
@@ -235,7 +242,14 @@ void ReceiverConnection::afterClose() {
     emit closed();
 }
 
-void ReceiverConnection::poll() {
+void ReceiverConnection::takeArrivedBytes() {
+    m_wakePending = false;
+    // Only while polling is on: not between BeforeClose and the close itself.
+    if (Timer2->isActive())
+        poll(static_cast<int>(TWcom::kChunkSize));
+}
+
+void ReceiverConnection::poll(int maxBytes) {
     // A handler that waits (a message box, a transaction) runs a nested event
     // loop; bytes stay in the port until the outer poll has finished.
     if (m_polling || !isOpen())
@@ -247,7 +261,7 @@ void ReceiverConnection::poll() {
     m_polling = true;
     m_sentWhilePolling = false;
     int interval = kPollIdle;
-    for (int i = 0; i < kBytesPerPoll && isOpen(); ++i) {
+    for (int i = 0; i < maxBytes && isOpen(); ++i) {
         bool got = false;
         const std::uint8_t byte = m_port->ReadByte(got);
         if (!got) {

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <set>
 
@@ -122,7 +123,8 @@ private:
     void afterOpen();
     void beforeClose();
     void afterClose();
-    void poll();
+    void poll(int maxBytes);
+    void takeArrivedBytes();
     void sendStatusRequest();
     void sendKeepAlive();
     void watchdogExpired();
@@ -147,7 +149,8 @@ private:
     AnswerSequence m_answers;
     std::uint64_t m_nextCommand = 1;
     int m_announced = 0;
-    std::set<std::uint16_t> m_downloaded; // positions that came before TableEnd
+    std::set<std::uint16_t> m_downloaded;   // positions that came before TableEnd
+    std::atomic<bool> m_wakePending{false}; // set on the serial reader's thread
 };
 
 } // namespace torvalink::receiver

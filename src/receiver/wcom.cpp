@@ -40,6 +40,8 @@ struct TransferState {
     std::condition_variable frameDone;
 
     std::thread reader;
+    // The owner's OnDataReady, fixed while the reader runs.
+    std::function<void()> dataReady;
     SerialBackend* port = nullptr;
     const TWcom* owner = nullptr; // the instance whose port is open
 };
@@ -92,20 +94,26 @@ void readerCycle(TransferState& s, SerialBackend& port) {
                         [&s] { return !s.run.load(std::memory_order_acquire); });
     }
 
-    std::lock_guard guard(s.lock);
-    if (s.dataAvailable.load(std::memory_order_acquire))
-        return;
-    // Buffer, count and position are all written before the flag publishes them.
-    s.readPosition = 0;
-    const std::size_t waiting = port.queuedInput();
-    if (waiting > 0) {
-        const std::size_t got = port.read(
-            std::span<std::uint8_t>(s.receiveBuffer.data(), std::min(waiting, TWcom::kChunkSize)));
-        if (got > 0) {
-            s.receiveCount = static_cast<std::int32_t>(got);
-            s.dataAvailable.store(true, std::memory_order_release);
+    bool handedOver = false;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.dataAvailable.load(std::memory_order_acquire))
+            return;
+        // Buffer, count and position are all written before the flag publishes them.
+        s.readPosition = 0;
+        const std::size_t waiting = port.queuedInput();
+        if (waiting > 0) {
+            const std::size_t got = port.read(std::span<std::uint8_t>(
+                s.receiveBuffer.data(), std::min(waiting, TWcom::kChunkSize)));
+            if (got > 0) {
+                s.receiveCount = static_cast<std::int32_t>(got);
+                s.dataAvailable.store(true, std::memory_order_release);
+                handedOver = true;
+            }
         }
     }
+    if (handedOver && s.dataReady)
+        s.dataReady();
 }
 
 void readerThread(SerialBackend* port) {
@@ -155,6 +163,7 @@ bool releasePort(TransferState& s, SerialBackend& port) {
     stopReader(s, port);
     const bool discarded = discardQueuedFrame(s);
     port.purgeAndClose();
+    s.dataReady = nullptr;
     s.port = nullptr;
     s.owner = nullptr;
     s.dataAvailable.store(false, std::memory_order_release);
@@ -216,9 +225,11 @@ void TWcom::Open() {
     s.frameFailed.store(false, std::memory_order_release);
     m_frameLostAtClose = false;
     s.run.store(true, std::memory_order_release);
+    s.dataReady = OnDataReady;
     try {
         s.reader = std::thread(readerThread, m_backend.get());
     } catch (const std::system_error& e) {
+        s.dataReady = nullptr;
         m_backend->purgeAndClose();
         m_lastError = Port + ": cannot start the reader thread: " + e.what();
         return;

@@ -3,8 +3,9 @@
 // TWcom: the serial port component the receiver window talks through. It
 // opens a port with fixed line settings and runs one reader thread that, once
 // per cycle, writes the queued frame and picks up what the driver received,
-// at most 512 bytes at a time. The window polls ReadByte from a timer; the
-// component raises no event when data arrives. It moves bytes and knows
+// at most 512 bytes at a time. The window polls ReadByte from a timer and is
+// woken (OnDataReady) as soon as a chunk is there, so that an answer is read
+// when it arrives rather than at the next tick. It moves bytes and knows
 // nothing of the receiver protocol.
 //
 // The transfer state is shared by every TWcom of the process, so one port is
@@ -76,6 +77,11 @@ public:
     TNotifyEvent OnTxBuffEmpty;
     TEvent_z_zwracanym_bajtem OnRxByte;
     TEvent_z_zwracanym_bajtem OnTxBuffFull;
+    // Called on the reader thread each time it has handed over a chunk that
+    // ReadByte can take now (a reply arrives in one to three of them: waking
+    // only for the one that ends it would leave the first ones to the next
+    // tick). Set it while closed; it must only post work to its own thread.
+    std::function<void()> OnDataReady;
 
     // Opens Port and starts the reader thread. A port that cannot be opened
     // leaves the component closed without an event; LastError says why.
