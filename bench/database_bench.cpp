@@ -1,20 +1,30 @@
-// Loading and saving the receiver database next to pugixml's bare parse and
-// save of the same file, and the memory a loaded database takes.
+// Loading and saving the receiver database, each against its floor in the
+// same run: the bare XML parse of the same file, the bare atomic write of its
+// bytes, the file's size for the memory a loaded database keeps, and for
+// torvalink-cli a process that only reads and writes the file.
 //
-// Targets: load <= 3x bare parse, save <= 2x bare save, peak memory while
-// loading <= 4x the file size.
+// Goals: load <= 1.5x bare parse at 1k, 10k and 50k receivers (growth linear)
+// and at 100,000 receivers with 10 entries each; memory kept after loading
+// <= 1.5x the file; `torvalink-cli db add-receiver` at 10k <= 50 ms; `db
+// check` linear.
 
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "database/xml_string_writer.h"
+#include "support/against_floor.h"
 #include "support/generated_database.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <pugixml.hpp>
+#include <spawn.h>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -71,155 +81,231 @@ void resetPeak() {
 }();
 
 namespace fs = std::filesystem;
+using torvalink::bench::AgainstFloor;
+using torvalink::bench::cpuMs;
 
-struct GeneratedFile {
-    GeneratedFile() {
-        folder = fs::temp_directory_path() / ("torvalink-bench-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        path = folder / "DBfile.xml";
-        const std::string text = torvalink::bench::generatedDatabaseText();
-        size = text.size();
-        if (!torvalink::writeFileAtomically(path, text))
-            std::abort();
-    }
-    ~GeneratedFile() {
+constexpr const char* kBenchSettingsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<installation>
+  <scrambler key="MNBVCXZLKJHGFDSAPOIUYTREWQ"/>
+  <new-database password="bench01" pin="246810" ask="T"/>
+  <keys maker="0102030405060708" receiver-masks="1112131415161718" own-format="2122232425262728"
+        configuration-1="3132333435363738" configuration-2="4142434445464748"/>
+  <own-format tag-a="3" tag-b="C"/>
+</installation>
+)";
+
+fs::path benchFolder() {
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / ("torvalink-bench-" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+struct RemoveFolder {
+    ~RemoveFolder() {
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        fs::remove_all(benchFolder(), ignored);
     }
-    fs::path folder;
+};
+
+// A generated database of `receivers` receivers with ten entries each,
+// written once per run.
+struct GeneratedFile {
     fs::path path;
     std::size_t size = 0;
 };
 
-const GeneratedFile& generated() {
-    static const GeneratedFile file;
+const GeneratedFile& generated(std::size_t receivers = 10000) {
+    static RemoveFolder cleanup;
+    static std::map<std::size_t, GeneratedFile> files;
+    auto& file = files[receivers];
+    if (file.path.empty()) {
+        file.path = benchFolder() / ("DBfile-" + std::to_string(receivers) + ".xml");
+        const std::string text =
+            torvalink::bench::generatedDatabaseText({receivers, receivers * 10, true});
+        file.size = text.size();
+        if (!torvalink::writeFileAtomically(file.path, text))
+            std::abort();
+    }
     return file;
 }
 
-torvalink::ReceiverDatabase loadedDatabase() {
+torvalink::ReceiverDatabase loadedDatabase(const fs::path& path) {
     torvalink::ReceiverDatabase db(torvalink::bench::benchInstallationSettings());
-    if (!db.wczytaj_dane(generated().path))
+    if (!db.wczytaj_dane(path))
         std::abort();
+    db.setDBfile(path);
     return db;
 }
 
-std::string bareSaveToString(const pugi::xml_document& doc) {
-    std::string text;
-    torvalink::XmlStringWriter writer(text);
-    doc.save(writer, "", pugi::format_raw);
-    return text;
+std::size_t receiversArg(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
 }
 
-void BM_BareParseFromMemory(benchmark::State& state) {
-    const std::string text = *torvalink::readWholeFile(generated().path);
+void BM_Load(benchmark::State& state) {
+    const auto& file = generated(receiversArg(state));
+    AgainstFloor measured;
     for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_BareParse(benchmark::State& state) {
-    const auto& file = generated();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_file(file.path.c_str()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
-}
-
-void BM_wczytaj_dane(benchmark::State& state) {
-    const auto& file = generated();
-    for (auto _ : state) {
-        torvalink::ReceiverDatabase db(torvalink::bench::benchInstallationSettings());
-        if (!db.wczytaj_dane(file.path))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(db.baza().data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
-}
-
-void BM_BareSaveToString(benchmark::State& state) {
-    pugi::xml_document doc;
-    doc.load_file(generated().path.c_str());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareSaveToString(doc));
-}
-
-void BM_BareSaveToFile(benchmark::State& state) {
-    pugi::xml_document doc;
-    doc.load_file(generated().path.c_str());
-    const fs::path out = generated().folder / "bare.xml";
-    for (auto _ : state) {
-        if (!torvalink::writeFileAtomically(out, bareSaveToString(doc)))
-            state.SkipWithError("save failed");
-    }
-}
-
-void BM_zapisz_dane(benchmark::State& state) {
-    const auto db = loadedDatabase();
-    const fs::path out = generated().folder / "saved.xml";
-    for (auto _ : state) {
-        if (!db.zapisz_dane(out))
-            state.SkipWithError("save failed");
-    }
-}
-
-// A writer: changes one receiver, saves the whole file and loads it again.
-void BM_setReceiverActive(benchmark::State& state) {
-    auto db = loadedDatabase();
-    db.setDBfile(generated().folder / "written.xml");
-    const std::size_t receiver = db.baza().size() / 2;
-    bool active = true;
-    for (auto _ : state) {
-        active = !active;
-        // The handle changes with the state letter.
-        if (!db.setReceiverActive(db.baza()[receiver].zakodowany, active))
-            state.SkipWithError("writer failed");
-    }
-}
-
-// Peak heap growth while loading, and what stays once loaded, per byte of file.
-void BM_LoadMemory(benchmark::State& state) {
-    const auto& file = generated();
-    std::size_t peak = 0;
-    std::size_t kept = 0;
-    std::size_t bareParsePeak = 0;
-    for (auto _ : state) {
-        {
-            const std::size_t base = g_current.load();
-            resetPeak();
+        const double floor = cpuMs([&] {
             pugi::xml_document doc;
-            doc.load_file(file.path.c_str());
-            bareParsePeak = g_peak.load() - base;
-        }
+            benchmark::DoNotOptimize(doc.load_file(file.path.c_str()));
+        });
+        const double figure = cpuMs([&] {
+            torvalink::ReceiverDatabase db(torvalink::bench::benchInstallationSettings());
+            if (!db.wczytaj_dane(file.path))
+                state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(db.baza().data());
+        });
+        measured.add(figure, floor);
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size) / 1e6;
+    measured.reportRatioGoal(state, 1.5, "CPU ms, load vs bare parse of the file");
+}
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// 100,000 receivers with 10 entries each: about 180 MB.
+BENCHMARK(BM_Load)->Name("BM_LoadLarge")->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// What a loaded database keeps, against the file's size.
+void BM_LoadMemory(benchmark::State& state) {
+    const auto& file = generated(receiversArg(state));
+    AgainstFloor measured;
+    std::size_t peak = 0;
+    for (auto _ : state) {
         const std::size_t base = g_current.load();
         resetPeak();
-        {
-            const auto db = loadedDatabase();
-            kept = g_current.load() - base;
-            peak = g_peak.load() - base;
-        }
+        const auto db = loadedDatabase(file.path);
+        const std::size_t kept = g_current.load() - base;
+        peak = g_peak.load() - base;
+        measured.add(static_cast<double>(kept) / 1e6, static_cast<double>(file.size) / 1e6);
     }
-    const auto perFileByte = [&](std::size_t bytes) {
-        return static_cast<double>(bytes) / static_cast<double>(file.size);
+    state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(file.size);
+    measured.reportRatioGoal(state, 1.5, "MB kept after loading vs the file's size");
+}
+BENCHMARK(BM_LoadMemory)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One change saved: the check for another program's save, the element
+// written anew and the file replaced, against the bare atomic write of the
+// same bytes.
+void BM_SaveOneChange(benchmark::State& state) {
+    const auto& file = generated(receiversArg(state));
+    const fs::path path = benchFolder() / "written.xml";
+    fs::copy_file(file.path, path, fs::copy_options::overwrite_existing);
+    auto db = loadedDatabase(path);
+    const fs::path bare = benchFolder() / "bare.xml";
+    const std::size_t receiver = db.baza().size() / 2;
+    bool active = true;
+    AgainstFloor measured;
+    for (auto _ : state) {
+        const double floor = cpuMs([&] {
+            benchmark::DoNotOptimize(torvalink::writeFileAtomically(bare, db.documentText()));
+        });
+        active = !active;
+        const double figure = cpuMs([&] {
+            // The handle changes with the state letter.
+            if (!db.setReceiverActive(db.baza()[receiver].zakodowany, active))
+                state.SkipWithError("writer failed");
+        });
+        measured.add(figure, floor);
+    }
+    measured.reportRatioGoal(state, 1.5, "CPU ms, save of one change vs bare atomic write");
+}
+BENCHMARK(BM_SaveOneChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What `db check` does after the load: every receiver's entries read.
+void BM_Check(benchmark::State& state) {
+    const auto& file = generated(receiversArg(state));
+    const auto db = loadedDatabase(file.path);
+    AgainstFloor measured;
+    for (auto _ : state) {
+        const double floor = cpuMs([&] {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_file(file.path.c_str()));
+        });
+        const double figure = cpuMs([&] {
+            std::size_t entries = 0;
+            for (const torvalink::Todbiornik& r : db.baza())
+                entries += db.entries(r.zakodowany).size();
+            benchmark::DoNotOptimize(entries);
+        });
+        measured.add(figure, floor);
+    }
+    measured.reportRatioGoal(state, 0,
+                             "CPU ms, every receiver's entries vs bare parse; "
+                             "linear: the same ratio at every size");
+}
+BENCHMARK(BM_Check)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Runs a program and returns the CPU time it took (user and system), in ms;
+// negative when it failed.
+double childCpuMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
-    state.counters["file_MB"] = static_cast<double>(file.size) / 1e6;
-    state.counters["peak_x_file"] = perFileByte(peak);
-    state.counters["kept_x_file"] = perFileByte(kept);
-    state.counters["bare_parse_peak_x_file"] = perFileByte(bareParsePeak);
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareParseFromMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_wczytaj_dane)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSaveToString)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSaveToFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_zapisz_dane)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_setReceiverActive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+std::string g_self; // this program, for the floor process
+
+// The floor process: starts, reads the file and writes it back atomically.
+int floorProcess(const char* path) {
+    auto bytes = torvalink::readWholeFile(path, torvalink::ReceiverDatabase::kMaxFileBytes);
+    return bytes && torvalink::writeFileAtomically(path, *bytes) ? 0 : 1;
+}
+
+void BM_CliAddReceiver(benchmark::State& state) {
+    const auto& file = generated(receiversArg(state));
+    const fs::path path = benchFolder() / "cli.xml";
+    const fs::path copy = benchFolder() / "floor.xml";
+    fs::copy_file(file.path, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(file.path, copy, fs::copy_options::overwrite_existing);
+    const fs::path settings = benchFolder() / "installation.xml";
+    if (!torvalink::writeFileAtomically(settings, kBenchSettingsXml))
+        std::abort();
+    static unsigned next = 0; // numbers stay new over repetitions
+    AgainstFloor measured;
+    for (auto _ : state) {
+        const double floor = childCpuMs({g_self, "--floor-process", copy.string()});
+        char number[16];
+        std::snprintf(number, sizeof number, "98%06u", next++);
+        const double figure = childCpuMs({TORVALINK_CLI, "db", "add-receiver", "--settings",
+                                          settings.string(), path.string(), number, "ul. Nowa 1"});
+        if (floor < 0 || figure < 0) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        measured.add(figure, floor);
+    }
+    measured.reportFigureGoal(state, 50, "CPU ms",
+                              "db add-receiver; floor: a process that reads and writes the file");
+}
+BENCHMARK(BM_CliAddReceiver)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--floor-process")
+        return floorProcess(argv[2]);
+    g_self = fs::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 void* operator new(std::size_t size) {
     if (void* p = countedAllocate(size))

@@ -2,11 +2,14 @@
 // transmitter entries): rebuilding the grid (filter, sort, model reset) and
 // the add round trip (change, atomic save, reload, rebuild).
 //
-// Targets: rebuild <= 30 ms, add round trip <= 300 ms.
+// Goals: a rebuild (search and sort) <= 50 ms, against a bare sort of the
+// receivers' numbers; the add round trip <= 50 ms, against the bare atomic
+// write of the database file it saves.
 
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/receiver_list_view.h"
+#include "support/against_floor.h"
 #include "support/window_bench.h"
 
 #include <QAbstractItemView>
@@ -14,8 +17,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,8 +38,19 @@ void BM_Rebuild(benchmark::State& state, const char* search, int column) {
     setSearch(search);
     main->FSortCol = column;
     main->FSortAsc = true;
-    for (auto _ : state)
-        main->wczytaj_tabelke();
+    torvalink::bench::AgainstFloor measured;
+    for (auto _ : state) {
+        const double floor = torvalink::bench::cpuMs([&] {
+            std::vector<std::string> numbers;
+            for (const torvalink::Todbiornik& r : main->database()->baza())
+                numbers.push_back(r.numer);
+            std::sort(numbers.begin(), numbers.end());
+            benchmark::DoNotOptimize(numbers.data());
+        });
+        measured.add(torvalink::bench::cpuMs([&] { main->wczytaj_tabelke(); }), floor);
+    }
+    measured.reportFigureGoal(state, 50, "CPU ms",
+                              "search and sort; floor: bare sort of the numbers");
     state.counters["rows"] = double(
         main->findChild<QAbstractItemView*>(QStringLiteral("grdOdbiorniki"))->model()->rowCount());
 }
@@ -46,14 +63,24 @@ void BM_AddRoundTrip(benchmark::State& state) {
     torvalink::app::MainWindow* main = windows().mainWindow;
     setSearch("");
     main->FSortCol = 1;
-    unsigned next = 0;
+    static unsigned next = 0; // numbers stay new over repetitions
+    const std::filesystem::path bare = main->database()->DBfile().string() + ".bare";
+    torvalink::bench::AgainstFloor measured;
     for (auto _ : state) {
+        const double floor = torvalink::bench::cpuMs([&] {
+            if (!torvalink::writeFileAtomically(bare, main->database()->documentText()))
+                std::abort();
+        });
         char number[16];
         std::snprintf(number, sizeof number, "99%06u", next++);
-        if (!main->listView()->addFromDialog(main, QString::fromLatin1(number),
-                                             QStringLiteral("ul. Nowa 1, brama")))
-            std::abort();
+        measured.add(torvalink::bench::cpuMs([&] {
+                         if (!main->listView()->addFromDialog(main, QString::fromLatin1(number),
+                                                              QStringLiteral("ul. Nowa 1, brama")))
+                             std::abort();
+                     }),
+                     floor);
     }
+    measured.reportFigureGoal(state, 50, "CPU ms", "add round trip; floor: bare atomic write");
 }
 BENCHMARK(BM_AddRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -3,10 +3,11 @@
 // the receiver answering every command), through the same OfflineTransfer the
 // summary dialog and torvalink-cli run.
 //
-// line_time_ratio is the elapsed time over the time the commands and their
-// answers need on the line (bytes x 10 / 19200 s): what idle waiting costs.
-// The simulator paces its answers at the line rate; the terminal takes the
-// program's commands at once, so answer_line_s is the part that was paced.
+// Both directions are paced at the line rate: the simulator takes each byte
+// of a command 10 bit times after the one before it and sends its answers
+// the same way. The floor is the time the commands and their answers need on
+// the line (bytes x 10 / 19200 s); the ratio is what waiting costs on top.
+// Goal: <= 1.1x the line time.
 
 #include "background_simulator.h"
 #include "offline/comparison.h"
@@ -16,6 +17,7 @@
 #include "receiver/receiver_commands.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/table_download.h"
+#include "support/against_floor.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -47,6 +49,7 @@ void TransferOfChangedTransmitters(benchmark::State& state) {
         sim::RunOptions options;
         options.bitRate = static_cast<std::uint32_t>(kBitRate);
         options.connectDelay = std::chrono::milliseconds(0);
+        options.paceInput = true;
         options.onSent = [&](std::span<const std::uint8_t> burst, Clock::time_point) {
             if (counting)
                 answerBytes += burst.size();
@@ -105,9 +108,26 @@ void TransferOfChangedTransmitters(benchmark::State& state) {
         state.counters["line_time_s"] = lineTime;
         state.counters["line_time_ratio"] = elapsed / lineTime;
         state.counters["answer_line_s"] = static_cast<double>(answerBytes.load()) * 10 / kBitRate;
+        torvalink::bench::AgainstFloor measured;
+        if (state.range(0) == 0) {
+            measured.add(elapsed, lineTime);
+            measured.reportRatioGoal(state, 1.1,
+                                     "elapsed s vs line time of commands and answers, both paced");
+        } else {
+            // What each command waits beyond its time on the line: from its
+            // answer's last byte to the next command.
+            const double commands = static_cast<double>(transfer.plan().steps.size());
+            measured.add(1000 * (elapsed - lineTime) / commands, 1000 * lineTime / commands);
+            measured.reportFigureGoal(state, 1, "ms",
+                                      "turnaround per command beyond the line; floor: the "
+                                      "command's and answer's line time");
+        }
     }
 }
 BENCHMARK(TransferOfChangedTransmitters)
+    ->ArgName("turnaround")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

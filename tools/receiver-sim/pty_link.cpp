@@ -74,6 +74,14 @@ void SimulatorLoop::runPosted() {
         action(m_receiver);
 }
 
+namespace {
+
+std::chrono::nanoseconds byteTime(std::uint32_t bitRate) {
+    return std::chrono::nanoseconds(10'000'000'000LL / bitRate);
+}
+
+} // namespace
+
 // Hands the terminal the bytes whose time on the line has come.
 void SimulatorLoop::pump(Clock::time_point now) {
     std::vector<std::uint8_t> fresh = m_receiver.takeOutput();
@@ -140,11 +148,36 @@ bool SimulatorLoop::farSideHasRead(Clock::time_point now) {
     return true;
 }
 
-void SimulatorLoop::takeInput() {
+void SimulatorLoop::takeInput(Clock::time_point now) {
     std::uint8_t buffer[512];
     ssize_t got;
-    while ((got = ::read(m_link.masterFd(), buffer, sizeof buffer)) > 0)
-        m_receiver.receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+    while ((got = ::read(m_link.masterFd(), buffer, sizeof buffer)) > 0) {
+        const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(got));
+        if (!m_options.paceInput || m_options.bitRate == 0) {
+            m_receiver.receive(bytes);
+            continue;
+        }
+        if (m_inboundHead == m_inbound.size())
+            m_inboundNext = now + byteTime(m_options.bitRate); // the line was idle
+        m_inbound.insert(m_inbound.end(), bytes.begin(), bytes.end());
+    }
+    receiveDue(now);
+}
+
+// Hands the receiver the paced bytes whose 10 bit times have passed.
+void SimulatorLoop::receiveDue(Clock::time_point now) {
+    std::size_t due = 0;
+    while (m_inboundHead + due < m_inbound.size() && m_inboundNext <= now) {
+        ++due;
+        m_inboundNext += byteTime(m_options.bitRate);
+    }
+    if (due > 0)
+        m_receiver.receive(std::span<const std::uint8_t>(m_inbound.data() + m_inboundHead, due));
+    m_inboundHead += due;
+    if (m_inboundHead == m_inbound.size()) {
+        m_inbound.clear();
+        m_inboundHead = 0;
+    }
 }
 
 void SimulatorLoop::run(const std::atomic<bool>& stop) {
@@ -159,7 +192,7 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
         const bool hungUp = (probe.revents & POLLHUP) != 0;
         // The last command before the program closed the port is still taken in.
         if (m_connected && hungUp && (probe.revents & POLLIN))
-            takeInput();
+            takeInput(now);
         if (!m_connected && !hungUp) {
             m_connected = true;
             connectPending = true;
@@ -174,7 +207,8 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
             m_receiver.connect();
         }
         if (m_connected && (probe.revents & POLLIN))
-            takeInput();
+            takeInput(now);
+        receiveDue(now);
         pump(now);
         if (m_options.hangUpWhenDropped && m_receiver.linkDropped() && m_queue.empty() &&
             farSideHasRead(now)) {
@@ -189,6 +223,9 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
                 wait, std::chrono::ceil<std::chrono::milliseconds>(m_lineFree - Clock::now()));
         else if (m_connected && !m_queue.empty())
             wait = std::chrono::milliseconds(1); // the terminal is full: let the program read
+        if (m_inboundHead < m_inbound.size())
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(
+                                      std::max(m_inboundNext - Clock::now(), Clock::duration{})));
         pollfd fds[2];
         nfds_t count = 0;
         if (m_connected)

@@ -44,6 +44,10 @@ struct RunOptions {
     // Called with each burst of bytes as it is handed to the terminal.
     std::function<void(std::span<const std::uint8_t>, std::chrono::steady_clock::time_point)>
         onSent;
+    // The program's bytes reach the receiver at the line rate too: each one
+    // is taken in 10 bit times after the one before it (a terminal alone
+    // hands them over at once).
+    bool paceInput = false;
 };
 
 class SimulatorLoop {
@@ -60,7 +64,8 @@ public:
 
 private:
     void runPosted();
-    void takeInput();
+    void takeInput(std::chrono::steady_clock::time_point now);
+    void receiveDue(std::chrono::steady_clock::time_point now);
     void pump(std::chrono::steady_clock::time_point now);
     bool farSideHasRead(std::chrono::steady_clock::time_point now);
 
@@ -72,6 +77,9 @@ private:
     std::vector<std::uint8_t> m_queue;
     std::size_t m_queueHead = 0;
     std::chrono::steady_clock::time_point m_lineFree{};
+    std::vector<std::uint8_t> m_inbound; // paced input not yet on the far end of the line
+    std::size_t m_inboundHead = 0;
+    std::chrono::steady_clock::time_point m_inboundNext{}; // when m_inbound's head arrives
     std::atomic<bool> m_connected{false};
     std::string m_controlLine;
     std::chrono::steady_clock::time_point m_drainStarted{}; // a hang-up waits for the reader
