@@ -36,8 +36,7 @@ void setSearch(const char* text) {
 void BM_Rebuild(benchmark::State& state, const char* search, int column) {
     torvalink::app::MainWindow* main = windows().mainWindow;
     setSearch(search);
-    main->FSortCol = column;
-    main->FSortAsc = true;
+    main->listView()->sortBy(column);
     torvalink::bench::AgainstFloor measured;
     for (auto _ : state) {
         const double floor = torvalink::bench::cpuMs([&] {
@@ -62,7 +61,7 @@ BENCHMARK_CAPTURE(BM_Rebuild, search_lip_by_description, "lip", 2)->Unit(benchma
 void BM_AddRoundTrip(benchmark::State& state) {
     torvalink::app::MainWindow* main = windows().mainWindow;
     setSearch("");
-    main->FSortCol = 1;
+    main->listView()->sortBy(1);
     static unsigned next = 0; // numbers stay new over repetitions
     const std::filesystem::path bare = main->database()->DBfile().string() + ".bare";
     torvalink::bench::AgainstFloor measured;

@@ -1,7 +1,7 @@
 #include "app/add_receiver_dialog.h"
 
-#include "app/dialog_heading.h"
 #include "app/receiver_list_view.h"
+#include "ui/dialog_heading.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
@@ -24,7 +24,7 @@ AddReceiverDialog::AddReceiverDialog(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Dodaj obiekt"), 1.3));
+    layout->addWidget(ui::headingLabel(this, "Label2", QStringLiteral("Dodaj obiekt"), 1.3));
     auto* hint = new QHBoxLayout;
     hint->setSpacing(0);
     hint->addWidget(named<QLabel>(this, "Label1", QStringLiteral("Po dodaniu obiektu ")));

@@ -1,11 +1,12 @@
 #include "app/backup_commands.h"
 
-#include "app/main_window.h"
 #include "app/settings_store.h"
 #include "common/atomic_file.h"
+#include "common/installation_settings.h"
 #include "database/backup_file.h"
 #include "database/receiver_database.h"
 #include "ui/file_path.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 
 #include <QDir>
@@ -23,7 +24,8 @@ const QString kSuffix = QStringLiteral(".bck");
 
 } // namespace
 
-BackupCommands::BackupCommands(MainWindow& main) : QObject(&main), m_main(main) {}
+BackupCommands::BackupCommands(const programmer::ProgrammerServices& services, QWidget* window)
+    : QObject(window), m_services(services), m_window(window) {}
 
 QString BackupCommands::proposedFileName() const {
     const QDateTime now = clock();
@@ -35,19 +37,19 @@ QString BackupCommands::proposedFileName() const {
 QString BackupCommands::exportFolder() const {
     // The default is the program's folder, read-only once installed: then the
     // user's documents are the place to propose.
-    const QFileInfo folder(m_main.backupFolder);
+    const QFileInfo folder(m_folder);
     if (folder.isDir() && folder.isWritable())
-        return m_main.backupFolder;
+        return m_folder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 void BackupCommands::Eksportuj1Click() {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded())
         return;
     QString file = ui::chooseSaveFile(
-        &m_main, m_main.say(QStringLiteral("Eksportuj"), QStringLiteral("Export")),
+        m_window, m_services.language->say(QStringLiteral("Eksportuj"), QStringLiteral("Export")),
         QDir(exportFolder()).filePath(proposedFileName()), kFilter);
     if (file.isEmpty())
         return;
@@ -55,34 +57,34 @@ void BackupCommands::Eksportuj1Click() {
     if (!file.endsWith(kSuffix, Qt::CaseInsensitive))
         file += kSuffix;
     if (const Status status = exportBackup(*db, ui::toPath(file)); !status) {
-        ui::showError(&m_main, ui::BoxFamily::Main, m_main.coreText(status.error()));
+        ui::showError(m_window, ui::BoxFamily::Main, m_services.language->coreText(status.error()));
         return;
     }
-    m_main.backupFolder = QFileInfo(file).absolutePath();
+    m_folder = QFileInfo(file).absolutePath();
     auto key = openSettingsKey(kProgramKey);
-    key->setValue(QStringLiteral("backup"), m_main.backupFolder);
-    ui::showInformation(&m_main, ui::BoxFamily::Main,
-                        m_main
-                            .say(QStringLiteral("Kopia zapasowa została zapisana w pliku\n%1"),
-                                 QStringLiteral("The backup was saved to the file\n%1"))
+    key->setValue(QStringLiteral("backup"), m_folder);
+    ui::showInformation(m_window, ui::BoxFamily::Main,
+                        m_services.language
+                            ->say(QStringLiteral("Kopia zapasowa została zapisana w pliku\n%1"),
+                                  QStringLiteral("The backup was saved to the file\n%1"))
                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void BackupCommands::Importuj1Click() {
-    ReceiverDatabase* db = m_main.database();
-    if (!db || !m_main.context().installation)
+    ReceiverDatabase* db = m_services.database;
+    if (!db || !m_services.installation)
         return;
-    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kimp"),
+    if (!ui::askDestructive(m_window, ui::BoxFamily::Main, m_services.language->text("Kimp"),
                             ui::BoxIcon::Question))
         return;
     const QString file = ui::chooseOpenFile(
-        &m_main, m_main.say(QStringLiteral("Importuj"), QStringLiteral("Import")),
-        m_main.backupFolder, kFilter);
+        m_window, m_services.language->say(QStringLiteral("Importuj"), QStringLiteral("Import")),
+        m_folder, kFilter);
     if (file.isEmpty())
         return;
     const QString notChanged =
-        m_main.say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
-                   QStringLiteral("%1\n\nThe receiver database was not changed."));
+        m_services.language->say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
+                                 QStringLiteral("%1\n\nThe receiver database was not changed."));
     // The replaced database stays beside it until the user removes it.
     const QString dbFile = QString::fromStdString(displayPath(db->DBfile()));
     const QString stem = dbFile + QStringLiteral(".before-import-") +
@@ -93,34 +95,33 @@ void BackupCommands::Importuj1Click() {
     const bool hadFile = QFileInfo::exists(dbFile);
     if (hadFile && !QFile::copy(dbFile, copy)) {
         ui::showWarning(
-            &m_main, ui::BoxFamily::Main,
+            m_window, ui::BoxFamily::Main,
             notChanged.arg(
-                m_main
-                    .say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
-                         QStringLiteral("Cannot keep a copy of the current database as %1."))
+                m_services.language
+                    ->say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
+                          QStringLiteral("Cannot keep a copy of the current database as %1."))
                     .arg(QDir::toNativeSeparators(copy))));
         return;
     }
-    if (const Status status = importBackup(*db, *m_main.context().installation, ui::toPath(file));
+    if (const Status status = importBackup(*db, *m_services.installation, ui::toPath(file));
         !status) {
         if (hadFile)
             QFile::remove(copy);
-        ui::showWarning(&m_main, ui::BoxFamily::Main,
-                        notChanged.arg(m_main.coreText(status.error())));
+        ui::showWarning(m_window, ui::BoxFamily::Main,
+                        notChanged.arg(m_services.language->coreText(status.error())));
         return;
     }
-    m_main.wymagaj_hasla = db->wymagaj_hasla();
-    m_main.wczytaj_tabelke();
-    QString done = m_main
-                       .say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
-                            QStringLiteral("The backup was imported from the file\n%1"))
+    emit databaseReplaced();
+    QString done = m_services.language
+                       ->say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
+                             QStringLiteral("The backup was imported from the file\n%1"))
                        .arg(QDir::toNativeSeparators(file));
     if (hadFile)
-        done += m_main
-                    .say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
-                         QStringLiteral("\n\nThe previous database was kept as\n%1"))
+        done += m_services.language
+                    ->say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
+                          QStringLiteral("\n\nThe previous database was kept as\n%1"))
                     .arg(QDir::toNativeSeparators(copy));
-    ui::showInformation(&m_main, ui::BoxFamily::Main, done);
+    ui::showInformation(m_window, ui::BoxFamily::Main, done);
 }
 
 } // namespace torvalink::app

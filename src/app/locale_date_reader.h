@@ -1,20 +1,13 @@
 #pragma once
 
-// Dates of programming as the database entries hold them: the short date and
-// long time format of the interface's locale (ui::interfaceLocale), without a
-// time zone. The reader (for date-column sorting) reads that format first, then
-// the other language's and the system's, so the log sorts what was written.
+// The dates of programming moved to ui/; kept here for the programming view
+// until it includes them from there.
 
-#include "database/sort_and_filter.h"
-
-#include <QDateTime>
-#include <QString>
+#include "ui/locale_date_reader.h"
 
 namespace torvalink::app {
 
-// The text a new transmitter entry stores as its date.
-QString localeDateText(const QDateTime& moment);
-
-DateReader localeDateReader();
+using ui::localeDateReader;
+using ui::localeDateText;
 
 } // namespace torvalink::app

@@ -1,11 +1,12 @@
 #include "app/login_dialog.h"
 
 #include "app/about_dialogs.h"
-#include "app/dialog_heading.h"
 #include "app/flag_pictures.h"
-#include "app/main_window.h"
 #include "app/settings_store.h"
+#include "common/installation_settings.h"
 #include "database/receiver_database.h"
+#include "ui/dialog_heading.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -32,9 +33,10 @@ const QString kPlacementGroup = QStringLiteral("H/frm_haslo");
 
 } // namespace
 
-LoginDialog::LoginDialog(MainWindow& main)
+LoginDialog::LoginDialog(const programmer::ProgrammerServices& services, QWidget* parent)
     // A window of its own: the main window is not shown yet while it asks.
-    : QDialog(&main, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_main(main) {
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      m_services(services) {
     setObjectName(QStringLiteral("Tfrm_haslo"));
     setWindowTitle(QStringLiteral("Logowanie"));
     setModal(true);
@@ -43,7 +45,7 @@ LoginDialog::LoginDialog(MainWindow& main)
     Image1 = named<QLabel>(this, "Image1", QString());
     Image1->setPixmap(AboutDialog::banner());
     layout->addWidget(Image1);
-    layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
+    layout->addWidget(ui::headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
     auto* hint =
         named<QLabel>(this, "Label1",
                       QStringLiteral("Aby pominąć to okno, wyłącz pytanie o hasło w Ustawieniach"));
@@ -118,27 +120,26 @@ void LoginDialog::done(int result) {
 }
 
 void LoginDialog::ZatwierdzClick() {
-    const ReceiverDatabase* db = m_main.database();
+    const ReceiverDatabase* db = m_services.database;
     if (db && edit1->text() == QString::fromStdString(db->haslo())) {
         accept();
         return;
     }
-    ui::showWarning(this, ui::BoxFamily::Main, m_main.text("KzleH"));
+    ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("KzleH"));
 }
 
 void LoginDialog::Button1Click() {
     // Name the very file, so the installer need not look for it.
-    const QString file = m_main.context().programFolder + QLatin1Char('/') +
+    const QString file = m_services.programFolder + QLatin1Char('/') +
                          QString::fromLatin1(kInstallationSettingsFileName.data(),
                                              kInstallationSettingsFileName.size());
     ui::showInformation(this, ui::BoxFamily::Main,
-                        m_main.text("Kpierlog") + QStringLiteral("\n\n") +
+                        m_services.language->text("Kpierlog") + QStringLiteral("\n\n") +
                             QDir::toNativeSeparators(file));
 }
 
 void LoginDialog::chooseLanguage(quint8 jezyk) {
-    m_main.wczytaj_jezyk(jezyk == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
-    m_main.jezyk = jezyk;
+    emit languageChosen(jezyk);
     auto key = openSettingsKey(kProgramKey);
     key->setValue(QStringLiteral("LNG"), int(jezyk));
 }

@@ -4,6 +4,8 @@
 // it (exactly, case-sensitive) and stays open on a wrong one; "Anuluj" ends
 // the program. The flags switch the language.
 
+#include "programmer/programmer_services.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -13,13 +15,12 @@ class QPushButton;
 
 namespace torvalink::app {
 
-class MainWindow;
-
 class LoginDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LoginDialog(MainWindow& main);
+    // `parent` is the main window, not shown yet while the dialog asks.
+    LoginDialog(const programmer::ProgrammerServices& services, QWidget* parent);
 
     // Shows the window modally; true once the right password was given.
     bool login();
@@ -31,6 +32,10 @@ public:
     void Image2Click();
     void Image3Click();
 
+signals:
+    // A flag was clicked: 0 Polish, 1 English (already stored as LNG).
+    void languageChosen(quint8 jezyk);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -39,7 +44,7 @@ protected:
 private:
     void chooseLanguage(quint8 jezyk);
 
-    MainWindow& m_main;
+    programmer::ProgrammerServices m_services;
     QLabel* Image1 = nullptr;
     QLineEdit* edit1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;

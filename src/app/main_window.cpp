@@ -97,6 +97,11 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
         m_cipher.emplace(programmer::cipherKeysFrom(*m_context.installation));
     }
 
+    // The views are built on the link.
+    m_link = new programmer::ProgrammerLink(m_context.hidTransport,
+                                            programmer::ProgrammerLink::Owner::MainWindow, this);
+    m_link->setObjectName(QStringLiteral("CurrentDevice"));
+
     buildMenu();
     buildViews();
     buildStatusBar();
@@ -111,9 +116,6 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
 
-    m_link = new programmer::ProgrammerLink(m_context.hidTransport,
-                                            programmer::ProgrammerLink::Owner::MainWindow, this);
-    m_link->setObjectName(QStringLiteral("CurrentDevice"));
     connect(m_link, &programmer::ProgrammerLink::codeReceived, m_readingView,
             &programmer::ReadingView::ReceiveUsb);
     m_link->start();
@@ -122,26 +124,28 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
     connect(Timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
     Timer3->start();
 
-    // FormCreate: the reading view's result panels start hidden, the receiver
-    // list is sorted by number, ascending.
-    FSortCol = 1;
-    FSortAsc = true;
     m_programmingView->widget()->installEventFilter(this);
     ui::keepMnemonics(this);
 }
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::say(const QString& polish, const QString& english) const {
-    return jezyk == 1 ? english : polish;
+programmer::ProgrammerServices MainWindow::services() {
+    programmer::ProgrammerServices s;
+    s.database = m_database.get();
+    s.link = m_link;
+    s.cipher = cipher();
+    s.serials = &m_serials;
+    s.language = m_language;
+    s.installation = m_context.installation ? &*m_context.installation : nullptr;
+    s.transport = m_context.hidTransport;
+    s.programFolder = m_context.programFolder;
+    return s;
 }
 
-QString MainWindow::coreText(const std::string& message) const {
-    return ui::coreMessage(message, jezyk == 1);
-}
-
-QString MainWindow::text(const char* key) const {
-    return m_texts.value(QLatin1String(key));
+void MainWindow::chooseLanguage(quint8 choice) {
+    wczytaj_jezyk(choice == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
+    m_language->setJezyk(choice);
 }
 
 void MainWindow::buildMenu() {
@@ -167,7 +171,8 @@ void MainWindow::buildMenu() {
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
     connect(Oprogramie1, &QAction::triggered, this, &MainWindow::showAbout);
     connect(Ustawienia1, &QAction::triggered, this, [] { windows().settingsDialog->exec(); });
-    m_backup = new BackupCommands(*this);
+    m_backup = new BackupCommands(services(), this);
+    connect(m_backup, &BackupCommands::databaseReplaced, this, &MainWindow::wczytaj_tabelke);
     connect(Eksportuj1, &QAction::triggered, m_backup, &BackupCommands::Eksportuj1Click);
     connect(Importuj1, &QAction::triggered, m_backup, &BackupCommands::Importuj1Click);
 }
@@ -199,7 +204,7 @@ void MainWindow::buildViews() {
     auto* stack = named<QStackedWidget>(central, "pnlWidok");
     m_list = buildReceiverListPanel(stack);
     m_programmingView = new programmer::ProgrammingView(*this, stack);
-    m_readingView = new programmer::ReadingView(*this, stack);
+    m_readingView = new programmer::ReadingView(services(), stack);
     stack->addWidget(m_list.Panel1);
     stack->addWidget(m_programmingView->widget());
     stack->addWidget(m_readingView->widget());
@@ -226,7 +231,9 @@ void MainWindow::buildViews() {
     connect(btnodbiorniki, &QPushButton::clicked, this, &MainWindow::btnodbiornikiClick);
     connect(btnProgramowanie, &QPushButton::clicked, this, &MainWindow::btnProgramowanieClick);
     connect(btnOdczyt, &QPushButton::clicked, this, &MainWindow::btnOdczytClick);
-    m_listView = new ReceiverListView(*this, m_list, *m_receiverModel);
+    m_listView = new ReceiverListView(services(), m_list, *m_receiverModel, this);
+    connect(m_listView, &ReceiverListView::receiverChosenForProgramming, m_programmingView,
+            &programmer::ProgrammingView::chooseReceiver);
 }
 
 void MainWindow::buildStatusBar() {
@@ -260,8 +267,7 @@ void MainWindow::btnodbiornikiClick() {
     showView(m_list.Panel1);
     m_link->WyslijTrybProgramatora(programmer::kModeReceiverList);
     m_list.JvEdit_Szukaj->clear();
-    FSortCol = 1;
-    FSortAsc = true;
+    m_listView->sortBy(1);
     wczytaj_tabelke();
 }
 
@@ -286,7 +292,7 @@ void MainWindow::setViewButtonsEnabled(bool enabled) {
 }
 
 void MainWindow::showAbout() {
-    if (jezyk == 1)
+    if (m_language->english())
         windows().englishAboutDialog->exec();
     else
         windows().polishAboutDialog->exec();
@@ -312,21 +318,21 @@ void MainWindow::wczytaj_jezyk(const QString& lng) {
         ui::showError(this, ui::BoxFamily::Main, coreText(texts.error()));
         // Without any table the messages would be empty boxes: take the
         // texts built into the program instead.
-        if (!m_texts.isEmpty())
+        if (!m_language->texts().isEmpty())
             return;
         texts = builtInLanguageTexts(lng);
         if (!texts)
             return;
     }
     // The views below choose what they show by the language being applied.
-    jezyk = lng == QLatin1String("en") ? 1 : 0;
-    m_texts = applyLanguageTexts(*texts, windows().all());
+    m_language->setJezyk(lng == QLatin1String("en") ? 1 : 0);
+    m_language->setTexts(applyLanguageTexts(*texts, windows().all()));
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
     // The search hint has no key of its own in the language file.
     m_list.JvEdit_Szukaj->setPlaceholderText(
         lng == QLatin1String("en") ? QStringLiteral(" Search") : QStringLiteral(" Znajdź"));
     m_programmingView->applyLanguage();
-    emit languageChanged(lng == QLatin1String("en"));
+    m_language->announce();
     for (QWidget* window : windows().all())
         ui::assignMnemonics(window);
 }
@@ -361,7 +367,6 @@ void MainWindow::showDatabaseState() {
 // Another program saved the database and it was loaded again: every view
 // shows what the file holds, keeping its choice and the edit in progress.
 void MainWindow::databaseReloaded(const std::vector<Todbiornik>& before) {
-    wymagaj_hasla = m_database->wymagaj_hasla();
     m_listView->databaseReloaded(before);
     m_programmingView->receiversChanged();
     showDatabaseState();
@@ -402,24 +407,21 @@ bool MainWindow::mayCloseWithUnrecordedTransmitters() {
 bool MainWindow::FormShow() {
     // 1-2: the window is not shown before the end, so that the login shows alone.
     m_programmingView->resetButtonLayout();
-    wymagaj_hasla = true;
-    anglik = false;
 
     // 3: settings of the program key, each written back.
     auto key = openSettingsKey(kProgramKey);
     const StartupSettings settings =
         readStartupSettings(*key, m_context.programFolder, defaultDatabaseFile(),
                             m_programmingView->panel().chbAutoInc->isChecked());
-    backupFolder = settings.backupFolder;
-    jezyk = static_cast<quint8>(settings.lng == 1 ? 1 : settings.lng == 0 ? 0 : 2);
-    anglik = settings.anglik;
+    m_backup->setFolder(settings.backupFolder);
+    m_language->setJezyk(static_cast<quint8>(settings.lng == 1 ? 1 : settings.lng == 0 ? 0 : 2));
     if (settings.hasAutoInc)
         m_programmingView->setAutoIncrement(settings.autoInc);
 
     // 4: the English edition fixes the language without rewriting LNG.
-    if (anglik)
-        jezyk = 1;
-    emit englishEditionChanged(anglik);
+    if (settings.anglik)
+        m_language->setJezyk(1);
+    m_language->setAnglik(settings.anglik);
 
     // 5: placement of the first run.
     if (settings.firstRun || !restoreWindowPlacement(*key, QStringLiteral("frm_main"), *this)) {
@@ -433,15 +435,17 @@ bool MainWindow::FormShow() {
 
     // 7-9: language, a new database when there is none, language again.
     // LNG 0 is Polish, 1 English, anything else keeps the design texts.
-    const int language = anglik ? 1 : settings.lng;
+    const int language = settings.anglik ? 1 : settings.lng;
     if (language == 0 || language == 1) {
         wczytaj_jezyk(language == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
     } else {
         // The windows keep their design texts (Polish); messages need a table.
         ui::useQtTranslations(false);
         if (auto texts = builtInLanguageTexts(QStringLiteral("pl"))) {
+            QHash<QString, QString> table = m_language->texts();
             for (const auto& [key, value] : *texts)
-                m_texts.insert(QString::fromStdString(key), QString::fromStdString(value));
+                table.insert(QString::fromStdString(key), QString::fromStdString(value));
+            m_language->setTexts(std::move(table));
         }
     }
 
@@ -450,7 +454,8 @@ bool MainWindow::FormShow() {
         return false;
 
     // 11: the password, when the database asks for it; cancelling ends the program.
-    if (m_database && m_database->loaded() && wymagaj_hasla && !windows().loginDialog->login())
+    if (m_database && m_database->loaded() && m_database->wymagaj_hasla() &&
+        !windows().loginDialog->login())
         return false;
 
     // 12: views.
@@ -515,7 +520,6 @@ bool MainWindow::loadDatabase() {
     const Status status = m_database->wczytaj_dane(m_database->DBfile());
     if (status) {
         m_watch->follow();
-        wymagaj_hasla = m_database->wymagaj_hasla();
         wczytaj_tabelke();
         return true;
     }

@@ -9,7 +9,9 @@
 #include "database/receiver_records.h"
 #include "programmer/cipher_buffers.h"
 #include "programmer/hid_transport.h"
+#include "programmer/programmer_services.h"
 #include "programmer/serial_generator.h"
+#include "ui/language_service.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -52,6 +54,9 @@ struct AppContext {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
+    // First, as the members below read it.
+    ui::LanguageService* m_language = new ui::LanguageService(this);
+
 public:
     explicit MainWindow(AppContext context, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -63,10 +68,15 @@ public:
     // Applies lng.xml in "pl" or "en" to every window; a missing or broken file
     // is reported and the current texts stay.
     void wczytaj_jezyk(const QString& lng);
-    // A text of the language file by key; empty when no table is loaded.
-    QString text(const char* key) const;
-    // Every text of the loaded language table.
-    const QHash<QString, QString>& texts() const { return m_texts; }
+    // The language chosen by the user (0 Polish, 1 English): applied, and kept
+    // as the interface language even when its file could not be read.
+    void chooseLanguage(quint8 jezyk);
+    // The interface language and its texts.
+    ui::LanguageService& language() { return *m_language; }
+    QString text(const char* key) const { return m_language->text(key); }
+    const QHash<QString, QString>& texts() const { return m_language->texts(); }
+    // What the views and dialogs use instead of the main window.
+    programmer::ProgrammerServices services();
 
     void wczytaj_tabelke();
     ReceiverDatabase* database() { return m_database.get(); }
@@ -90,26 +100,20 @@ public:
     // The three view buttons, disabled while a transmitter operation runs.
     void setViewButtonsEnabled(bool enabled);
 
-    // State that other windows read and set.
-    bool anglik = false;
-    quint8 jezyk = 0;
-    int FSortCol = 1;
-    bool FSortAsc = true;
-    bool wymagaj_hasla = true;
-    QString backupFolder;
+    // The interface language as a number, for the programming view until it
+    // reads the language service itself.
+    struct LanguageNumber {
+        const ui::LanguageService* language;
+        operator quint8() const { return language->jezyk(); }
+    };
+    const LanguageNumber jezyk{m_language};
 
     const ReceiverListPanel& receiverList() const { return m_list; }
 
-    // Text in the main window's language for messages the language file lacks.
-    QString say(const QString& polish, const QString& english) const;
-    // A message of the core (English) in the main window's language.
-    QString coreText(const std::string& message) const;
-
-signals:
-    // Raised when the English-edition switch is known, so dialogs can adapt.
-    void englishEditionChanged(bool anglik);
-    // Raised whenever the interface language is applied.
-    void languageChanged(bool english);
+    QString say(const QString& polish, const QString& english) const {
+        return m_language->say(polish, english);
+    }
+    QString coreText(const std::string& message) const { return m_language->coreText(message); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -147,7 +151,6 @@ private:
     std::unique_ptr<ReceiverDatabase> m_database;
     DatabaseWatch* m_watch = nullptr;
     std::optional<programmer::CipherBuffers> m_cipher;
-    QHash<QString, QString> m_texts;
     StringGridModel* m_receiverModel = nullptr;
     ReceiverListView* m_listView = nullptr;
     BackupCommands* m_backup = nullptr;

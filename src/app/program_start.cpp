@@ -49,8 +49,8 @@ void showProgrammerSimulator() {
         return;
     }
     programmer::ProgrammerSimulatorWindow* window = g_simulatorWindow.get();
-    window->setEnglish(main->jezyk == 1);
-    QObject::connect(main, &MainWindow::languageChanged, window,
+    window->setEnglish(main->language().english());
+    QObject::connect(&main->language(), &ui::LanguageService::languageChanged, window,
                      &programmer::ProgrammerSimulatorWindow::setEnglish);
     // Placed once the event loop runs, when the main window has its place.
     QTimer::singleShot(0, window, [window, main] {

@@ -17,6 +17,9 @@ class ReceiverConfigDialog;
 namespace torvalink::receiver {
 class ManagementWindow;
 }
+namespace torvalink::offline {
+class OfflineEditorTab;
+}
 
 namespace torvalink::app {
 
@@ -41,7 +44,8 @@ struct Windows {
     programmer::AddTransmitterDialog* addTransmitterDialog =
         nullptr; // opened by the offline editor with its table
     receiver::ManagementWindow* managementWindow =
-        nullptr; // receiver management, a window of its own
+        nullptr;                                        // receiver management, a window of its own
+    offline::OfflineEditorTab* offlineEditor = nullptr; // the management window's offline tab
 
     // In creation order; the language file is applied to these.
     QList<QWidget*> all() const;

@@ -1,13 +1,13 @@
 #include "app/programming_log_window.h"
 
-#include "app/dialog_heading.h"
-#include "app/locale_date_reader.h"
-#include "app/main_window.h"
 #include "app/string_grid_model.h"
 #include "common/atomic_file.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
+#include "ui/dialog_heading.h"
 #include "ui/file_path.h"
+#include "ui/language_service.h"
+#include "ui/locale_date_reader.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/modify_control.h"
@@ -62,7 +62,9 @@ QLineEdit* previewField(QWidget* parent, int number) {
 
 } // namespace
 
-ProgrammingLogWindow::ProgrammingLogWindow(MainWindow& main) : QDialog(&main), m_main(main) {
+ProgrammingLogWindow::ProgrammingLogWindow(const programmer::ProgrammerServices& services,
+                                           QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("Tfrm_log"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildControls();
@@ -128,9 +130,10 @@ void ProgrammingLogWindow::buildControls() {
 
     Panel3 = named<QGroupBox>(this, "Panel3", QString());
     auto* preview = new QVBoxLayout(Panel3);
-    preview->addWidget(headingLabel(Panel3, "Label1", QStringLiteral("Podgląd"), 1.1));
+    preview->addWidget(ui::headingLabel(Panel3, "Label1", QStringLiteral("Podgląd"), 1.1));
     preview->addSpacing(6);
-    preview->addWidget(headingLabel(Panel3, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
+    preview->addWidget(
+        ui::headingLabel(Panel3, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
     auto* presses = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         const QByteArray labelName =
@@ -147,7 +150,7 @@ void ProgrammingLogWindow::buildControls() {
     preview->addLayout(presses);
     preview->addSpacing(10);
     preview->addWidget(
-        headingLabel(Panel3, "Label12", QStringLiteral("Pilot czteroprzyciskowy"), 1.0));
+        ui::headingLabel(Panel3, "Label12", QStringLiteral("Pilot czteroprzyciskowy"), 1.0));
     auto* buttons = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         const char letter = static_cast<char>('A' + i);
@@ -199,10 +202,11 @@ void ProgrammingLogWindow::buildControls() {
 void ProgrammingLogWindow::applyLanguage() {
     // The language file covers the design texts; these controls are our own.
     JvEdit_Szukaj2->setPlaceholderText(
-        m_main.say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
-    btnEksportCsv->setText(
-        m_main.say(QStringLiteral("Eksportuj do CSV…"), QStringLiteral("Export to CSV…")));
-    btnDrukuj->setText(m_main.say(QStringLiteral("Drukuj / PDF…"), QStringLiteral("Print / PDF…")));
+        m_services.language->say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
+    btnEksportCsv->setText(m_services.language->say(QStringLiteral("Eksportuj do CSV…"),
+                                                    QStringLiteral("Export to CSV…")));
+    btnDrukuj->setText(
+        m_services.language->say(QStringLiteral("Drukuj / PDF…"), QStringLiteral("Print / PDF…")));
     QStringList header;
     for (const std::string& text : headerTexts())
         header << qs(text);
@@ -212,7 +216,7 @@ void ProgrammingLogWindow::applyLanguage() {
 std::vector<std::string> ProgrammingLogWindow::headerTexts() const {
     std::vector<std::string> header;
     for (const char* key : {"Slp", "Sdata", "Spoz", "Sserial", "Sbezp", "Suwagi"})
-        header.push_back(m_main.text(key).toStdString());
+        header.push_back(m_services.language->text(key).toStdString());
     return header;
 }
 
@@ -257,11 +261,11 @@ void ProgrammingLogWindow::FormShow() {
 
 void ProgrammingLogWindow::wczytaj(const QString& numer) {
     m_numer = numer;
-    setWindowTitle(m_main.text("Sop") + QLatin1Char(' ') + numer);
+    setWindowTitle(m_services.language->text("Sop") + QLatin1Char(' ') + numer);
 
     readEntries(false);
     std::vector<GridRow> rows = m_entryRows;
-    arrangeLogRows(rows, m_sort, JvEdit_Szukaj2->text().toStdString(), localeDateReader());
+    arrangeLogRows(rows, m_sort, JvEdit_Szukaj2->text().toStdString(), ui::localeDateReader());
     m_model->setRows(std::move(rows));
     JvStringGrid1->horizontalHeader()->setSortIndicator(
         m_sort.column, m_sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -280,7 +284,7 @@ void ProgrammingLogWindow::wczytaj(const QString& numer) {
 }
 
 void ProgrammingLogWindow::readEntries(bool always) {
-    const ReceiverDatabase* db = m_main.database();
+    const ReceiverDatabase* db = m_services.database;
     const std::uint64_t revision = db ? db->revision() : 0;
     if (!always && revision == m_entriesRevision && m_numer == m_entriesNumer)
         return;
@@ -288,9 +292,9 @@ void ProgrammingLogWindow::readEntries(bool always) {
     if (db)
         if (const auto handle = logReceiverHandle(db->baza(), m_numer.toStdString()))
             m_entries = db->entries(*handle);
-    m_entryRows =
-        logRows(m_entries, {m_main.text("Spwolna").toStdString(), m_main.text("St").toStdString(),
-                            m_main.text("Sn").toStdString()});
+    m_entryRows = logRows(m_entries, {m_services.language->text("Spwolna").toStdString(),
+                                      m_services.language->text("St").toStdString(),
+                                      m_services.language->text("Sn").toStdString()});
     m_entriesRevision = revision;
     m_entriesNumer = m_numer;
 }
@@ -355,11 +359,11 @@ bool ProgrammingLogWindow::offerToSaveNote() {
     Edit2->setModified(false);
     if (serial.isEmpty() ||
         !ui::askYesNo(this, ui::BoxFamily::Main,
-                      m_main
-                          .say(QStringLiteral("Uwaga do pilota %1 została zmieniona, ale nie jest "
-                                              "zapisana. Zapisać ją?"),
-                               QStringLiteral("The note of transmitter %1 was changed but not "
-                                              "saved. Save it?"))
+                      m_services.language
+                          ->say(QStringLiteral("Uwaga do pilota %1 została zmieniona, ale nie jest "
+                                               "zapisana. Zapisać ją?"),
+                                QStringLiteral("The note of transmitter %1 was changed but not "
+                                               "saved. Save it?"))
                           .arg(serial)))
         return true;
     if (storeNote(serial, data, note)) {
@@ -383,7 +387,7 @@ bool ProgrammingLogWindow::offerToSaveNote() {
 
 bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
                                      const QString& note) {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_services.database;
     if (!db)
         return false;
     const EditResult result = setTransmitterNote(*db, m_numer.toStdString(), serial.toStdString(),
@@ -393,12 +397,12 @@ bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
     if (result.outcome != EditOutcome::Failed)
         Edit2->setModified(false); // its entry is gone: nothing left to save it to
     const QString reason = result.outcome == EditOutcome::Failed
-                               ? m_main.coreText(result.error)
-                               : m_main.coreText(describe(result));
+                               ? m_services.language->coreText(result.error)
+                               : m_services.language->coreText(describe(result));
     ui::showError(this, ui::BoxFamily::Main,
-                  m_main
-                      .say(QStringLiteral("Nie zapisano uwagi:\n%1"),
-                           QStringLiteral("The note was not saved:\n%1"))
+                  m_services.language
+                      ->say(QStringLiteral("Nie zapisano uwagi:\n%1"),
+                            QStringLiteral("The note was not saved:\n%1"))
                       .arg(reason));
     return false;
 }
@@ -454,7 +458,7 @@ void ProgrammingLogWindow::Timer_szukaj_unit9Timer() {
 }
 
 void ProgrammingLogWindow::btnZapiszUwagiClick() {
-    if (m_main.database() && !m_selectedSerial.isEmpty()) {
+    if (m_services.database && !m_selectedSerial.isEmpty()) {
         // A refused note stays in the field, still marked as not saved.
         if (storeNote(m_selectedSerial, m_selectedData, Edit2->text()))
             Edit2->setModified(false);
@@ -470,7 +474,7 @@ void ProgrammingLogWindow::JvStringGrid1DblClick(int row) {
 }
 
 void ProgrammingLogWindow::Button3Click() {
-    const ReceiverDatabase* db = m_main.database();
+    const ReceiverDatabase* db = m_services.database;
     if (!db || m_selectedSerial.isEmpty())
         return; // nothing chosen since the window opened
     readEntries(false);
@@ -479,8 +483,7 @@ void ProgrammingLogWindow::Button3Click() {
         findLogEntry(m_entries, m_selectedSerial.toStdString(), m_selectedData.toStdString()));
     if (!chosen || !noteSettled())
         return;
-    if (handBack)
-        handBack(*chosen);
+    emit handedBack(*chosen);
     if (isModal())
         accept();
     else
@@ -499,23 +502,24 @@ QString ProgrammingLogWindow::proposedExportPath(const char* extension) const {
 void ProgrammingLogWindow::btnEksportCsvClick() {
     const QString file = ui::chooseSaveFileWithSuffix(
         this, ui::BoxFamily::Main,
-        {m_main.say(QStringLiteral("Eksport do CSV"), QStringLiteral("Export to CSV")),
+        {m_services.language->say(QStringLiteral("Eksport do CSV"),
+                                  QStringLiteral("Export to CSV")),
          proposedExportPath("csv"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
-         m_main.say(QStringLiteral("Plik %1 już istnieje. Zastąpić go?"),
-                    QStringLiteral("%1 already exists. Replace it?"))});
+         m_services.language->say(QStringLiteral("Plik %1 już istnieje. Zastąpić go?"),
+                                  QStringLiteral("%1 already exists. Replace it?"))});
     if (file.isEmpty())
         return;
     if (const Status status =
             writeFileAtomically(ui::toPath(file), logCsv(headerTexts(), m_model->rows()));
         !status) {
-        ui::showError(this, ui::BoxFamily::Main, m_main.coreText(status.error()));
+        ui::showError(this, ui::BoxFamily::Main, m_services.language->coreText(status.error()));
         return;
     }
     m_exportFolder = QFileInfo(file).absolutePath();
     ui::showInformation(this, ui::BoxFamily::Main,
-                        m_main
-                            .say(QStringLiteral("Lista została zapisana w pliku\n%1"),
-                                 QStringLiteral("The list was saved to the file\n%1"))
+                        m_services.language
+                            ->say(QStringLiteral("Lista została zapisana w pliku\n%1"),
+                                  QStringLiteral("The list was saved to the file\n%1"))
                             .arg(QDir::toNativeSeparators(file)));
 }
 
@@ -524,11 +528,12 @@ void ProgrammingLogWindow::btnDrukujClick() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
     printer.setOutputFileName(proposedExportPath("pdf"));
-    if (!ui::choosePrinter(this, m_main.say(QStringLiteral("Drukuj"), QStringLiteral("Print")),
-                           printer))
+    if (!ui::choosePrinter(
+            this, m_services.language->say(QStringLiteral("Drukuj"), QStringLiteral("Print")),
+            printer))
         return;
     const QString printed =
-        m_main.say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
+        m_services.language->say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
             .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     QTextDocument document;
     document.setHtml(qs(logHtml(windowTitle().toStdString(), printed.toStdString(), headerTexts(),
@@ -536,8 +541,8 @@ void ProgrammingLogWindow::btnDrukujClick() {
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error)
         ui::showError(this, ui::BoxFamily::Main,
-                      m_main.say(QStringLiteral("Nie udało się wydrukować listy."),
-                                 QStringLiteral("The list could not be printed.")));
+                      m_services.language->say(QStringLiteral("Nie udało się wydrukować listy."),
+                                               QStringLiteral("The list could not be printed.")));
     else if (printer.outputFormat() == QPrinter::PdfFormat)
         m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
 }

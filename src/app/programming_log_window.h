@@ -8,12 +8,12 @@
 
 #include "database/programming_log.h"
 #include "programmer/log_hand_back.h"
+#include "programmer/programmer_services.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QLabel;
@@ -26,13 +26,12 @@ class QWidget;
 namespace torvalink::app {
 
 class StringGridModel;
-class MainWindow;
 
 class ProgrammingLogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ProgrammingLogWindow(MainWindow& main);
+    ProgrammingLogWindow(const programmer::ProgrammerServices& services, QWidget* parent);
 
     // Loads the list of a receiver and makes it the window's receiver.
     void wczytaj(const QString& numer);
@@ -41,9 +40,6 @@ public:
     void showFor(const QString& numer);
     // From the programming view: modal; nothing for an empty number.
     void execFor(const QString& numer);
-
-    // Takes a chosen entry to the programming view ("programming again").
-    std::function<void(const programmer::LogHandBack&)> handBack;
 
     const QString& numer() const { return m_numer; }
 
@@ -56,6 +52,10 @@ public:
     void btnDrukujClick();
 
     void done(int result) override;
+
+signals:
+    // A chosen entry goes to the programming view ("programming again").
+    void handedBack(const programmer::LogHandBack& chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +83,7 @@ private:
     std::vector<std::string> headerTexts() const;
     QString proposedExportPath(const char* extension) const;
 
-    MainWindow& m_main;
+    programmer::ProgrammerServices m_services;
     StringGridModel* m_model = nullptr;
     QString m_numer;
     // The entry chosen last (serial, date); empty until a row is chosen.

@@ -1,13 +1,10 @@
 #include "app/receiver_list_view.h"
 
-#include "app/add_receiver_dialog.h"
-#include "app/main_window.h"
-#include "app/program_windows.h"
 #include "app/string_grid_model.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "database/sort_and_filter.h"
-#include "programmer/programming_view.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 
@@ -44,9 +41,11 @@ std::optional<std::string> activeDescription(const std::vector<Todbiornik>& baza
 
 } // namespace
 
-ReceiverListView::ReceiverListView(MainWindow& main, const ReceiverListPanel& panel,
-                                   StringGridModel& model)
-    : QObject(&main), m_main(main), m_panel(panel), m_model(model) {
+ReceiverListView::ReceiverListView(const programmer::ProgrammerServices& services,
+                                   const ReceiverListPanel& panel, StringGridModel& model,
+                                   QObject* parent)
+    : QObject(parent), m_db(services.database), m_language(*services.language), m_panel(panel),
+      m_model(model) {
     QTableView* grid = m_panel.grdOdbiorniki;
     grid->installEventFilter(this);
     grid->horizontalHeader()->setSortIndicatorShown(true);
@@ -70,21 +69,19 @@ ReceiverListView::ReceiverListView(MainWindow& main, const ReceiverListPanel& pa
             &ReceiverListView::btnDodajOdbiornikClick);
     connect(m_panel.btnHistoria2, &QPushButton::clicked, this,
             &ReceiverListView::btnHistoria2Click);
-    connect(m_panel.Button2, &QPushButton::clicked, this, [this] {
-        if (openConfiguration)
-            openConfiguration();
-    });
+    connect(m_panel.Button2, &QPushButton::clicked, this,
+            &ReceiverListView::configurationRequested);
 }
 
 void ReceiverListView::wczytaj_tabelke() {
     std::vector<GridRow> rows;
-    if (const ReceiverDatabase* db = m_main.database()) {
+    if (const ReceiverDatabase* db = m_db) {
         rows.reserve(db->baza().size());
         for (const Todbiornik& r : db->baza())
             if (r.jest)
                 rows.push_back({std::string(), r.numer, r.opis, std::string()});
     }
-    SortAndFilterStringGrid(rows, m_main.FSortCol, m_main.FSortAsc,
+    SortAndFilterStringGrid(rows, m_sortColumn, m_sortAscending,
                             utf8(m_panel.JvEdit_Szukaj->text()), false);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i][0] = std::to_string(i + 1);
@@ -114,13 +111,13 @@ void ReceiverListView::wczytaj_tabelke() {
 void ReceiverListView::databaseReloaded(const std::vector<Todbiornik>& before) {
     QLineEdit* edit = m_panel.edtOpisOdbiornika;
     const QString numer = m_panel.edtNumerOdbiornika->text();
-    if (edit->isModified() && m_main.database()) {
+    if (edit->isModified() && m_db) {
         const auto was = activeDescription(before, utf8(numer));
-        const auto now = activeDescription(m_main.database()->baza(), utf8(numer));
+        const auto now = activeDescription(m_db->baza(), utf8(numer));
         if (was && !now) {
             edit->setModified(false);
-            ui::showWarning(&m_main, ui::BoxFamily::Main,
-                            m_main
+            ui::showWarning(window(), ui::BoxFamily::Main,
+                            m_language
                                 .say(QStringLiteral("Odbiornik %1 został usunięty przez inny "
                                                     "program. Edytowany opis nie może być "
                                                     "zapisany:\n%2"),
@@ -130,8 +127,8 @@ void ReceiverListView::databaseReloaded(const std::vector<Todbiornik>& before) {
                                 .arg(numer, edit->text()));
         } else if (was != now &&
                    ui::askDestructive(
-                       &m_main, ui::BoxFamily::Main,
-                       m_main
+                       window(), ui::BoxFamily::Main,
+                       m_language
                            .say(QStringLiteral("Inny program zmienił opis odbiornika %1 na:\n%2\n\n"
                                                "Zastąpić nim opis, który edytujesz?"),
                                 QStringLiteral("Another program changed the description of "
@@ -156,7 +153,7 @@ void ReceiverListView::fitRunningNumbers() {
 
 void ReceiverListView::showSortIndicator() {
     m_panel.grdOdbiorniki->horizontalHeader()->setSortIndicator(
-        m_main.FSortCol, m_main.FSortAsc ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m_sortColumn, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void ReceiverListView::selectRow(int row) {
@@ -200,8 +197,8 @@ void ReceiverListView::grdOdbiornikiSelectCell(int row) {
 void ReceiverListView::offerToSaveDescription(const QString& numer, const QString& opis) {
     m_panel.edtOpisOdbiornika->setModified(false);
     if (numer.size() != 8 ||
-        !ui::askYesNo(&m_main, ui::BoxFamily::Main,
-                      m_main
+        !ui::askYesNo(window(), ui::BoxFamily::Main,
+                      m_language
                           .say(QStringLiteral("Opis odbiornika %1 został zmieniony, ale nie jest "
                                               "zapisany. Zapisać go?"),
                                QStringLiteral("The description of receiver %1 was changed but "
@@ -213,11 +210,11 @@ void ReceiverListView::offerToSaveDescription(const QString& numer, const QStrin
 }
 
 void ReceiverListView::saveDescription(const QString& numer, const QString& opis) {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_db;
     if (!db)
         return;
     const EditResult result = setReceiverDescription(*db, utf8(numer), utf8(opis));
-    if (result.outcome == EditOutcome::NoSuchReceiver || showFailure(&m_main, result))
+    if (result.outcome == EditOutcome::NoSuchReceiver || showFailure(window(), result))
         return;
     wczytaj_tabelke();
 }
@@ -229,11 +226,11 @@ void ReceiverListView::grdOdbiornikiCaptionClick(int column) {
         showSortIndicator();
         return;
     }
-    if (column == m_main.FSortCol) {
-        m_main.FSortAsc = !m_main.FSortAsc;
+    if (column == m_sortColumn) {
+        m_sortAscending = !m_sortAscending;
     } else {
-        m_main.FSortCol = column;
-        m_main.FSortAsc = true;
+        m_sortColumn = column;
+        m_sortAscending = true;
     }
     wczytaj_tabelke();
 }
@@ -256,19 +253,19 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
     case EditOutcome::Revived:
         return false;
     case EditOutcome::NotEightDigits:
-        ui::showWarning(parent, ui::BoxFamily::Main, m_main.text("Knumerkr"));
+        ui::showWarning(parent, ui::BoxFamily::Main, m_language.text("Knumerkr"));
         return true;
     case EditOutcome::NumberExists:
-        ui::showWarning(parent, ui::BoxFamily::Main, m_main.text("Knumjest"));
+        ui::showWarning(parent, ui::BoxFamily::Main, m_language.text("Knumjest"));
         return true;
     default:
         break;
     }
     const QString reason = result.outcome == EditOutcome::Failed
-                               ? m_main.coreText(result.error)
-                               : m_main.coreText(describe(result));
+                               ? m_language.coreText(result.error)
+                               : m_language.coreText(describe(result));
     ui::showError(parent, ui::BoxFamily::Main,
-                  m_main
+                  m_language
                       .say(QStringLiteral("Nie zapisano zmiany:\n%1"),
                            QStringLiteral("The change was not saved:\n%1"))
                       .arg(reason));
@@ -280,7 +277,7 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
 void ReceiverListView::btnZapiszUwagiClick() {
     const QString numer = m_panel.edtNumerOdbiornika->text();
     if (numer.size() < 8) {
-        ui::showWarning(&m_main, ui::BoxFamily::Main, m_main.text("Knumerkr"));
+        ui::showWarning(window(), ui::BoxFamily::Main, m_language.text("Knumerkr"));
         return;
     }
     m_panel.edtOpisOdbiornika->setModified(false);
@@ -288,17 +285,17 @@ void ReceiverListView::btnZapiszUwagiClick() {
 }
 
 void ReceiverListView::grdOdbiornikiDelete() {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_db;
     const int row = m_panel.grdOdbiorniki->currentIndex().row();
     const auto& rows = m_model.rows();
     if (!db || row < 0 || static_cast<std::size_t>(row) >= rows.size() ||
         rows[static_cast<std::size_t>(row)][0].empty())
         return;
-    if (!ui::askDestructive(&m_main, ui::BoxFamily::Main, m_main.text("Kczyus"),
+    if (!ui::askDestructive(window(), ui::BoxFamily::Main, m_language.text("Kczyus"),
                             ui::BoxIcon::Question))
         return;
     const std::string numer = rows[static_cast<std::size_t>(row)][1];
-    if (showFailure(&m_main, deleteReceiver(*db, numer)))
+    if (showFailure(window(), deleteReceiver(*db, numer)))
         return;
     m_panel.edtOpisOdbiornika->setModified(false); // its receiver is gone
     wczytaj_tabelke();
@@ -306,15 +303,14 @@ void ReceiverListView::grdOdbiornikiDelete() {
 }
 
 void ReceiverListView::btnDodajOdbiornikClick() {
-    ui::showWarning(&m_main, ui::BoxFamily::Main,
+    ui::showWarning(window(), ui::BoxFamily::Main,
                     QStringLiteral("Uwaga! Wszystkie odbiorniki w danym obiekcie muszą posiadać "
                                    "taki sam numer (pozycja 13 w menu)."));
-    if (AddReceiverDialog* dialog = windows().addReceiverDialog)
-        dialog->exec();
+    emit addReceiverRequested();
 }
 
 bool ReceiverListView::addFromDialog(QWidget* dialog, const QString& numer, const QString& opis) {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_db;
     if (!db)
         return false;
     const EditResult result = addReceiver(*db, utf8(numer), utf8(opis));
@@ -328,24 +324,29 @@ bool ReceiverListView::addFromDialog(QWidget* dialog, const QString& numer, cons
 
 void ReceiverListView::btnHistoria2Click() {
     const QString numer = m_panel.edtNumerOdbiornika->text();
-    if (!numer.isEmpty() && openHistory)
-        openHistory(numer);
+    if (!numer.isEmpty())
+        emit historyRequested(numer);
 }
 
 void ReceiverListView::grdOdbiornikiDblClick(int row) {
     const QString numer = m_panel.edtNumerOdbiornika->text();
-    if (row < 0 || numer.isEmpty() || !m_main.database())
+    if (row < 0 || numer.isEmpty() || !m_db)
         return;
     const std::string wanted = utf8(numer);
-    const auto& baza = m_main.database()->baza();
+    const auto& baza = m_db->baza();
     if (std::none_of(baza.begin(), baza.end(),
                      [&](const Todbiornik& r) { return r.numer == wanted && r.jest; }))
         return;
-    chooseInProgrammingView(numer);
+    emit receiverChosenForProgramming(numer);
 }
 
-void ReceiverListView::chooseInProgrammingView(const QString& numer) {
-    m_main.programmingView()->chooseReceiver(numer);
+void ReceiverListView::sortBy(int column, bool ascending) {
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+}
+
+QWidget* ReceiverListView::window() const {
+    return m_panel.Panel1->window();
 }
 
 bool ReceiverListView::eventFilter(QObject* watched, QEvent* event) {

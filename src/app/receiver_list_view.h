@@ -6,26 +6,29 @@
 
 #include "app/main_window_panels.h"
 #include "database/receiver_records.h"
+#include "programmer/programmer_services.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
 
 namespace torvalink {
 struct EditResult;
 }
+namespace torvalink::ui {
+class LanguageService;
+}
 
 namespace torvalink::app {
 
 class StringGridModel;
-class MainWindow;
 
 class ReceiverListView : public QObject {
     Q_OBJECT
 
 public:
-    ReceiverListView(MainWindow& main, const ReceiverListPanel& panel, StringGridModel& model);
+    ReceiverListView(const programmer::ProgrammerServices& services, const ReceiverListPanel& panel,
+                     StringGridModel& model, QObject* parent);
 
     // Rebuilds the grid from baza with the search text and sort state; the
     // chosen receiver stays chosen (by its number), an edited description stays.
@@ -35,16 +38,15 @@ public:
     // unless the other program changed that receiver too and the user takes
     // its text.
     void databaseReloaded(const std::vector<Todbiornik>& before);
+    // The sort of the next rebuild: column 1 the number (as when the view is
+    // opened), 2 the description.
+    void sortBy(int column, bool ascending = true);
     // Makes a row current (0 = first receiver row) and runs the selection handler.
     void selectRow(int row);
 
     // Adds or revives a receiver for AddReceiverDialog; on success the grid is rebuilt
     // and its last row chosen. Shows the refusal or failure itself; true when added.
     bool addFromDialog(QWidget* dialog, const QString& numer, const QString& opis);
-
-    // Set by the windows that open from here once they exist.
-    std::function<void(const QString& numer)> openHistory; // programming log
-    std::function<void()> openConfiguration;               // receiver configuration
 
     void grdOdbiornikiSelectCell(int row);
     void grdOdbiornikiCaptionClick(int column);
@@ -53,6 +55,13 @@ public:
     void btnZapiszUwagiClick();
     void btnDodajOdbiornikClick();
     void btnHistoria2Click();
+
+signals:
+    void historyRequested(const QString& numer); // the programming log of a receiver
+    void configurationRequested();               // receiver configuration
+    void addReceiverRequested();
+    // A double click: the programming view with this receiver chosen.
+    void receiverChosenForProgramming(const QString& numer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,9 +75,13 @@ private:
     // Asked when another receiver is chosen while the description is edited.
     void offerToSaveDescription(const QString& numer, const QString& opis);
     void saveDescription(const QString& numer, const QString& opis);
-    void chooseInProgrammingView(const QString& numer);
+    // The window the list is shown in: the parent of its messages.
+    QWidget* window() const;
 
-    MainWindow& m_main;
+    ReceiverDatabase* m_db;
+    const ui::LanguageService& m_language;
+    int m_sortColumn = 1; // the number
+    bool m_sortAscending = true;
     ReceiverListPanel m_panel;
     StringGridModel& m_model;
 };

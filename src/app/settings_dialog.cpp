@@ -1,11 +1,11 @@
 #include "app/settings_dialog.h"
 
-#include "app/dialog_heading.h"
 #include "app/flag_pictures.h"
-#include "app/main_window.h"
 #include "app/settings_store.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
+#include "ui/dialog_heading.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -24,13 +24,15 @@ namespace torvalink::app {
 
 using ui::named;
 
-SettingsDialog::SettingsDialog(MainWindow& main) : QDialog(&main), m_main(main) {
+SettingsDialog::SettingsDialog(const programmer::ProgrammerServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("Tfrm_ust"));
     setWindowTitle(QStringLiteral("Ustawienia"));
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(headingLabel(this, "Label2", QStringLiteral("Zmiana właściwości programu")));
+    layout->addWidget(
+        ui::headingLabel(this, "Label2", QStringLiteral("Zmiana właściwości programu")));
     layout->addWidget(named<QLabel>(this, "Label8", QString()));
 
     PageControl1 = named<QTabWidget>(this, "PageControl1");
@@ -95,7 +97,9 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     auto key = openSettingsKey(kProgramKey);
     const int lng = key->value(QStringLiteral("LNG"), 0).toInt();
     JvImageComboBox1->setCurrentIndex(lng == 0 || lng == 1 ? lng : -1);
-    CheckBox1->setChecked(!m_main.wymagaj_hasla);
+    // Without a loaded database the program asks, as it would at the next start.
+    const ReceiverDatabase* db = m_services.database;
+    CheckBox1->setChecked(db && db->loaded() && !db->wymagaj_hasla());
     QDialog::showEvent(event);
 }
 
@@ -103,60 +107,59 @@ void SettingsDialog::Button1Click() {
     // The English edition keeps its language; the password prompt is still
     // its user's choice.
     const int lng = JvImageComboBox1->currentIndex();
-    if (!m_main.anglik && (lng == 0 || lng == 1)) {
+    if (!m_services.language->anglik() && (lng == 0 || lng == 1)) {
         auto key = openSettingsKey(kProgramKey);
         key->setValue(QStringLiteral("LNG"), lng);
-        m_main.wczytaj_jezyk(lng == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
-        m_main.jezyk = static_cast<quint8>(lng);
+        emit languageChosen(static_cast<quint8>(lng));
     }
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_services.database;
     const bool ask = !CheckBox1->isChecked();
     if (db && db->loaded() && ask != db->wymagaj_hasla()) {
         if (const EditResult result = setAskPassword(*db, ask); !result.ok()) {
-            ui::showError(this, ui::BoxFamily::Main, m_main.coreText(describe(result)));
+            ui::showError(this, ui::BoxFamily::Main,
+                          m_services.language->coreText(describe(result)));
             return;
         }
-        m_main.wczytaj_tabelke();
+        emit databaseChanged();
     }
-    if (db && db->loaded())
-        m_main.wymagaj_hasla = db->wymagaj_hasla();
     accept();
 }
 
 void SettingsDialog::Button3Click() {
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded())
         return;
     const EditResult result = changeProgramPassword(
         *db, Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString());
     switch (result.outcome) {
     case EditOutcome::WrongPassword:
-        ui::showWarning(this, ui::BoxFamily::Main, m_main.text("Khaszle"));
+        ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("Khaszle"));
         return;
     case EditOutcome::PasswordsDiffer:
-        ui::showWarning(this, ui::BoxFamily::Main, m_main.text("Khasro"));
+        ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("Khasro"));
         return;
     case EditOutcome::EmptyPassword:
-        ui::showWarning(this, ui::BoxFamily::Main,
-                        m_main.say(QStringLiteral("Nowe hasło nie może być puste: hasło jest "
-                                                  "kluczem, którym zabezpieczona jest baza."),
-                                   QStringLiteral("The new password cannot be empty: it is the "
-                                                  "key that protects the database.")));
+        ui::showWarning(
+            this, ui::BoxFamily::Main,
+            m_services.language->say(QStringLiteral("Nowe hasło nie może być puste: hasło jest "
+                                                    "kluczem, którym zabezpieczona jest baza."),
+                                     QStringLiteral("The new password cannot be empty: it is the "
+                                                    "key that protects the database.")));
         return;
     case EditOutcome::Failed:
         ui::showError(this, ui::BoxFamily::Main,
-                      m_main
-                          .say(QStringLiteral("Hasło nie zostało zmienione:\n%1"),
-                               QStringLiteral("The password was not changed:\n%1"))
-                          .arg(m_main.coreText(result.error)));
+                      m_services.language
+                          ->say(QStringLiteral("Hasło nie zostało zmienione:\n%1"),
+                                QStringLiteral("The password was not changed:\n%1"))
+                          .arg(m_services.language->coreText(result.error)));
         return;
     default:
         break;
     }
-    m_main.wczytaj_tabelke();
+    emit databaseChanged();
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->clear();
-    ui::showInformation(this, ui::BoxFamily::Main, m_main.text("Khasok"));
+    ui::showInformation(this, ui::BoxFamily::Main, m_services.language->text("Khasok"));
 }
 
 } // namespace torvalink::app

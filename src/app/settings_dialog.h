@@ -3,6 +3,8 @@
 // SettingsDialog ("Ustawienia"): the language of the program and the program
 // password with its ask-at-start flag.
 
+#include "programmer/programmer_services.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -13,13 +15,11 @@ class QTabWidget;
 
 namespace torvalink::app {
 
-class MainWindow;
-
 class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SettingsDialog(MainWindow& main);
+    SettingsDialog(const programmer::ProgrammerServices& services, QWidget* parent);
 
     // The English edition has no language tab.
     void setEnglishEdition(bool anglik);
@@ -29,11 +29,17 @@ public:
 
     void done(int result) override;
 
+signals:
+    // OK with a language chosen (0 Polish, 1 English, stored as LNG).
+    void languageChosen(quint8 jezyk);
+    // The password or its ask-at-start flag was saved in the database.
+    void databaseChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    MainWindow& m_main;
+    programmer::ProgrammerServices m_services;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The settings store: on Windows the registry keys HKEY_CURRENT_USER\TorvaLink_VELMORA
-// and HKEY_CURRENT_USER\TorvaLink_BT, elsewhere an INI file of the same name in the
-// user's configuration folder, with the same groups and values. Booleans are
-// stored as integers 0 and 1; any non-zero value reads as true.
+// What the program keeps in the settings store (ui/settings_key.h): the
+// values of the start-up sequence and the placement of windows.
+
+#include "ui/settings_key.h"
 
 #include <QString>
 #include <memory>
@@ -13,10 +13,11 @@ class QWidget;
 
 namespace torvalink::app {
 
-inline constexpr auto kProgramKey = "TorvaLink_VELMORA";
-inline constexpr auto kBtKey = "TorvaLink_BT";
-
-std::unique_ptr<QSettings> openSettingsKey(const char* key);
+using ui::kBtKey;
+using ui::kProgramKey;
+using ui::openSettingsKey;
+using ui::readBool;
+using ui::writeBool;
 
 // The values the start-up sequence reads, defaults filled in and written back.
 struct StartupSettings {
@@ -34,9 +35,6 @@ struct StartupSettings {
 // otherwise in the program key itself.
 StartupSettings readStartupSettings(QSettings& programKey, const QString& programFolder,
                                     const QString& defaultDbFile, bool autoIncDesignState);
-
-void writeBool(QSettings& settings, const QString& name, bool value);
-bool readBool(QSettings& settings, const QString& name, bool fallback);
 
 // Window placement under a group path such as "frm_main" or "H/frm_haslo".
 void storeWindowPlacement(QSettings& settings, const QString& group, const QWidget& window);

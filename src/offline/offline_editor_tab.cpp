@@ -6,6 +6,7 @@
 #include "offline/online_save.h"
 #include "offline/summary_dialog.h"
 #include "receiver/bt_text.h"
+#include "receiver/management_window.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_number_prompt.h"
@@ -96,6 +97,18 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
 }
 
 OfflineEditorTab::~OfflineEditorTab() = default;
+
+OfflineEditorTab* addOfflineEditor(receiver::ManagementWindow& window) {
+    auto* tab = new OfflineEditorTab(window.connection(), *window.onlineEditor());
+    window.setOfflineTab(tab);
+    tab->setEnglishEdition(window.englishEdition());
+    QObject::connect(&window, &receiver::ManagementWindow::englishEditionChanged, tab,
+                     &OfflineEditorTab::setEnglishEdition);
+    // After a transfer the receiver is read again; its table is what to look at.
+    QObject::connect(tab, &OfflineEditorTab::transferFinished, &window,
+                     [&window] { window.PageControl1->setCurrentIndex(0); });
+    return tab;
+}
 
 void OfflineEditorTab::setEnglishEdition(bool anglik) {
     m_anglik = anglik;

@@ -16,6 +16,7 @@
 class QPushButton;
 
 namespace torvalink::receiver {
+class ManagementWindow;
 class OnlineEditorTab;
 class ReceiverConnection;
 class ReceiverNumberPrompt;
@@ -115,5 +116,9 @@ private:
     std::string m_savedText;
     bool m_anglik = false;
 };
+
+// Builds the offline editor of a management window on its connection and
+// online editor, in the window's offline tab, speaking the window's language.
+OfflineEditorTab* addOfflineEditor(receiver::ManagementWindow& window);
 
 } // namespace torvalink::offline

@@ -1,10 +1,10 @@
 #include "offline/offline_file_dialogs.h"
 
-#include "app/settings_store.h"
 #include "receiver/bt_text.h"
 #include "ui/core_message.h"
 #include "ui/file_path.h"
 #include "ui/message_box.h"
+#include "ui/settings_key.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ const QString kLastPath = QStringLiteral("last_path");
 } // namespace
 
 QString lastOfflineFolder() {
-    return app::openSettingsKey(app::kBtKey)->value(kLastPath).toString();
+    return ui::openSettingsKey(ui::kBtKey)->value(kLastPath).toString();
 }
 
 bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguration& config,
@@ -42,7 +42,7 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
                                     .arg(QDir::toNativeSeparators(file))))
             return false;
     }
-    app::openSettingsKey(app::kBtKey)
+    ui::openSettingsKey(ui::kBtKey)
         ->setValue(kLastPath,
                    QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
     const Status saved = saveOfflineFile(ui::toPath(file), config, kind);

@@ -1,11 +1,12 @@
 #include "programmer/add_transmitter_dialog.h"
 
-#include "app/main_window.h"
+#include "common/installation_settings.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/transmitter_identification.h"
 #include "receiver/receiver_protocol.h"
 #include "receiver/stored_text_edit.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -22,7 +23,6 @@
 
 namespace torvalink::programmer {
 
-using offline::HeardKind;
 using ui::named;
 
 namespace {
@@ -31,11 +31,12 @@ constexpr int kModeRequests = 4; // SetMode 254, sent without waiting for echoes
 
 } // namespace
 
-AddTransmitterDialog::AddTransmitterDialog(app::MainWindow& main) : QDialog(&main), m_main(main) {
+AddTransmitterDialog::AddTransmitterDialog(const ProgrammerServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("TForm5"));
     setModal(true);
-    if (const auto& installation = m_main.context().installation)
-        m_cipher.emplace(cipherKeysFrom(*installation));
+    if (m_services.installation)
+        m_cipher.emplace(cipherKeysFrom(*m_services.installation));
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -108,8 +109,8 @@ AddTransmitterDialog::AddTransmitterDialog(app::MainWindow& main) : QDialog(&mai
     connect(Button2, &QPushButton::clicked, this, &AddTransmitterDialog::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &AddTransmitterDialog::Button3Click);
 
-    CurrentDevice = new ProgrammerLink(m_main.context().hidTransport,
-                                       ProgrammerLink::Owner::AddTransmitter, this);
+    CurrentDevice =
+        new ProgrammerLink(m_services.transport, ProgrammerLink::Owner::AddTransmitter, this);
     CurrentDevice->setObjectName(QStringLiteral("CurrentDevice"));
     connect(CurrentDevice, &ProgrammerLink::codeReceived, this, &AddTransmitterDialog::ReceiveUsb);
     ui::keepMnemonics(this);
@@ -124,7 +125,7 @@ bool AddTransmitterDialog::JestProgramator() const {
 }
 
 QString AddTransmitterDialog::say(const char* polish, const char* english) const {
-    return QString::fromUtf8(m_main.jezyk == 1 ? english : polish);
+    return QString::fromUtf8(m_services.language->english() ? english : polish);
 }
 
 bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
@@ -226,11 +227,11 @@ void AddTransmitterDialog::warnSeveralButtons() {
 }
 
 void AddTransmitterDialog::ReceiveUsb(const ReceivedCodeBytes& code) {
-    if (!m_listening || !m_cipher || !offline::isNewCode(m_previous, code))
+    if (!m_listening || !m_cipher || !isNewCode(m_previous, code))
         return;
     m_previous = code;
-    const auto heard = offline::identifyForReceiver(
-        *m_cipher, code, receiverNumberValue(numer_odbiornika.toStdString()));
+    const auto heard =
+        identifyForReceiver(*m_cipher, code, receiverNumberValue(numer_odbiornika.toStdString()));
     if (!heard)
         return; // managers and strangers: the user presses again
     m_heard = heard;
@@ -250,7 +251,7 @@ void AddTransmitterDialog::ReceiveUsb(const ReceivedCodeBytes& code) {
     QApplication::beep();
 }
 
-void AddTransmitterDialog::showHeard(const offline::HeardTransmitter& heard) {
+void AddTransmitterDialog::showHeard(const HeardTransmitter& heard) {
     switch (heard.kind) {
     case HeardKind::Local:
     case HeardKind::OwnFormat:
@@ -277,11 +278,11 @@ void AddTransmitterDialog::showHeard(const offline::HeardTransmitter& heard) {
 
 void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
     LabelInneOdbiorniki->hide();
-    const ReceiverDatabase* db = m_main.database();
+    const ReceiverDatabase* db = m_services.database;
     if (!m_heard || !m_heard->remote() || !db)
         return;
     const DatabaseCandidates candidates = presentCandidates(*db);
-    const offline::ReceiverCheck check = offline::checkReceiver(
+    const ReceiverCheck check = checkReceiver(
         *m_cipher, code, receiverNumberValue(numer_odbiornika.toStdString()), candidates);
     QStringList listed;
     for (const std::size_t i : check.otherFits) {
@@ -309,16 +310,16 @@ void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
 void AddTransmitterDialog::znajdz_numer() {
     if (!m_table || !m_heard)
         return;
-    const offline::PositionProposal p = offline::znajdz_numer(*m_table, m_heard->serial);
+    const PositionProposal p = znajdz_numer(*m_table, m_heard->serial);
     switch (p.kind) {
-    case offline::PositionProposal::Kind::Listed:
+    case PositionProposal::Kind::Listed:
         Edit1->setText(QString::number(p.lp));
         Edit2->setText(QString::fromStdString(p.nazwa));
         break;
-    case offline::PositionProposal::Kind::Free:
+    case PositionProposal::Kind::Free:
         Edit1->setText(QString::number(p.lp));
         break;
-    case offline::PositionProposal::Kind::Full:
+    case PositionProposal::Kind::Full:
         ui::showWarning(this, ui::BoxFamily::Main,
                         say("Brak miejsca w pamięci pilotów", "Full memmory"));
         break;
@@ -328,27 +329,27 @@ void AddTransmitterDialog::znajdz_numer() {
 void AddTransmitterDialog::Button3Click() {
     if (!m_table || !m_heard)
         return;
-    offline::AddRequest request;
+    AddRequest request;
     request.heard = *m_heard;
     request.position = Edit1->text().toStdString();
     request.nazwa = Edit2->text().toStdString();
     request.relay = RadioButton2->isChecked() ? 2 : 1;
-    const offline::AddResult result = offline::dodaj(*m_table, request);
+    const AddResult result = dodaj(*m_table, request);
     switch (result.outcome) {
-    case offline::AddOutcome::NoPosition:
+    case AddOutcome::NoPosition:
         ui::showWarning(this, ui::BoxFamily::Bt,
                         say("Podaj pozycje pilota!", "Type transmitter number!"));
         return;
-    case offline::AddOutcome::AlreadyListed:
+    case AddOutcome::AlreadyListed:
         ui::showWarning(this, ui::BoxFamily::Bt,
                         say("Pilot jest już na liście!", "Transmitter already exists"));
         return;
-    case offline::AddOutcome::SeveralButtons:
+    case AddOutcome::SeveralButtons:
         warnSeveralButtons();
         return;
-    case offline::AddOutcome::Merged:
-    case offline::AddOutcome::Replaced:
-    case offline::AddOutcome::Appended:
+    case AddOutcome::Merged:
+    case AddOutcome::Replaced:
+    case AddOutcome::Appended:
         break;
     }
     m_changed = true;

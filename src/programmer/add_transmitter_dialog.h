@@ -5,8 +5,9 @@
 // offline table, and on "Dodaj" puts it there. The offline editor opens it
 // with its table and shows the table again when tableChanged() comes.
 
-#include "offline/add_transmitter.h"
+#include "programmer/add_transmitter.h"
 #include "programmer/cipher_buffers.h"
+#include "programmer/programmer_services.h"
 
 #include <QDialog>
 #include <functional>
@@ -18,10 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace torvalink::app {
-class MainWindow;
-}
-
 namespace torvalink::programmer {
 
 class ProgrammerLink;
@@ -30,7 +27,7 @@ class AddTransmitterDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AddTransmitterDialog(app::MainWindow& main);
+    AddTransmitterDialog(const ProgrammerServices& services, QWidget* parent);
     ~AddTransmitterDialog() override;
 
     // Opens the dialog modally on `table`, with its own link to the programmer
@@ -59,18 +56,18 @@ protected:
 private:
     void FormShow();
     void ReceiveUsb(const ReceivedCodeBytes& code);
-    void showHeard(const offline::HeardTransmitter& heard);
+    void showHeard(const HeardTransmitter& heard);
     void showOtherReceivers(const ReceivedCodeBytes& code);
     void znajdz_numer();
     void setListening(bool listening);
     void warnSeveralButtons();
     QString say(const char* polish, const char* english) const;
 
-    app::MainWindow& m_main;
+    ProgrammerServices m_services;
     ProgrammerLink* CurrentDevice = nullptr;
     std::optional<CipherBuffers> m_cipher;
     std::vector<offline::Trecord_offline>* m_table = nullptr;
-    std::optional<offline::HeardTransmitter> m_heard;
+    std::optional<HeardTransmitter> m_heard;
     ReceivedCodeBytes m_previous{}; // never cleared: a repeat is not heard twice
     bool m_listening = false;
     bool m_changed = false;

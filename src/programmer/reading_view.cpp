@@ -1,10 +1,10 @@
 #include "programmer/reading_view.h"
 
-#include "app/main_window.h"
 #include "database/receiver_database.h"
 #include "programmer/programmer_link.h"
 #include "programmer/transmitter_identification.h"
 #include "ui/beep.h"
+#include "ui/language_service.h"
 #include "ui/modify_control.h"
 
 #include <QGroupBox>
@@ -12,8 +12,8 @@
 
 namespace torvalink::programmer {
 
-ReadingView::ReadingView(app::MainWindow& main, QWidget* parent)
-    : QObject(parent), m_main(main), m_panel(buildReadingPanel(parent)) {
+ReadingView::ReadingView(const ProgrammerServices& services, QWidget* parent)
+    : QObject(parent), m_services(services), m_panel(buildReadingPanel(parent)) {
     setObjectName(QStringLiteral("ReadingView"));
 }
 
@@ -29,18 +29,19 @@ void ReadingView::clearPanels() {
 
 void ReadingView::btnOdczytClick() {
     m_previous = {};
-    m_main.link()->WyslijTrybProgramatora(kModeListening);
+    m_services.link->WyslijTrybProgramatora(kModeListening);
     clearPanels();
     for (QGroupBox* box : {m_panel.PilotLokalnyPanel, m_panel.PilotZarzadzajacyPanel,
                            m_panel.PilotAutomatycznyPanel})
         box->show();
     // The maker's own format is offered in the Polish interface only.
-    m_panel.PilotVelmoraPanel->setVisible(m_main.jezyk == 0 && !m_main.anglik);
+    const ui::LanguageService& language = *m_services.language;
+    m_panel.PilotVelmoraPanel->setVisible(language.jezyk() == 0 && !language.anglik());
 }
 
 bool ReadingView::RadioliniaJuzJest(const QString& Numer, QString& N_R, QString& O_R) const {
     const std::int32_t wanted = receiverNumberValue(Numer.toStdString());
-    if (const ReceiverDatabase* db = m_main.database())
+    if (const ReceiverDatabase* db = m_services.database)
         for (const Todbiornik& r : db->baza())
             if (r.jest && receiverNumberValue(r.numer) == wanted) {
                 N_R = QString::fromStdString(r.numer);
@@ -58,11 +59,11 @@ void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
     m_previous = code;
     if (differing < 2)
         return;
-    CipherBuffers* buffers = m_main.cipher();
+    CipherBuffers* buffers = m_services.cipher;
     if (!buffers)
         return;
     clearPanels();
-    const ReceiverDatabase* db = m_main.database();
+    const ReceiverDatabase* db = m_services.database;
     const DatabaseCandidates candidates = db ? presentCandidates(*db) : DatabaseCandidates{};
     const TransmitterIdentification found =
         identifyTransmitter(*buffers, code, candidates.numbers, candidates.log);
@@ -78,7 +79,7 @@ void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
     if (!found.recognised()) {
         ui::beep(ui::Beep::Error);
         label(m_panel.PilotVelmoraPanel, "Label1PilotVelmoraWartosc")
-            ->setText(m_main.text("Munknown"));
+            ->setText(m_services.language->text("Munknown"));
     }
 }
 
@@ -120,12 +121,13 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     const bool certain = found.remoteCertain;
     const QString position = !certain     ? QString()
                              : t.position ? QString::number(*t.position)
-                                          : m_main.text("Kpw");
+                                          : m_services.language->text("Kpw");
     showPanel(m_panel.PilotAutomatycznyPanel,
               {{"Label1PilotAutomatycznyWartosc", QString::number(t.serialNumber)},
                {"Label2PilotAutomatycznyWartosc",
                 certain ? receiverText(t, ": ")
-                        : m_main.say(QStringLiteral("niepewne"), QStringLiteral("not certain"))},
+                        : m_services.language->say(QStringLiteral("niepewne"),
+                                                   QStringLiteral("not certain"))},
                {"Label4PilotAutomatycznyWartosc", certain ? QString::number(t.counter) : QString()},
                {"Label6PilotAutomatycznyWartosc", QString::fromStdString(t.entry)},
                {"Label7PilotAutomatycznyWartosc", position}});
@@ -144,21 +146,21 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     const QString list = listed.join(QStringLiteral(", "));
     QString line;
     if (!certain)
-        line = m_main
-                   .say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
-                                       "Kod pasuje do: %1"),
-                        QStringLiteral("It is not certain which receiver the transmitter "
-                                       "belongs to. The code fits: %1"))
+        line = m_services.language
+                   ->say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
+                                        "Kod pasuje do: %1"),
+                         QStringLiteral("It is not certain which receiver the transmitter "
+                                        "belongs to. The code fits: %1"))
                    .arg(list);
     else if (listed.size() == 1)
-        line = m_main
-                   .say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
-                        QStringLiteral("The code also fits 1 other receiver: %1"))
+        line = m_services.language
+                   ->say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
+                         QStringLiteral("The code also fits 1 other receiver: %1"))
                    .arg(list);
     else
-        line = m_main
-                   .say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
-                        QStringLiteral("The code also fits %1 other receivers: %2"))
+        line = m_services.language
+                   ->say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
+                         QStringLiteral("The code also fits %1 other receivers: %2"))
                    .arg(QString::number(listed.size()), list);
     otherReceivers->setText(line);
 }

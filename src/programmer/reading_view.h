@@ -4,6 +4,7 @@
 // identified (maker key, the maker's own format, then the key of every
 // receiver in the list) and described in one of four result panels.
 
+#include "programmer/programmer_services.h"
 #include "programmer/reading_panel.h"
 #include "programmer/received_code.h"
 #include "programmer/transmitter_identification.h"
@@ -16,17 +17,13 @@
 class QGroupBox;
 class QLabel;
 
-namespace torvalink::app {
-class MainWindow;
-}
-
 namespace torvalink::programmer {
 
 class ReadingView : public QObject {
     Q_OBJECT
 
 public:
-    ReadingView(app::MainWindow& main, QWidget* parent);
+    ReadingView(const ProgrammerServices& services, QWidget* parent);
 
     const ReadingPanel& panel() const { return m_panel; }
     QWidget* widget() const { return m_panel.Panel8; }
@@ -53,7 +50,7 @@ private:
     void showMakerKey(const MakerKeyTransmitter& t);
     void showRemote(const TransmitterIdentification& found, const DatabaseCandidates& candidates);
 
-    app::MainWindow& m_main;
+    ProgrammerServices m_services;
     ReadingPanel m_panel;
     ReceivedCodeBytes m_previous{};
 };

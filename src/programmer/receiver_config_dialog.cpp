@@ -1,13 +1,14 @@
 #include "programmer/receiver_config_dialog.h"
 
-#include "app/main_window.h"
-#include "app/settings_store.h"
+#include "common/installation_settings.h"
 #include "database/receiver_database.h"
 #include "database/receiver_edits.h"
 #include "programmer/programmer_link.h"
 #include "programmer/programming_view.h"
+#include "ui/language_service.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
+#include "ui/settings_key.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,8 @@ QString stepText(int step) {
 
 } // namespace
 
-ReceiverConfigDialog::ReceiverConfigDialog(app::MainWindow& main) : QDialog(&main), m_main(main) {
+ReceiverConfigDialog::ReceiverConfigDialog(const ProgrammerServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Konfiguracja obiektu"));
     setModal(true);
@@ -48,7 +50,7 @@ ReceiverConfigDialog::ReceiverConfigDialog(app::MainWindow& main) : QDialog(&mai
         button->setAutoDefault(false);
     resize(560, 440);
 
-    m_sender = new ConfigurationSender(*m_main.link(), this);
+    m_sender = new ConfigurationSender(*m_services.link, this);
     m_sender->setObjectName(QStringLiteral("ConfigurationSender"));
     connect(m_sender, &ConfigurationSender::stepStarted, this,
             [this](int step) { c.StatusPanel0->setText(stepText(step)); });
@@ -65,19 +67,19 @@ ReceiverConfigDialog::ReceiverConfigDialog(app::MainWindow& main) : QDialog(&mai
     connect(c.tryb12, &QSpinBox::valueChanged, this,
             [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
     // The send buttons follow the programmer for as long as the dialog is open.
-    connect(m_main.link(), &ProgrammerLink::presenceChanged, this,
+    connect(m_services.link, &ProgrammerLink::presenceChanged, this,
             &ReceiverConfigDialog::followProgrammer);
     ui::keepMnemonics(this);
 }
 
 QString ReceiverConfigDialog::say(const QString& polish, const QString& english) const {
-    return m_main.say(polish, english);
+    return m_services.language->say(polish, english);
 }
 
 QString ReceiverConfigDialog::modeText(int mode) const {
     if (mode == 0)
-        return m_main.text("Gtryb1");
-    return m_main.text(mode == kMaxRelayMode ? "Gtryb3" : "Gtryb2");
+        return m_services.language->text("Gtryb1");
+    return m_services.language->text(mode == kMaxRelayMode ? "Gtryb3" : "Gtryb2");
 }
 
 void ReceiverConfigDialog::open() {
@@ -90,11 +92,11 @@ void ReceiverConfigDialog::prepare() {
     // back stay for the next programming.
     for (QComboBox* box : {c.ComboBox1, c.ComboBox2}) {
         box->clear();
-        box->addItem(m_main.text("Gnieakty"));
+        box->addItem(m_services.language->text("Gnieakty"));
         for (int entry = 1; entry <= kMaxConfigEntry; ++entry)
             box->addItem(QString::number(entry));
     }
-    if (const ReceiverDatabase* db = m_main.database(); db && db->loaded())
+    if (const ReceiverDatabase* db = m_services.database; db && db->loaded())
         c.pin->setText(QString::fromStdString(db->pin_dom()));
     for (QSpinBox* mode : {c.tryb1, c.tryb12, c.tryb2})
         mode->setValue(1);
@@ -116,7 +118,7 @@ void ReceiverConfigDialog::FormShow() {
     c.ProgressBar1->hide();
     applyEnglishTexts();
 
-    auto key = app::openSettingsKey(app::kProgramKey);
+    auto key = ui::openSettingsKey(ui::kProgramKey);
     const QString setting = QLatin1String(kBtPageSetting);
     // Written back, so that an installer finds the switch in the settings.
     if (!key->contains(setting))
@@ -141,7 +143,7 @@ void ReceiverConfigDialog::keyPressEvent(QKeyEvent* event) {
 
 void ReceiverConfigDialog::fillReceiverLists() {
     QStringList items;
-    if (const ReceiverDatabase* db = m_main.database())
+    if (const ReceiverDatabase* db = m_services.database)
         for (const Todbiornik& r : db->baza())
             if (r.jest)
                 items << QString::fromStdString(r.numer) + QStringLiteral(" : ") +
@@ -156,9 +158,9 @@ void ReceiverConfigDialog::fillReceiverLists() {
 }
 
 void ReceiverConfigDialog::setModeLegends() {
-    c.lblTryb1->setText(m_main.text("Gtryb1"));
-    c.lblTryb2->setText(m_main.text("Gtryb2"));
-    c.lblTryb3->setText(m_main.text("Gtryb3"));
+    c.lblTryb1->setText(m_services.language->text("Gtryb1"));
+    c.lblTryb2->setText(m_services.language->text("Gtryb2"));
+    c.lblTryb3->setText(m_services.language->text("Gtryb3"));
     c.lblTryb12->setText(modeText(c.tryb12->value()));
 }
 
@@ -186,7 +188,7 @@ void ReceiverConfigDialog::applyEnglishTexts() {
     c.Button7->setText(
         say(QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"),
             QStringLiteral("TorvaLink_USB configuration (with internal event log)")));
-    c.lblReczneMenu->setVisible(m_main.jezyk != 1);
+    c.lblReczneMenu->setVisible(!m_services.language->english());
 }
 
 void ReceiverConfigDialog::PageControl1Change() {
@@ -195,7 +197,7 @@ void ReceiverConfigDialog::PageControl1Change() {
 
 void ReceiverConfigDialog::followProgrammer() {
     const int page = c.PageControl1->currentIndex();
-    const bool enabled = !m_sender->sending() && m_main.link()->present() &&
+    const bool enabled = !m_sender->sending() && m_services.link->present() &&
                          (page == kFirstPage || page == kSecondPage);
     c.Button1->setEnabled(enabled);
     c.Button6->setEnabled(enabled);
@@ -203,7 +205,7 @@ void ReceiverConfigDialog::followProgrammer() {
 
 void ReceiverConfigDialog::refuse(const char* key) {
     QApplication::beep();
-    ui::showWarning(this, ui::BoxFamily::Main, m_main.text(key));
+    ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text(key));
 }
 
 void ReceiverConfigDialog::Button1Click() {
@@ -220,7 +222,7 @@ void ReceiverConfigDialog::Button1Click() {
         refuse("Kserk");
         return;
     }
-    const auto& installation = m_main.context().installation;
+    const InstallationSettings* installation = m_services.installation;
     if (!installation) {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Brak kluczy konfiguracji: plik installation.xml nie "
@@ -283,7 +285,7 @@ void ReceiverConfigDialog::Button3Click() {
         refuse("Kpink");
         return;
     }
-    ReceiverDatabase* db = m_main.database();
+    ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded()) {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Baza obiektów nie jest wczytana: domyślny PIN nie "
@@ -296,7 +298,7 @@ void ReceiverConfigDialog::Button3Click() {
         ui::showError(this, ui::BoxFamily::Main,
                       say(QStringLiteral("Domyślny PIN nie został zapisany:\n%1"),
                           QStringLiteral("The default PIN was not saved:\n%1"))
-                          .arg(m_main.coreText(describe(result))));
+                          .arg(m_services.language->coreText(describe(result))));
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Main,
@@ -306,8 +308,7 @@ void ReceiverConfigDialog::Button3Click() {
 
 void ReceiverConfigDialog::Button4Click() {
     accept();
-    if (openReceiverManagement)
-        openReceiverManagement();
+    emit receiverManagementRequested();
 }
 
 void ReceiverConfigDialog::Button5Click() {
@@ -319,7 +320,7 @@ void ReceiverConfigDialog::Button7Click() {
 }
 
 void ReceiverConfigDialog::startUsbProgram(const QString& name) {
-    const QString folder = m_main.context().programFolder;
+    const QString folder = m_services.programFolder;
 #ifdef Q_OS_WIN
     const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".exe");
 #else
@@ -337,7 +338,7 @@ void ReceiverConfigDialog::startUsbProgram(const QString& name) {
         return;
     }
     QStringList arguments;
-    if (m_main.jezyk == 1)
+    if (m_services.language->english())
         arguments << QStringLiteral("EN");
     // An argument list, never a shell: the path is passed as it is.
     if (!QProcess::startDetached(file, arguments, folder))

@@ -5,15 +5,11 @@
 // programs of the USB receiver model and leads to receiver management.
 
 #include "programmer/configuration_sender.h"
+#include "programmer/programmer_services.h"
 #include "programmer/receiver_config_pages.h"
 
 #include <QDialog>
-#include <functional>
 #include <optional>
-
-namespace torvalink::app {
-class MainWindow;
-}
 
 namespace torvalink::programmer {
 
@@ -25,16 +21,13 @@ public:
     // page (the default), 0 hides it.
     static constexpr auto kBtPageSetting = "bt_page";
 
-    explicit ReceiverConfigDialog(app::MainWindow& main);
+    ReceiverConfigDialog(const ProgrammerServices& services, QWidget* parent);
 
     // Opens the dialog modally with its fields at their defaults and the
     // default PIN (the main window's "Konfiguracja obiektu").
     void open();
     // The opening sequence without showing the dialog.
     void prepare();
-
-    // Shows the receiver management window (set by whoever owns it).
-    std::function<void()> openReceiverManagement;
 
     void Button1Click();
     void Button3Click();
@@ -47,6 +40,10 @@ public:
     const ReceiverConfigControls& controls() const { return c; }
     // What the programmer acknowledged during the last sending.
     const std::optional<ConfigurationSender::Outcome>& lastOutcome() const { return m_outcome; }
+
+signals:
+    // "Konfiguracja TorvaLink_BT": the receiver management window is wanted.
+    void receiverManagementRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +63,7 @@ private:
     QString say(const QString& polish, const QString& english) const;
     QString modeText(int mode) const;
 
-    app::MainWindow& m_main;
+    ProgrammerServices m_services;
     ReceiverConfigControls c;
     ConfigurationSender* m_sender = nullptr;
     std::optional<ConfigurationSender::Outcome> m_outcome;

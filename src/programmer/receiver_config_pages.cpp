@@ -1,6 +1,6 @@
 #include "programmer/receiver_config_pages.h"
 
-#include "app/dialog_heading.h"
+#include "ui/dialog_heading.h"
 #include "ui/named_widget.h"
 
 #include <QComboBox>
@@ -197,7 +197,7 @@ ReceiverConfigControls buildReceiverConfigControls(QWidget* dialog) {
     ReceiverConfigControls c;
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(9, 9, 9, 0);
-    layout->addWidget(app::headingLabel(dialog, "Label2", QStringLiteral("Konfiguracja obiektu")));
+    layout->addWidget(ui::headingLabel(dialog, "Label2", QStringLiteral("Konfiguracja obiektu")));
 
     c.PageControl1 = named<QTabWidget>(dialog, "PageControl1");
     c.TabSheet1 = named<QWidget>(c.PageControl1, "TabSheet1");

@@ -1,7 +1,6 @@
 #include "receiver/management_window.h"
 
 #include "common/civil_time.h"
-#include "offline/offline_editor_tab.h"
 #include "receiver/bt_text.h"
 #include "receiver/download_progress.h"
 #include "receiver/link_icons.h"
@@ -155,12 +154,6 @@ ManagementWindow::ManagementWindow(QWidget* parent) : QWidget(parent, Qt::Window
     connect(m_online, &OnlineEditorTab::settingsConfirmed, this, &ManagementWindow::setCaption);
     connectMonitoringAndRemoteControl();
 
-    m_offline = new offline::OfflineEditorTab(*m_connection, *m_online);
-    setOfflineTab(m_offline);
-    // After a transfer the receiver is read again; its table is what to look at.
-    connect(m_offline, &offline::OfflineEditorTab::transferFinished, this,
-            [this] { PageControl1->setCurrentIndex(0); });
-
     resize(900, 640);
     setEnglishEdition(false);
     reset_offline();
@@ -180,12 +173,12 @@ void ManagementWindow::setEnglishEdition(bool anglik) {
     Button8->setToolTip(btText(anglik, "Odśwież listę portów", "Refresh the port list"));
     Button14->setText(btText(anglik, "Rozłącz i połącz ponownie", "Reconnect"));
     m_online->setEnglishEdition(anglik);
-    m_offline->setEnglishEdition(anglik);
     m_progress->setEnglishEdition(anglik);
     m_monitoring->setEnglishEdition(anglik);
     m_strip->setEnglishEdition(anglik);
     setOnlineState(m_connection->isOpen());
     setCaption(m_number, m_description);
+    emit englishEditionChanged(anglik);
 }
 
 void ManagementWindow::setCaption(const QString& number, const QString& description) {

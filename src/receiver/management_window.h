@@ -17,10 +17,6 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
-namespace torvalink::offline {
-class OfflineEditorTab;
-}
-
 namespace torvalink::receiver {
 
 class MonitoringTab;
@@ -43,11 +39,11 @@ public:
     OnlineEditorTab* onlineEditor() { return m_online; }
     MonitoringTab* monitoring() { return m_monitoring; }
     RemoteControlStrip* remoteControl() { return m_strip; }
-    offline::OfflineEditorTab* offlineEditor() { return m_offline; }
     DownloadProgressDialog* progressWindow() { return m_progress; }
 
-    // Where the monitoring tab, the offline editor tab and the remote control
-    // strip go: each host takes one widget.
+    // Where the monitoring tab, the offline editor tab (built by whoever
+    // creates the window) and the remote control strip go: each host takes
+    // one widget.
     void setMonitoringTab(QWidget* tab);
     void setOfflineTab(QWidget* tab);
     void setRemoteControl(QWidget* strip);
@@ -71,6 +67,8 @@ signals:
     // The window is back in the disconnected state (the other tabs clear their
     // link state, the strip its display).
     void wentOffline();
+    // The language of the window changed; the offline editor follows it.
+    void englishEditionChanged(bool anglik);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,7 +95,6 @@ private:
     OnlineEditorTab* m_online;
     MonitoringTab* m_monitoring;
     RemoteControlStrip* m_strip;
-    offline::OfflineEditorTab* m_offline;
     DownloadProgressDialog* m_progress;
     bool m_anglik = false;
     QString m_number;

@@ -92,7 +92,7 @@ TEST_F(KeyboardTest, TabLeavesEveryTableAndComingBackShowsTheCurrentRow) {
         {.position = 3, .serial = 77, .name = "Brama"});
     management->monitoring()->model()->setEvents(
         {{"10:00, 01-01-2026", 3, "Brama", "1", 1}, {"10:01, 01-01-2026", 4, "Furtka", "2", 2}});
-    management->offlineEditor()->setTable({{.serial = 11, .lp = 1}, {.serial = 12, .lp = 2}});
+    windows().offlineEditor->setTable({{.serial = 11, .lp = 1}, {.serial = 12, .lp = 2}});
 
     struct Case {
         const char* name;

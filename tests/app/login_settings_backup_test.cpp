@@ -78,7 +78,7 @@ TEST_F(LoginTest, LoginWindowMasksHelpsAndChangesTheLanguage) {
     EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Information);
     EXPECT_EQ(caption, QStringLiteral("Log in"));
     EXPECT_EQ(programKey()->value(QStringLiteral("LNG")).toInt(), 1);
-    EXPECT_EQ(main()->jezyk, 1);
+    EXPECT_EQ(main()->language().jezyk(), 1);
     EXPECT_EQ(programKey()->value(QStringLiteral("H/frm_haslo/Width")).isValid(), true)
         << "the placement of the login window is stored";
 }
@@ -161,7 +161,10 @@ TEST_F(LoginTest, CheckBoxSwitchesThePromptOffAndAutoIncDoesNotSwitchItOn) {
 
     find<QCheckBox>(main(), "chbAutoInc")->click();
     find<QCheckBox>(main(), "chbAutoInc")->click();
-    EXPECT_FALSE(main()->wymagaj_hasla);
+    EXPECT_FALSE(db().wymagaj_hasla());
+    ust->show(); // the dialog shows what the database holds
+    EXPECT_TRUE(check->isChecked());
+    ust->reject();
     changePassword(kInitial, QStringLiteral("x"), QStringLiteral("x"));
     restart(); // no login window: it would wait for an answer
     EXPECT_FALSE(db().wymagaj_hasla());
@@ -325,7 +328,7 @@ TEST_F(BackupTest, ExportAddsTheSuffixConfirmsAndAvoidsAReadOnlyFolder) {
     EXPECT_TRUE(responder.boxes.back().text.contains(home() + QStringLiteral("/kopia.bck")));
 
     // An installed program's folder cannot be written: the documents are proposed.
-    main()->backupFolder = programFolder();
+    main()->backupCommands()->setFolder(programFolder());
     QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::ExeOwner);
     const bool readOnly = !QFileInfo(programFolder()).isWritable(); // root writes anyway
     exportTo(QString());
@@ -334,9 +337,9 @@ TEST_F(BackupTest, ExportAddsTheSuffixConfirmsAndAvoidsAReadOnlyFolder) {
         EXPECT_TRUE(responder.files.back().proposed.startsWith(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     }
-    main()->backupFolder = home() + QStringLiteral("/nowhere");
+    main()->backupCommands()->setFolder(home() + QStringLiteral("/nowhere"));
     exportTo(QString());
-    EXPECT_FALSE(responder.files.back().proposed.startsWith(main()->backupFolder))
+    EXPECT_FALSE(responder.files.back().proposed.startsWith(main()->backupCommands()->folder()))
         << "a folder that does not exist is not proposed";
 }
 

@@ -1,10 +1,10 @@
 #include "app/app_fixture.h"
-#include "app/locale_date_reader.h"
 #include "app/programming_log_window.h"
 #include "app/receiver_list_view.h"
 #include "common/atomic_file.h"
 #include "database/database_fixtures.h"
 #include "programmer/programming_view.h"
+#include "ui/locale_date_reader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +41,7 @@ protected:
         e.kr = kr;
         e.kb = kb;
         e.cb = cb;
-        e.data = app::localeDateText(when).toStdString();
+        e.data = ui::localeDateText(when).toStdString();
         ASSERT_TRUE(db().addTransmitterEntry(db().baza()[0].zakodowany, e));
     }
 

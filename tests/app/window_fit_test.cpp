@@ -73,7 +73,7 @@ protected:
 
     void useLanguage(bool english) {
         main()->wczytaj_jezyk(english ? QStringLiteral("en") : QStringLiteral("pl"));
-        main()->jezyk = english ? 1 : 0;
+        main()->language().setJezyk(english ? 1 : 0);
     }
 };
 
@@ -124,9 +124,8 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
                 << button->objectName().toStdString() << " within the maximised window";
         management->showNormal();
         expectFits(management->progressWindow(), language + QStringLiteral("download progress"));
-        expectFits(management->offlineEditor()->summaryDialog(),
-                   language + QStringLiteral("summary"));
-        expectFits(management->offlineEditor()->numberPrompt(),
+        expectFits(windows().offlineEditor->summaryDialog(), language + QStringLiteral("summary"));
+        expectFits(windows().offlineEditor->numberPrompt(),
                    language + QStringLiteral("number prompt"));
         receiver::HistoryRangeDialog range(english, QStringLiteral("12345678"), QDate(2026, 12, 15),
                                            management);

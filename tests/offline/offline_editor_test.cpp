@@ -48,6 +48,7 @@ protected:
         receiver::setLinkTimeScale(0.2);
         ui::setIntervalScale(0.01);
         window = std::make_unique<receiver::ManagementWindow>();
+        m_tab = addOfflineEditor(*window);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->PageControl1->setCurrentIndex(2);
@@ -85,7 +86,7 @@ protected:
         return simulator->call([](receiver::sim::SimulatedReceiver& r) { return r.state(); });
     }
 
-    OfflineEditorTab* tab() { return window->offlineEditor(); }
+    OfflineEditorTab* tab() { return m_tab; }
     receiver::TransmitterListModel* model() { return tab()->model(); }
 
     QPoint cellCentre(int row, ColumnKind kind) {
@@ -125,6 +126,7 @@ protected:
 
     std::unique_ptr<BackgroundSimulator> simulator;
     std::unique_ptr<receiver::ManagementWindow> window;
+    OfflineEditorTab* m_tab = nullptr;
 };
 
 TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {

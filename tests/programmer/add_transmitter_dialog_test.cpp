@@ -217,7 +217,7 @@ TEST_F(AddTransmitterDialogTest, TheSimulatorWindowPressesAButtonWhileTheDialogI
 TEST_F(AddTransmitterDialogTest, WithoutAProgrammerDadajPilotaAsksNothingAndLocksNothing) {
     startWith(TransmitterKind::Local);
     sim->setPlugged(false);
-    offline::OfflineEditorTab* editor = windows().managementWindow->offlineEditor();
+    offline::OfflineEditorTab* editor = windows().offlineEditor;
     editor->settingsPanel()->Edit7->setText(QStringLiteral("12"));
     QString prompted;
     QTimer::singleShot(0, editor, [&] {

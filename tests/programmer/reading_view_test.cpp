@@ -64,7 +64,7 @@ protected:
     }
 
     void hear(int jezyk) {
-        main->jezyk = jezyk;
+        main->language().setJezyk(static_cast<quint8>(jezyk));
         main->readingView()->btnOdczytClick(); // the same code is heard again
         main->readingView()->ReceiveUsb(code);
     }

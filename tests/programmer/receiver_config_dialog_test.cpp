@@ -310,7 +310,7 @@ TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysW
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    windows().mainWindow->jezyk = 1; // the English interface passes "EN"
+    windows().mainWindow->language().setJezyk(1); // the English interface passes "EN"
     withDialog([&](ReceiverConfigDialog& form) {
         form.controls().Button5->click();
         form.controls().Button7->click();

@@ -201,8 +201,6 @@ int main(int argc, char* argv[]) {
         ok &= save(config, folder + QStringLiteral("/TForm10-%1").arg(page + 1) + suffix);
     }
     config->hide();
-    // Receiver management's dialogs speak English in the English edition.
-    windows().mainWindow->anglik = english;
     windows().addTransmitterDialog->numer_odbiornika = QStringLiteral("12345678");
     windows().addTransmitterDialog->show();
     torvalink::ui::processEventsFor(200);

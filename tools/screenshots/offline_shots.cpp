@@ -45,6 +45,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     receiver::ManagementWindow window;
+    OfflineEditorTab* tab = addOfflineEditor(window);
     window.setEnglishEdition(english);
     window.resize(1000, 640);
     window.show();
@@ -59,7 +60,6 @@ int main(int argc, char* argv[]) {
 
     // A copy of the receiver, edited: two renamed, one blocked, one gone, one new,
     // and a new description and relay 1 mode.
-    OfflineEditorTab* tab = window.offlineEditor();
     std::vector<Trecord_offline> table;
     for (const receiver::Trecord& r : window.onlineEditor()->onlineTable().records())
         table.push_back({.serial = r.serial,

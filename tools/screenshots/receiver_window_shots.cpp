@@ -3,6 +3,7 @@
 //   torvalink-receiver-screenshots OUTPUT_FOLDER [pl|en]
 
 #include "background_simulator.h"
+#include "offline/offline_editor_tab.h"
 #include "receiver/download_progress.h"
 #include "receiver/history_model.h"
 #include "receiver/management_window.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     qputenv("TORVALINK_EXTRA_PORTS", QByteArray::fromStdString((*simulator)->path()));
 
     ManagementWindow window;
+    torvalink::offline::addOfflineEditor(window);
     window.setEnglishEdition(english);
     window.resize(1000, 640);
     window.show();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace torvalink::offline {
+namespace torvalink::programmer {
 
 enum class HeardKind { Local, OwnFormat, RemoteFirstFree, RemoteWithPosition };
 
@@ -33,14 +33,13 @@ struct HeardTransmitter {
 };
 
 // A repeat of the previous code (fewer than two bytes differ) is not heard again.
-bool isNewCode(const programmer::ReceivedCodeBytes& previous,
-               const programmer::ReceivedCodeBytes& code);
+bool isNewCode(const ReceivedCodeBytes& previous, const ReceivedCodeBytes& code);
 
 // Local (kind 0 under the maker key), else the own format; then the remote
 // test with this receiver's key only (kinds 1 and 3), which wins when it
 // recognises the code. Manager codes and unknown codes give nothing.
-std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& buffers,
-                                                    const programmer::ReceivedCodeBytes& code,
+std::optional<HeardTransmitter> identifyForReceiver(CipherBuffers& buffers,
+                                                    const ReceivedCodeBytes& code,
                                                     std::int32_t receiverNumber);
 
 // Whether a remote code heard for one receiver is certain to be its: the rule
@@ -51,9 +50,8 @@ struct ReceiverCheck {
     bool certain = true;
     std::vector<std::size_t> otherFits;
 };
-ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers,
-                            const programmer::ReceivedCodeBytes& code, std::int32_t receiverNumber,
-                            const programmer::DatabaseCandidates& database);
+ReceiverCheck checkReceiver(CipherBuffers& buffers, const ReceivedCodeBytes& code,
+                            std::int32_t receiverNumber, const DatabaseCandidates& database);
 
 struct PositionProposal {
     enum class Kind { Free, Listed, Full } kind = Kind::Free;
@@ -63,7 +61,8 @@ struct PositionProposal {
 
 // znajdz_numer: the transmitter's own position when its serial is listed,
 // else the lowest free position (1..1001), else Full.
-PositionProposal znajdz_numer(const std::vector<Trecord_offline>& table, std::uint32_t serial);
+PositionProposal znajdz_numer(const std::vector<offline::Trecord_offline>& table,
+                              std::uint32_t serial);
 
 // The mask of a local transmitter's button on relay 1 or 2; 0 for remote ones.
 std::int32_t maskFor(const HeardTransmitter& heard, int relay);
@@ -89,6 +88,6 @@ struct AddResult {
     std::size_t index = 0; // the record changed or appended
 };
 
-AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request);
+AddResult dodaj(std::vector<offline::Trecord_offline>& table, const AddRequest& request);
 
-} // namespace torvalink::offline
+} // namespace torvalink::programmer

@@ -1,21 +1,21 @@
-#include "offline/add_transmitter.h"
 #include "offline/offline_tables.h"
+#include "programmer/add_transmitter.h"
 #include "programmer/own_format.h"
 #include "programmer/test_keys.h"
 #include "programmer/virtual_transmitter.h"
 
 #include <gtest/gtest.h>
 
-namespace torvalink::offline {
+namespace torvalink::programmer {
 namespace {
 
-using programmer::ProgrammingRecord;
-using programmer::TransmitterKind;
+using offline::kMaxOfflinePosition;
+using offline::Trecord_offline;
 
 constexpr std::int32_t kReceiver = 12345678;
 
 ProgrammingRecord transmitter(TransmitterKind kind, std::int64_t receiver) {
-    programmer::CipherBuffers keys(programmer::test::testKeys());
+    CipherBuffers keys(test::testKeys());
     const bool remote =
         kind == TransmitterKind::RemoteFirstFree || kind == TransmitterKind::RemoteWithPosition;
     keys.WprowadzDecryptionKey(remote ? 1 : 0, true, receiver);
@@ -31,17 +31,16 @@ ProgrammingRecord transmitter(TransmitterKind kind, std::int64_t receiver) {
     return r;
 }
 
-programmer::ReceivedCodeBytes press(TransmitterKind kind, std::int64_t receiver,
-                                    std::uint8_t buttons) {
-    programmer::VirtualTransmitter t(transmitter(kind, receiver));
+ReceivedCodeBytes press(TransmitterKind kind, std::int64_t receiver, std::uint8_t buttons) {
+    VirtualTransmitter t(transmitter(kind, receiver));
     return t.press(buttons);
 }
 
 TEST(AddTransmitter, IdentifiesLocalOwnFormatAndRemoteCodesOfThisReceiverOnly) {
-    programmer::CipherBuffers buffers(programmer::test::testKeys());
+    CipherBuffers buffers(test::testKeys());
     struct Case {
         const char* what;
-        programmer::ReceivedCodeBytes code;
+        ReceivedCodeBytes code;
         std::optional<HeardKind> kind;
         std::uint32_t serial;
         std::uint8_t buttons;
@@ -56,7 +55,7 @@ TEST(AddTransmitter, IdentifiesLocalOwnFormatAndRemoteCodesOfThisReceiverOnly) {
          0xC,
          {}},
         {"own format",
-         programmer::encodeOwnFormatCode(programmer::test::testKeys(), 0x123456, 2, 77),
+         encodeOwnFormatCode(test::testKeys(), 0x123456, 2, 77),
          HeardKind::OwnFormat,
          0x123456,
          2,
@@ -91,7 +90,7 @@ TEST(AddTransmitter, IdentifiesLocalOwnFormatAndRemoteCodesOfThisReceiverOnly) {
 }
 
 TEST(AddTransmitter, OnlyACodeWithTwoChangedBytesIsNew) {
-    const programmer::ReceivedCodeBytes code{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const ReceivedCodeBytes code{1, 2, 3, 4, 5, 6, 7, 8, 9};
     auto oneByte = code;
     oneByte[8] = 0;
     auto twoBytes = oneByte;
@@ -101,7 +100,7 @@ TEST(AddTransmitter, OnlyACodeWithTwoChangedBytesIsNew) {
     EXPECT_TRUE(isNewCode(code, twoBytes));
 }
 
-using test::tableAt;
+using offline::test::tableAt;
 
 TEST(AddTransmitter, ProposesTheListedPositionOrTheLowestFreeOne) {
     using Kind = PositionProposal::Kind;
@@ -203,25 +202,24 @@ TEST(AddTransmitter, AddingMergesReplacesAppendsOrRefuses) {
 }
 
 } // namespace
-} // namespace torvalink::offline
+} // namespace torvalink::programmer
 
-namespace torvalink::offline {
+namespace torvalink::programmer {
 namespace {
 
 // A code heard for this receiver that a database receiver's key also accepts:
 // not certain to be this receiver's until its log holds the transmitter.
 TEST(AddTransmitter, ReceiverCheckNamesTheOtherReceiversTheCodeFits) {
-    const programmer::ReceivedCodeBytes code =
-        press(TransmitterKind::RemoteFirstFree, kReceiver, 2);
-    programmer::CipherBuffers buffers(programmer::test::testKeys());
+    const ReceivedCodeBytes code = press(TransmitterKind::RemoteFirstFree, kReceiver, 2);
+    CipherBuffers buffers(test::testKeys());
     std::vector<std::int32_t> range(400000);
     for (std::size_t i = 0; i < range.size(); ++i)
         range[i] = 10000000 + static_cast<std::int32_t>(i);
-    const auto chance = programmer::fittingReceivers(buffers, code, range);
+    const auto chance = fittingReceivers(buffers, code, range);
     ASSERT_FALSE(chance.empty());
 
     std::vector<TransmitterEntry> ownerLog;
-    programmer::DatabaseCandidates database;
+    DatabaseCandidates database;
     database.numbers = {11111111, chance.front().receiverNumber, kReceiver};
     database.log = [&](std::size_t index) {
         return index == 2 ? ownerLog : std::vector<TransmitterEntry>{};
@@ -241,4 +239,4 @@ TEST(AddTransmitter, ReceiverCheckNamesTheOtherReceiversTheCodeFits) {
 }
 
 } // namespace
-} // namespace torvalink::offline
+} // namespace torvalink::programmer

@@ -1,4 +1,4 @@
-#include "app/locale_date_reader.h"
+#include "ui/locale_date_reader.h"
 
 #include "database/date_pattern.h"
 #include "ui/qt_translations.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace torvalink::app {
+namespace torvalink::ui {
 
 namespace {
 
@@ -76,4 +76,4 @@ DateReader localeDateReader() {
     };
 }
 
-} // namespace torvalink::app
+} // namespace torvalink::ui

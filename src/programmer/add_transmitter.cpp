@@ -1,4 +1,4 @@
-#include "offline/add_transmitter.h"
+#include "programmer/add_transmitter.h"
 
 #include "common/hex.h"
 #include "programmer/own_format.h"
@@ -6,16 +6,13 @@
 
 #include <algorithm>
 
-namespace torvalink::offline {
-
-using programmer::TransmitterKind;
+namespace torvalink::programmer {
 
 bool HeardTransmitter::singleButton() const {
     return buttons == 1 || buttons == 2 || buttons == 4 || buttons == 8;
 }
 
-bool isNewCode(const programmer::ReceivedCodeBytes& previous,
-               const programmer::ReceivedCodeBytes& code) {
+bool isNewCode(const ReceivedCodeBytes& previous, const ReceivedCodeBytes& code) {
     int differing = 0;
     for (std::size_t i = 0; i < code.size(); ++i)
         differing += previous[i] != code[i];
@@ -31,21 +28,21 @@ std::uint8_t buttonValue(const std::string& klawisze) {
 
 } // namespace
 
-std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& buffers,
-                                                    const programmer::ReceivedCodeBytes& code,
+std::optional<HeardTransmitter> identifyForReceiver(CipherBuffers& buffers,
+                                                    const ReceivedCodeBytes& code,
                                                     std::int32_t receiverNumber) {
     std::optional<HeardTransmitter> heard;
-    if (const auto local = programmer::decodeWithMakerKey(buffers, code);
+    if (const auto local = decodeWithMakerKey(buffers, code);
         local && local->kind == TransmitterKind::Local) {
         heard = HeardTransmitter{HeardKind::Local, local->serialNumber, local->counter,
                                  buttonValue(local->buttons), std::nullopt};
     } else {
-        if (const auto own = programmer::DekodujPilotaVelmora(buffers, code))
+        if (const auto own = DekodujPilotaVelmora(buffers, code))
             heard = HeardTransmitter{HeardKind::OwnFormat, own->serialNumber, own->counter,
                                      buttonValue(own->buttons), std::nullopt};
     }
     const std::int32_t candidates[] = {receiverNumber};
-    if (const auto remote = programmer::OdczytPilotaAutomatycznego(buffers, code, candidates)) {
+    if (const auto remote = OdczytPilotaAutomatycznego(buffers, code, candidates)) {
         const bool withPosition = remote->kind == TransmitterKind::RemoteWithPosition;
         heard = HeardTransmitter{withPosition ? HeardKind::RemoteWithPosition
                                               : HeardKind::RemoteFirstFree,
@@ -54,35 +51,35 @@ std::optional<HeardTransmitter> identifyForReceiver(programmer::CipherBuffers& b
     return heard;
 }
 
-ReceiverCheck checkReceiver(programmer::CipherBuffers& buffers,
-                            const programmer::ReceivedCodeBytes& code, std::int32_t receiverNumber,
-                            const programmer::DatabaseCandidates& database) {
+ReceiverCheck checkReceiver(CipherBuffers& buffers, const ReceivedCodeBytes& code,
+                            std::int32_t receiverNumber, const DatabaseCandidates& database) {
     std::vector<std::int32_t> numbers{receiverNumber};
     numbers.insert(numbers.end(), database.numbers.begin(), database.numbers.end());
     const auto inDatabase =
         std::find(database.numbers.begin(), database.numbers.end(), receiverNumber);
-    const programmer::CandidateLog log = [&](std::size_t index) {
+    const CandidateLog log = [&](std::size_t index) {
         if (index > 0)
             return database.log(index - 1);
         if (inDatabase == database.numbers.end())
             return std::vector<TransmitterEntry>{};
         return database.log(static_cast<std::size_t>(inDatabase - database.numbers.begin()));
     };
-    const auto id = programmer::identifyTransmitter(buffers, code, numbers, log);
+    const auto id = identifyTransmitter(buffers, code, numbers, log);
     ReceiverCheck check;
     check.certain = id.remote && id.remote->receiverNumber == receiverNumber && id.remoteCertain;
-    for (const programmer::RemoteCandidate& c : id.remotes)
+    for (const RemoteCandidate& c : id.remotes)
         if (c.transmitter.receiverNumber != receiverNumber)
             check.otherFits.push_back(c.transmitter.receiverIndex - 1);
     return check;
 }
 
-PositionProposal znajdz_numer(const std::vector<Trecord_offline>& table, std::uint32_t serial) {
+PositionProposal znajdz_numer(const std::vector<offline::Trecord_offline>& table,
+                              std::uint32_t serial) {
     // Walks the table once per candidate, as the list is unsorted.
     std::int32_t candidate = 1;
     for (;;) {
         bool taken = false;
-        for (const Trecord_offline& r : table) {
+        for (const offline::Trecord_offline& r : table) {
             if (static_cast<std::uint32_t>(r.serial) == serial)
                 return {PositionProposal::Kind::Listed, r.lp, r.nazwa};
             if (r.lp == candidate) {
@@ -92,7 +89,7 @@ PositionProposal znajdz_numer(const std::vector<Trecord_offline>& table, std::ui
         }
         if (!taken)
             return {PositionProposal::Kind::Free, candidate, {}};
-        if (candidate >= kMaxOfflinePosition)
+        if (candidate >= offline::kMaxOfflinePosition)
             return {PositionProposal::Kind::Full, 0, {}};
         ++candidate;
     }
@@ -112,12 +109,12 @@ std::optional<std::int32_t> positionValue(const std::string& text) {
         return std::nullopt;
     const std::int32_t value = std::stoi(text);
     // Only a position the receiver's table has, so a saved file loads back.
-    return value == 0 || value > kMaxOfflinePosition ? std::nullopt : std::optional(value);
+    return value == 0 || value > offline::kMaxOfflinePosition ? std::nullopt : std::optional(value);
 }
 
 } // namespace
 
-AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request) {
+AddResult dodaj(std::vector<offline::Trecord_offline>& table, const AddRequest& request) {
     const auto lp = positionValue(request.position);
     if (!lp)
         return {AddOutcome::NoPosition};
@@ -127,8 +124,9 @@ AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request) 
     const auto serial = static_cast<std::int32_t>(heard.serial);
     const std::int32_t mask = maskFor(heard, request.relay);
 
-    const auto listed = std::find_if(table.begin(), table.end(),
-                                     [&](const Trecord_offline& r) { return r.serial == serial; });
+    const auto listed =
+        std::find_if(table.begin(), table.end(),
+                     [&](const offline::Trecord_offline& r) { return r.serial == serial; });
     if (listed != table.end()) {
         if (heard.remote())
             return {AddOutcome::AlreadyListed};
@@ -138,8 +136,8 @@ AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request) 
         listed->maska |= mask;
         return {AddOutcome::Merged, static_cast<std::size_t>(listed - table.begin())};
     }
-    const auto occupied = std::find_if(table.begin(), table.end(),
-                                       [&](const Trecord_offline& r) { return r.lp == *lp; });
+    const auto occupied = std::find_if(
+        table.begin(), table.end(), [&](const offline::Trecord_offline& r) { return r.lp == *lp; });
     if (occupied != table.end()) {
         occupied->serial = serial;
         occupied->licznik = heard.counter;
@@ -149,7 +147,7 @@ AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request) 
         occupied->maska = mask;
         return {AddOutcome::Replaced, static_cast<std::size_t>(occupied - table.begin())};
     }
-    Trecord_offline r;
+    offline::Trecord_offline r;
     r.serial = serial;
     r.lp = *lp;
     r.licznik = heard.counter;
@@ -160,4 +158,4 @@ AddResult dodaj(std::vector<Trecord_offline>& table, const AddRequest& request) 
     return {AddOutcome::Appended, table.size() - 1};
 }
 
-} // namespace torvalink::offline
+} // namespace torvalink::programmer

@@ -6,11 +6,11 @@
 
 #include <QLabel>
 
-namespace torvalink::app {
+namespace torvalink::ui {
 
 inline QLabel* headingLabel(QWidget* parent, const char* name, const QString& text,
                             double scale = 1.2) {
-    auto* label = ui::named<QLabel>(parent, name, text);
+    auto* label = named<QLabel>(parent, name, text);
     QFont bold = label->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * scale);
@@ -18,4 +18,4 @@ inline QLabel* headingLabel(QWidget* parent, const char* name, const QString& te
     return label;
 }
 
-} // namespace torvalink::app
+} // namespace torvalink::ui
