@@ -310,7 +310,7 @@ void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
 void AddTransmitterDialog::znajdz_numer() {
     if (!m_table || !m_heard)
         return;
-    const PositionProposal p = znajdz_numer(*m_table, m_heard->serial);
+    const PositionProposal p = programmer::znajdz_numer(*m_table, m_heard->serial);
     switch (p.kind) {
     case PositionProposal::Kind::Listed:
         Edit1->setText(QString::number(p.lp));
