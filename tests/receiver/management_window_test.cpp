@@ -4,6 +4,7 @@
 
 #include "app/settings_store.h"
 #include "background_simulator.h"
+#include "offline/offline_editor_tab.h"
 #include "offline/offline_file.h"
 #include "receiver/download_progress.h"
 #include "receiver/history_model.h"
@@ -66,6 +67,7 @@ protected:
 
     void openWindow() {
         window = std::make_unique<ManagementWindow>();
+        offline::addOfflineEditor(*window); // it answers the online tab's "Zapisz na dysk"
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
