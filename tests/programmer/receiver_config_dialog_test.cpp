@@ -8,6 +8,7 @@
 #include "programmer/receiver_config_dialog.h"
 #include "programmer/simulated_programmer.h"
 #include "support/gui_fixture.h"
+#include "ui/language_service.h"
 #include "ui/wait.h"
 
 #include <QComboBox>
@@ -327,6 +328,38 @@ TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysW
         << started().toStdString();
 }
 #endif
+
+// The dialog lives on the services it is handed, without the main window:
+// its texts follow the language service, a missing programmer keeps sending
+// off and a missing database is refused.
+class ReceiverConfigDialogOnServices : public GuiTest {};
+
+TEST_F(ReceiverConfigDialogOnServices, SpeaksTheLanguageServiceAndRefusesWithoutDatabase) {
+    ui::LanguageService language;
+    programmer::ProgrammerLink link(nullptr, programmer::ProgrammerLink::Owner::MainWindow);
+    programmer::ProgrammerServices services;
+    services.link = &link;
+    services.language = &language;
+    const struct {
+        quint8 jezyk;
+        const char* refusal;
+    } cases[] = {
+        {0, "Baza obiektów nie jest wczytana: domyślny PIN nie został zapisany."},
+        {1, "The receiver database is not loaded: the default PIN was not saved."},
+    };
+    for (const auto& c : cases) {
+        responder.boxes.clear();
+        language.setJezyk(c.jezyk);
+        ReceiverConfigDialog dialog(services, nullptr);
+        dialog.prepare();
+        dialog.show();
+        EXPECT_FALSE(dialog.controls().Button1->isEnabled()) << "no programmer, nothing to send";
+        dialog.controls().Button3->click();
+        ASSERT_EQ(responder.boxes.size(), 1);
+        EXPECT_EQ(responder.boxes[0].text, QString::fromUtf8(c.refusal));
+        dialog.hide();
+    }
+}
 
 } // namespace
 } // namespace torvalink::test
