@@ -17,6 +17,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -33,7 +34,11 @@
 
 namespace {
 
-// Every heap byte of the program, with the peak since the last reset.
+// Heap bytes taken while counting (BM_LoadMemory only: counting costs every
+// allocation some time, which would weigh on the timed benchmarks unevenly),
+// with the peak since the last reset. Each block notes its size and whether
+// it was counted.
+std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_current{0};
 std::atomic<std::size_t> g_peak{0};
 constexpr std::size_t kHeader = 16; // keeps malloc's alignment
@@ -42,10 +47,14 @@ void* countedAllocate(std::size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!block)
         return nullptr;
-    *reinterpret_cast<std::size_t*>(block) = size;
-    const std::size_t now = g_current.fetch_add(size) + size;
-    std::size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    auto* header = reinterpret_cast<std::size_t*>(block);
+    header[0] = size;
+    header[1] = g_counting.load(std::memory_order_relaxed) ? 1 : 0;
+    if (header[1]) {
+        const std::size_t now = g_current.fetch_add(size) + size;
+        std::size_t peak = g_peak.load();
+        while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+        }
     }
     return block + kHeader;
 }
@@ -54,7 +63,9 @@ void countedFree(void* pointer) {
     if (!pointer)
         return;
     auto* block = static_cast<unsigned char*>(pointer) - kHeader;
-    g_current.fetch_sub(*reinterpret_cast<std::size_t*>(block));
+    const auto* header = reinterpret_cast<const std::size_t*>(block);
+    if (header[1])
+        g_current.fetch_sub(header[0]);
     std::free(block);
 }
 
@@ -146,24 +157,29 @@ std::size_t receiversArg(const benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
     const auto& file = generated(receiversArg(state));
+    const auto bareParse = [&] {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(file.path.c_str()));
+    };
+    const auto load = [&] {
+        torvalink::ReceiverDatabase db(torvalink::bench::benchInstallationSettings());
+        if (!db.wczytaj_dane(file.path))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(db.baza().data());
+    };
+    // Once each untimed: the first to run would otherwise pay for growing the heap.
+    bareParse();
+    load();
     AgainstFloor measured;
     for (auto _ : state) {
-        const double floor = cpuMs([&] {
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_file(file.path.c_str()));
-        });
-        const double figure = cpuMs([&] {
-            torvalink::ReceiverDatabase db(torvalink::bench::benchInstallationSettings());
-            if (!db.wczytaj_dane(file.path))
-                state.SkipWithError("load failed");
-            benchmark::DoNotOptimize(db.baza().data());
-        });
-        measured.add(figure, floor);
+        const double floor = cpuMs(bareParse);
+        measured.add(cpuMs(load), floor);
     }
     state.counters["file_MB"] = static_cast<double>(file.size) / 1e6;
     measured.reportRatioGoal(state, 1.5, "CPU ms, load vs bare parse of the file");
 }
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(50000)->Iterations(3)->Unit(benchmark::kMillisecond);
 // 100,000 receivers with 10 entries each: about 180 MB.
 BENCHMARK(BM_Load)->Name("BM_LoadLarge")->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -173,12 +189,16 @@ void BM_LoadMemory(benchmark::State& state) {
     AgainstFloor measured;
     std::size_t peak = 0;
     for (auto _ : state) {
+        g_counting = true;
         const std::size_t base = g_current.load();
         resetPeak();
-        const auto db = loadedDatabase(file.path);
-        const std::size_t kept = g_current.load() - base;
-        peak = g_peak.load() - base;
-        measured.add(static_cast<double>(kept) / 1e6, static_cast<double>(file.size) / 1e6);
+        {
+            const auto db = loadedDatabase(file.path);
+            const std::size_t kept = g_current.load() - base;
+            peak = g_peak.load() - base;
+            measured.add(static_cast<double>(kept) / 1e6, static_cast<double>(file.size) / 1e6);
+        }
+        g_counting = false;
     }
     state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(file.size);
     measured.reportRatioGoal(state, 1.5, "MB kept after loading vs the file's size");
@@ -244,8 +264,14 @@ double childCpuMs(const std::vector<std::string>& args) {
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // What the program prints would mix with the benchmark's own output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
         return -1;
     int status = 0;
     rusage usage{};

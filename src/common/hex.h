@@ -14,4 +14,21 @@ constexpr int hexDigitValue(char c) {
     return -1;
 }
 
+// Whether `text` (up to its terminating zero) is hexadecimal of even length:
+// one pass, for the values of a large file.
+inline bool isHexTextZ(const char* text) {
+    static constexpr auto kIsHex = [] {
+        struct Table {
+            bool digit[256] = {};
+        } t;
+        for (int c = 0; c < 256; ++c)
+            t.digit[c] = hexDigitValue(static_cast<char>(c)) >= 0;
+        return t;
+    }();
+    const char* c = text;
+    while (kIsHex.digit[static_cast<unsigned char>(*c)])
+        ++c;
+    return *c == '\0' && (c - text) % 2 == 0;
+}
+
 } // namespace torvalink

@@ -4,6 +4,7 @@
 #include "common/content_hash.h"
 #include "common/file_lock.h"
 #include "common/folders.h"
+#include "common/hex.h"
 #include "database/codepage.h"
 #include "database/document_layout.h"
 #include "database/receiver_edits.h"
@@ -74,9 +75,13 @@ void appendSerialised(std::string& out, const pugi::xml_document& doc) {
 }
 
 // Parses one element of the document text on its own; false unless the text
-// is exactly one well-formed element named `name`.
-bool parseElement(pugi::xml_document& doc, std::string_view text, std::string_view name) {
-    if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8))
+// is exactly one well-formed element named `name`. The parser works on a copy
+// in `scratch`, which one caller reuses for element after element.
+bool parseElement(pugi::xml_document& doc, std::string_view text, std::string_view name,
+                  std::string& scratch) {
+    scratch.assign(text);
+    if (!doc.load_buffer_inplace(scratch.data(), scratch.size(), kParseOptions,
+                                 pugi::encoding_utf8))
         return false;
     const pugi::xml_node element = doc.first_child();
     return element.type() == pugi::node_element && !element.next_sibling() &&
@@ -178,10 +183,10 @@ bool isHexText(std::string_view text) {
 bool isPlainValue(pugi::xml_node element) {
     const pugi::xml_node first = element.first_child();
     if (!first)
-        return isHexText(element.value());
+        return isHexTextZ(element.value());
     return !first.next_sibling() && *element.value() == '\0' &&
            (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) &&
-           isHexText(first.value());
+           isHexTextZ(first.value());
 }
 
 // What one pass over the elements collects, still scrambled.
@@ -216,8 +221,9 @@ std::optional<ElementValues> readElements(std::string_view text, const std::vect
     v.receivers.reserve(spans.size());
     v.receiverValues.reserve(spans.size());
     pugi::xml_document doc;
+    std::string scratch;
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (!parseElement(doc, text.substr(spans[i].offset, spans[i].size), names[i]))
+        if (!parseElement(doc, text.substr(spans[i].offset, spans[i].size), names[i], scratch))
             return std::nullopt;
         const pugi::xml_node element = doc.first_child();
         if (named(element, "set")) {

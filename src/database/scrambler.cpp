@@ -55,7 +55,7 @@ private:
     };
 
     Step step() const {
-        const auto k = static_cast<std::uint8_t>(m_key[m_position % m_key.size()]);
+        const auto k = static_cast<std::uint8_t>(m_key[m_keyIndex]);
         const auto pos = static_cast<std::uint8_t>(m_position);
         return {static_cast<std::uint8_t>(k + m_previous), static_cast<unsigned>(k + pos),
                 static_cast<std::uint8_t>(pos * 0x9D + m_seed)};
@@ -64,11 +64,14 @@ private:
     std::uint8_t advance(std::uint8_t scrambled) {
         m_previous = scrambled;
         ++m_position;
+        if (++m_keyIndex == m_key.size()) // m_position modulo the key's length
+            m_keyIndex = 0;
         return scrambled;
     }
 
     std::string_view m_key;
     std::size_t m_position = 0;
+    std::size_t m_keyIndex = 0;
     std::uint8_t m_seed = 0;
     std::uint8_t m_previous = 0;
 };
