@@ -217,22 +217,25 @@ void SimulatorLoop::run(const std::atomic<bool>& stop) {
         }
 
         // Sleep until a byte is due, the program sends, or a control line comes.
-        auto wait = std::chrono::milliseconds(m_connected ? 5 : 10);
+        // To the nanosecond: a wait rounded up to whole milliseconds would
+        // add up to a millisecond to every byte's time on the line.
+        std::chrono::nanoseconds wait = std::chrono::milliseconds(m_connected ? 5 : 10);
         if (m_connected && !m_queue.empty() && m_lineFree > Clock::now())
-            wait = std::min(
-                wait, std::chrono::ceil<std::chrono::milliseconds>(m_lineFree - Clock::now()));
+            wait = std::min<std::chrono::nanoseconds>(wait, m_lineFree - Clock::now());
         else if (m_connected && !m_queue.empty())
             wait = std::chrono::milliseconds(1); // the terminal is full: let the program read
         if (m_inboundHead < m_inbound.size())
-            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(
-                                      std::max(m_inboundNext - Clock::now(), Clock::duration{})));
+            wait = std::min<std::chrono::nanoseconds>(
+                wait, std::max<std::chrono::nanoseconds>(m_inboundNext - Clock::now(), {}));
         pollfd fds[2];
         nfds_t count = 0;
         if (m_connected)
             fds[count++] = {m_link.masterFd(), POLLIN, 0};
         if (m_options.controlFd >= 0)
             fds[count++] = {m_options.controlFd, POLLIN, 0};
-        ::poll(fds, count, static_cast<int>(wait.count()));
+        const timespec timeout{static_cast<time_t>(wait.count() / 1'000'000'000),
+                               static_cast<long>(wait.count() % 1'000'000'000)};
+        ::ppoll(fds, count, &timeout, nullptr);
         if (m_options.controlFd >= 0 && (fds[count - 1].revents & (POLLIN | POLLHUP))) {
             char text[256];
             const ssize_t got = ::read(m_options.controlFd, text, sizeof text);
