@@ -763,7 +763,8 @@ Status ReceiverDatabase::commitElement(std::size_t element, std::string_view nam
 
     const std::size_t newSize = text.size() - oldSize + elementText.size();
     std::string grown;
-    if (newSize > doc.text.capacity())
+    const bool regrow = newSize > doc.text.capacity();
+    if (regrow)
         grown.reserve(newSize + newSize / 64); // room for the next few additions
     if (adding) {
         const auto roomForOneMore = [](auto& v) {
@@ -778,7 +779,7 @@ Status ReceiverDatabase::commitElement(std::size_t element, std::string_view nam
     if (auto status = saveUnderLock(pieces); !status)
         return status;
 
-    if (grown.capacity() > 0) {
+    if (regrow) {
         for (const std::string_view piece : pieces)
             grown += piece;
         doc.text.swap(grown);
@@ -988,7 +989,7 @@ Status ReceiverDatabase::changePassword(const std::string& newPassword) {
     changed.push_back(m_doc->settings);
     std::sort(changed.begin(), changed.end());
     std::string text;
-    text.reserve(m_doc->text.size() + 4096);
+    text.reserve(m_doc->text.size() + m_doc->text.size() / 64 + 64);
     std::size_t copied = 0;
     pugi::xml_document doc;
     for (const std::size_t index : changed) {

@@ -507,6 +507,8 @@ TEST_F(DatabaseTest, WriterKeepsInMemoryWhatLoadingItsFileGives) {
         const std::string before = db.baza()[1].zakodowany;
         ASSERT_TRUE(w.run(db, db.baza()[1].zakodowany));
         EXPECT_EQ(everything(db), everything(reloaded()));
+        EXPECT_LT(db.documentText().capacity(), db.documentText().size() * 3 / 2)
+            << "the text stays in a buffer of about its size";
         if (db.baza()[1].zakodowany != before) {
             EXPECT_TRUE(db.entries(before).empty()) << "the old handle finds nothing";
         }
