@@ -133,14 +133,19 @@ bool SimulatorLoop::farSideHasRead(Clock::time_point now) {
         m_drainStarted = now;
         m_farSide = ::open(m_link.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
-    // Empty on two turns in a row: bytes just written may still be on their
-    // way into the queue.
+    // Empty for a few milliseconds on end (turns may follow each other much
+    // faster): bytes just written may still be on their way into the queue.
+    constexpr auto kSettle = std::chrono::milliseconds(3);
     int unread = 0;
     const bool empty = m_farSide >= 0 && ::ioctl(m_farSide, FIONREAD, &unread) == 0 && unread == 0;
-    m_emptyTurns = empty ? m_emptyTurns + 1 : 0;
-    if (m_emptyTurns < 2 && now < m_drainStarted + kGrace)
+    if (!empty)
+        m_emptySince = {};
+    else if (m_emptySince == Clock::time_point{})
+        m_emptySince = now;
+    const bool settled = m_emptySince != Clock::time_point{} && now - m_emptySince >= kSettle;
+    if (!settled && now < m_drainStarted + kGrace)
         return false;
-    m_emptyTurns = 0;
+    m_emptySince = {};
     if (m_farSide >= 0)
         ::close(m_farSide);
     m_farSide = -1;

@@ -84,7 +84,7 @@ private:
     std::string m_controlLine;
     std::chrono::steady_clock::time_point m_drainStarted{}; // a hang-up waits for the reader
     int m_farSide = -1;
-    int m_emptyTurns = 0;
+    std::chrono::steady_clock::time_point m_emptySince{}; // the far side's queue found empty
 };
 
 } // namespace torvalink::receiver::sim
