@@ -60,8 +60,12 @@ protected:
                                            .zabl = t.blocked,
                                            .zdal = t.remote});
         }
-        config.transmitters[0].nazwa = "Renamed one";
-        config.transmitters[4].nazwa = "Łukasz";
+        // A receiver of fewer transmitters (the service code's test) has
+        // no fifth one to rename: writing it would run past the list.
+        if (config.transmitters.size() > 4) {
+            config.transmitters[0].nazwa = "Renamed one";
+            config.transmitters[4].nazwa = "Łukasz";
+        }
         config.transmitters.push_back({.serial = 777777,
                                        .lp = 50,
                                        .licznik = 9,
