@@ -251,9 +251,8 @@ void BM_Check(benchmark::State& state) {
         });
         measured.add(figure, floor);
     }
-    measured.reportRatioGoal(state, 0,
-                             "CPU ms, every receiver's entries vs bare parse; "
-                             "linear: the same ratio at every size");
+    measured.reportShapeGoal(state, "linear: CPU ms of every receiver's entries grows as the "
+                                    "file does (floor: bare parse)");
 }
 BENCHMARK(BM_Check)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,11 @@ public:
     void reportRatioGoal(benchmark::State& state, double goal, const std::string& what) const {
         report(state, goal, "goal: <= " + fixed(goal) + "x floor (" + what + ")");
     }
+    // The goal is a shape, not a number (linear growth, say): the table shows
+    // the ratio at each size for the reader to compare.
+    void reportShapeGoal(benchmark::State& state, const std::string& what) const {
+        report(state, 0, "goal: " + what);
+    }
     // The goal is the figure itself: figure <= goal (in the figure's unit).
     void reportFigureGoal(benchmark::State& state, double goal, const std::string& unit,
                           const std::string& what) const {
