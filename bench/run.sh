@@ -59,8 +59,11 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
             rows.append((program, name, "%.3g" % figure, "%.3g" % floor, "%.2f" % ratio,
                          "%g" % goal if goal > 0 else "-", met, label))
         else:
-            rows.append((program, name, "%.3g %s" % (b.get("cpu_time", 0), unit), "-", "-", "-",
-                         "", "CPU time; no floor stated"))
+            manual = "manual_time" in name  # timed by the benchmark itself (elapsed)
+            kind = "elapsed time" if manual else "CPU time"
+            value = b.get("real_time" if manual else "cpu_time", 0)
+            rows.append((program, name, "%.3g %s" % (value, unit), "-", "-", "-", "",
+                         kind + "; no floor stated"))
 
 with open("/proc/loadavg") as f:
     load = " ".join(f.read().split()[:3])
