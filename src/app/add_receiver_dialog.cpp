@@ -64,7 +64,7 @@ AddReceiverDialog::AddReceiverDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void AddReceiverDialog::showEvent(QShowEvent* event) {
-    Button1->setText(m_anglik ? QStringLiteral("Add") : QStringLiteral("Dodaj"));
+    Button1->setText(ui::say(m_language, "Add"));
     Edit1->setFocus();
     QDialog::showEvent(event);
 }

@@ -3,6 +3,8 @@
 // AddReceiverDialog ("Obiekty"): adds receivers one after another; stays open after an
 // add with the form cleared, "Zamknij" closes it.
 
+#include "ui/language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,7 +24,7 @@ public:
 
     // Where the receivers go; set by the main window.
     void setReceiverList(ReceiverListView* list) { m_list = list; }
-    void setEnglishEdition(bool anglik) { m_anglik = anglik; }
+    void setLanguage(ui::Language language) { m_language = language; }
 
     void Button1Click();
 
@@ -32,7 +34,7 @@ protected:
 
 private:
     ReceiverListView* m_list = nullptr;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
     QLineEdit* Edit1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -49,9 +49,8 @@ void BackupCommands::Eksportuj1Click() {
     ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded())
         return;
-    QString file = ui::chooseSaveFile(
-        m_window, m_services.language->say(QStringLiteral("Eksportuj"), QStringLiteral("Export")),
-        QDir(exportFolder()).filePath(proposedFileName()), kFilter);
+    QString file = ui::chooseSaveFile(m_window, m_services.language->say("Export"),
+                                      QDir(exportFolder()).filePath(proposedFileName()), kFilter);
     if (file.isEmpty())
         return;
     // The import lists *.bck only.
@@ -65,9 +64,7 @@ void BackupCommands::Eksportuj1Click() {
     auto key = openSettingsKey(kProgramKey);
     key->setValue(QStringLiteral("backup"), m_folder);
     ui::showInformation(m_window, ui::BoxFamily::Main,
-                        m_services.language
-                            ->say(QStringLiteral("Kopia zapasowa została zapisana w pliku\n%1"),
-                                  QStringLiteral("The backup was saved to the file\n%1"))
+                        m_services.language->say("The backup was saved to the file\n%1")
                             .arg(QDir::toNativeSeparators(file)));
 }
 
@@ -78,14 +75,12 @@ void BackupCommands::Importuj1Click() {
     if (!ui::askDestructive(m_window, ui::BoxFamily::Main, m_services.language->text("Kimp"),
                             ui::BoxIcon::Question))
         return;
-    const QString file = ui::chooseOpenFile(
-        m_window, m_services.language->say(QStringLiteral("Importuj"), QStringLiteral("Import")),
-        m_folder, kFilter);
+    const QString file =
+        ui::chooseOpenFile(m_window, m_services.language->say("Import"), m_folder, kFilter);
     if (file.isEmpty())
         return;
     const QString notChanged =
-        m_services.language->say(QStringLiteral("%1\n\nBaza obiektów nie została zmieniona."),
-                                 QStringLiteral("%1\n\nThe receiver database was not changed."));
+        m_services.language->say("%1\n\nThe receiver database was not changed.");
     // The replaced database stays beside it until the user removes it.
     const QString dbFile = QString::fromStdString(displayPath(db->DBfile()));
     const QString stem = dbFile + QStringLiteral(".before-import-") +
@@ -98,9 +93,7 @@ void BackupCommands::Importuj1Click() {
         ui::showWarning(
             m_window, ui::BoxFamily::Main,
             notChanged.arg(
-                m_services.language
-                    ->say(QStringLiteral("Nie można zachować kopii obecnej bazy jako %1."),
-                          QStringLiteral("Cannot keep a copy of the current database as %1."))
+                m_services.language->say("Cannot keep a copy of the current database as %1.")
                     .arg(QDir::toNativeSeparators(copy))));
         return;
     }
@@ -113,14 +106,10 @@ void BackupCommands::Importuj1Click() {
         return;
     }
     emit databaseReplaced();
-    QString done = m_services.language
-                       ->say(QStringLiteral("Zaimportowano kopię zapasową z pliku\n%1"),
-                             QStringLiteral("The backup was imported from the file\n%1"))
+    QString done = m_services.language->say("The backup was imported from the file\n%1")
                        .arg(QDir::toNativeSeparators(file));
     if (hadFile)
-        done += m_services.language
-                    ->say(QStringLiteral("\n\nPoprzednia baza została zachowana jako\n%1"),
-                          QStringLiteral("\n\nThe previous database was kept as\n%1"))
+        done += m_services.language->say("\n\nThe previous database was kept as\n%1")
                     .arg(QDir::toNativeSeparators(copy));
     ui::showInformation(m_window, ui::BoxFamily::Main, done);
 }

@@ -310,10 +310,17 @@ void MainWindow::Timer3Timer() {
 }
 
 void MainWindow::wczytaj_jezyk(const QString& lng) {
-    ui::useQtTranslations(lng == QLatin1String("en"));
+    const ui::Language language = ui::languageForCode(lng).value_or(ui::Language::Polish);
+    ui::useQtTranslations(language);
     const auto file = findLanguageFile(toPath(m_context.programFolder));
     auto texts = file ? readLanguageTexts(*file, lng.toStdString())
                       : Result<LanguageTexts>(makeError(file.error()));
+    // The file is written in Polish and English; a language it does not
+    // carry (fully) shows the English text of a key it has no text for.
+    if (texts && lng != QLatin1String("pl") && lng != QLatin1String("en")) {
+        if (auto english = readLanguageTexts(*file, "en"))
+            fillMissingTexts(*texts, *english);
+    }
     if (!texts) {
         ui::showError(this, ui::BoxFamily::Main, coreText(texts.error()));
         // Without any table the messages would be empty boxes: take the
@@ -325,12 +332,11 @@ void MainWindow::wczytaj_jezyk(const QString& lng) {
             return;
     }
     // The views below choose what they show by the language being applied.
-    m_language->setJezyk(lng == QLatin1String("en") ? 1 : 0);
+    m_language->setLanguage(language);
     m_language->setTexts(applyLanguageTexts(*texts, windows().all()));
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
     // The search hint has no key of its own in the language file.
-    m_list.JvEdit_Szukaj->setPlaceholderText(
-        lng == QLatin1String("en") ? QStringLiteral(" Search") : QStringLiteral(" Znajdź"));
+    m_list.JvEdit_Szukaj->setPlaceholderText(ui::say(language, " Search"));
     m_programmingView->applyLanguage();
     m_language->announce();
     for (QWidget* window : windows().all())
@@ -352,16 +358,10 @@ void MainWindow::showDatabaseState() {
     const std::size_t unrecorded = m_watch ? m_watch->waiting().size() : 0;
     m_statusPanels[2]->setStyleSheet(unrecorded > 0 ? QStringLiteral("color: red") : QString());
     m_statusPanels[2]->setText(
-        !loaded ? say(QStringLiteral("Baza obiektów jest wyłączona"),
-                      QStringLiteral("The receiver database is off")) +
-                      (m_database ? QString()
-                                  : say(QStringLiteral(" (brak ustawień instalacji)"),
-                                        QStringLiteral(" (no installation settings)")))
-        : unrecorded > 0
-            ? say(QStringLiteral("Piloty zaprogramowane, ale jeszcze nie zapisane w bazie: %1"),
-                  QStringLiteral("Transmitters programmed but not yet recorded: %1"))
-                  .arg(unrecorded)
-            : QString());
+        !loaded ? say("The receiver database is off") +
+                      (m_database ? QString() : say(" (no installation settings)"))
+        : unrecorded > 0 ? say("Transmitters programmed but not yet recorded: %1").arg(unrecorded)
+                         : QString());
 }
 
 // Another program saved the database and it was loaded again: every view
@@ -388,20 +388,16 @@ bool MainWindow::mayCloseWithUnrecordedTransmitters() {
         return true;
     QStringList lines;
     for (const ProgrammedTransmitter& t : waiting)
-        lines << say(QStringLiteral("obiekt %1, pilot %2, pozycja %3, %4"),
-                     QStringLiteral("receiver %1, transmitter %2, position %3, %4"))
+        lines << say("receiver %1, transmitter %2, position %3, %4")
                      .arg(QString::fromStdString(t.numer), QString::fromStdString(t.entry.serial),
                           QString::fromStdString(t.entry.nrp),
                           QString::fromStdString(t.entry.data));
-    return ui::askDestructive(
-        this, ui::BoxFamily::Main,
-        say(QStringLiteral("Tych zaprogramowanych pilotów nie udało się zapisać w bazie danych:\n"
-                           "%1\n\nPo zamknięciu programu nie zostaną zapisane. Zamknąć mimo to?"),
-            QStringLiteral("These programmed transmitters could not be recorded in the "
-                           "database:\n%1\n\nThey will not be recorded once the program is "
-                           "closed. Close anyway?"))
-            .arg(lines.join(QLatin1Char('\n'))),
-        ui::BoxIcon::Warning);
+    return ui::askDestructive(this, ui::BoxFamily::Main,
+                              say("These programmed transmitters could not be recorded in the "
+                                  "database:\n%1\n\nThey will not be recorded once the program is "
+                                  "closed. Close anyway?")
+                                  .arg(lines.join(QLatin1Char('\n'))),
+                              ui::BoxIcon::Warning);
 }
 
 bool MainWindow::FormShow() {
@@ -440,7 +436,7 @@ bool MainWindow::FormShow() {
         wczytaj_jezyk(language == 0 ? QStringLiteral("pl") : QStringLiteral("en"));
     } else {
         // The windows keep their design texts (Polish); messages need a table.
-        ui::useQtTranslations(false);
+        ui::useQtTranslations(ui::Language::Polish);
         if (auto texts = builtInLanguageTexts(QStringLiteral("pl"))) {
             QHash<QString, QString> table = m_language->texts();
             for (const auto& [key, value] : *texts)
@@ -507,9 +503,7 @@ bool MainWindow::createDatabaseIfMissing() {
         status = m_database->writeTemplate(m_database->DBfile());
     if (!status) {
         ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Nie można utworzyć nowej bazy danych:\n%1"),
-                          QStringLiteral("Cannot create a new database:\n%1"))
-                          .arg(coreText(status.error())));
+                      say("Cannot create a new database:\n%1").arg(coreText(status.error())));
         return false;
     }
     wczytaj_tabelke();
@@ -528,10 +522,8 @@ bool MainWindow::loadDatabase() {
     if (auto readable = readWholeFile(m_database->DBfile(), ReceiverDatabase::kMaxFileBytes);
         !readable) {
         ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Nie można odczytać pliku bazy danych:\n%1\n\n"
-                                         "Plik pozostaje bez zmian. Baza obiektów jest wyłączona."),
-                          QStringLiteral("Cannot read the database file:\n%1\n\n"
-                                         "The file stays as it is. The receiver database is off."))
+                      say("Cannot read the database file:\n%1\n\n"
+                          "The file stays as it is. The receiver database is off.")
                           .arg(coreText(readable.error())));
         return true;
     }
@@ -542,24 +534,17 @@ bool MainWindow::offerToMoveBrokenDatabase(const QString& reason) {
     const QString file = QString::fromStdString(displayPath(m_database->DBfile()));
     const QString aside = file + QStringLiteral(".broken-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const bool move = ui::askYesNo(
-        this, ui::BoxFamily::Main,
-        say(QStringLiteral(
-                "Nie można odczytać bazy danych:\n%1\n\nPrzenieść uszkodzony plik do\n%2\n"
-                "i rozpocząć nową bazę? Plik nie zostanie usunięty; później można "
-                "zaimportować kopię zapasową.\n\nNie: zakończ program."),
-            QStringLiteral("The database cannot be read:\n%1\n\nMove the damaged file to\n%2\n"
-                           "and start a new database? The file is not deleted; a backup can be "
-                           "imported afterwards.\n\nNo: quit the program."))
-            .arg(reason, aside),
-        ui::BoxIcon::Warning);
+    const bool move =
+        ui::askYesNo(this, ui::BoxFamily::Main,
+                     say("The database cannot be read:\n%1\n\nMove the damaged file to\n%2\n"
+                         "and start a new database? The file is not deleted; a backup can be "
+                         "imported afterwards.\n\nNo: quit the program.")
+                         .arg(reason, aside),
+                     ui::BoxIcon::Warning);
     if (!move)
         return false;
     if (!QFile::rename(file, aside)) {
-        ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Nie można przenieść pliku %1."),
-                          QStringLiteral("Cannot move the file %1."))
-                          .arg(file));
+        ui::showError(this, ui::BoxFamily::Main, say("Cannot move the file %1.").arg(file));
         return false;
     }
     return createDatabaseIfMissing() && loadDatabase();

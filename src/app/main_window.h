@@ -110,8 +110,12 @@ public:
 
     const ReceiverListPanel& receiverList() const { return m_list; }
 
+    QString say(const char* english, const char* disambiguation = nullptr) const {
+        return m_language->say(english, disambiguation);
+    }
+    // The programming sequence still carries its texts in pairs.
     QString say(const QString& polish, const QString& english) const {
-        return m_language->say(polish, english);
+        return m_language->language() == ui::Language::Polish ? polish : english;
     }
     QString coreText(const std::string& message) const { return m_language->coreText(message); }
 

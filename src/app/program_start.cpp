@@ -49,9 +49,9 @@ void showProgrammerSimulator() {
         return;
     }
     programmer::ProgrammerSimulatorWindow* window = g_simulatorWindow.get();
-    window->setEnglish(main->language().english());
+    window->setLanguage(main->language().language());
     QObject::connect(&main->language(), &ui::LanguageService::languageChanged, window,
-                     &programmer::ProgrammerSimulatorWindow::setEnglish);
+                     &programmer::ProgrammerSimulatorWindow::setLanguage);
     // Placed once the event loop runs, when the main window has its place.
     QTimer::singleShot(0, window, [window, main] {
         window->adjustSize();

@@ -97,10 +97,11 @@ void createWindows(AppContext context) {
     });
     // Windows with texts of their own speak the language chosen in the
     // settings, as the windows of the language file do.
-    QObject::connect(language, &ui::LanguageService::languageChanged, main, [](bool english) {
-        g_windows.addReceiverDialog->setEnglishEdition(english);
-        g_windows.managementWindow->setEnglishEdition(english);
-    });
+    QObject::connect(language, &ui::LanguageService::languageChanged, main,
+                     [](ui::Language language) {
+                         g_windows.addReceiverDialog->setLanguage(language);
+                         g_windows.managementWindow->setLanguage(language);
+                     });
 }
 
 void destroyWindows() {

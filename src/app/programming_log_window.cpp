@@ -201,12 +201,9 @@ void ProgrammingLogWindow::buildControls() {
 
 void ProgrammingLogWindow::applyLanguage() {
     // The language file covers the design texts; these controls are our own.
-    JvEdit_Szukaj2->setPlaceholderText(
-        m_services.language->say(QStringLiteral(" Znajdź"), QStringLiteral(" Search")));
-    btnEksportCsv->setText(m_services.language->say(QStringLiteral("Eksportuj do CSV…"),
-                                                    QStringLiteral("Export to CSV…")));
-    btnDrukuj->setText(
-        m_services.language->say(QStringLiteral("Drukuj / PDF…"), QStringLiteral("Print / PDF…")));
+    JvEdit_Szukaj2->setPlaceholderText(m_services.language->say(" Search"));
+    btnEksportCsv->setText(m_services.language->say("Export to CSV…"));
+    btnDrukuj->setText(m_services.language->say("Print / PDF…"));
     QStringList header;
     for (const std::string& text : headerTexts())
         header << qs(text);
@@ -360,10 +357,8 @@ bool ProgrammingLogWindow::offerToSaveNote() {
     if (serial.isEmpty() ||
         !ui::askYesNo(this, ui::BoxFamily::Main,
                       m_services.language
-                          ->say(QStringLiteral("Uwaga do pilota %1 została zmieniona, ale nie jest "
-                                               "zapisana. Zapisać ją?"),
-                                QStringLiteral("The note of transmitter %1 was changed but not "
-                                               "saved. Save it?"))
+                          ->say("The note of transmitter %1 was changed but not "
+                                "saved. Save it?")
                           .arg(serial)))
         return true;
     if (storeNote(serial, data, note)) {
@@ -400,10 +395,7 @@ bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
                                ? m_services.language->coreText(result.error)
                                : m_services.language->coreText(describe(result));
     ui::showError(this, ui::BoxFamily::Main,
-                  m_services.language
-                      ->say(QStringLiteral("Nie zapisano uwagi:\n%1"),
-                            QStringLiteral("The note was not saved:\n%1"))
-                      .arg(reason));
+                  m_services.language->say("The note was not saved:\n%1").arg(reason));
     return false;
 }
 
@@ -502,11 +494,9 @@ QString ProgrammingLogWindow::proposedExportPath(const char* extension) const {
 void ProgrammingLogWindow::btnEksportCsvClick() {
     const QString file = ui::chooseSaveFileWithSuffix(
         this, ui::BoxFamily::Main,
-        {m_services.language->say(QStringLiteral("Eksport do CSV"),
-                                  QStringLiteral("Export to CSV")),
-         proposedExportPath("csv"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
-         m_services.language->say(QStringLiteral("Plik %1 już istnieje. Zastąpić go?"),
-                                  QStringLiteral("%1 already exists. Replace it?"))});
+        {m_services.language->say("Export to CSV"), proposedExportPath("csv"),
+         QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+         m_services.language->say("%1 already exists. Replace it?")});
     if (file.isEmpty())
         return;
     if (const Status status =
@@ -517,9 +507,7 @@ void ProgrammingLogWindow::btnEksportCsvClick() {
     }
     m_exportFolder = QFileInfo(file).absolutePath();
     ui::showInformation(this, ui::BoxFamily::Main,
-                        m_services.language
-                            ->say(QStringLiteral("Lista została zapisana w pliku\n%1"),
-                                  QStringLiteral("The list was saved to the file\n%1"))
+                        m_services.language->say("The list was saved to the file\n%1")
                             .arg(QDir::toNativeSeparators(file)));
 }
 
@@ -528,12 +516,10 @@ void ProgrammingLogWindow::btnDrukujClick() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
     printer.setOutputFileName(proposedExportPath("pdf"));
-    if (!ui::choosePrinter(
-            this, m_services.language->say(QStringLiteral("Drukuj"), QStringLiteral("Print")),
-            printer))
+    if (!ui::choosePrinter(this, m_services.language->say("Print"), printer))
         return;
     const QString printed =
-        m_services.language->say(QStringLiteral("Wydrukowano %1"), QStringLiteral("Printed %1"))
+        m_services.language->say("Printed %1")
             .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     QTextDocument document;
     document.setHtml(qs(logHtml(windowTitle().toStdString(), printed.toStdString(), headerTexts(),
@@ -541,8 +527,7 @@ void ProgrammingLogWindow::btnDrukujClick() {
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error)
         ui::showError(this, ui::BoxFamily::Main,
-                      m_services.language->say(QStringLiteral("Nie udało się wydrukować listy."),
-                                               QStringLiteral("The list could not be printed.")));
+                      m_services.language->say("The list could not be printed."));
     else if (printer.outputFormat() == QPrinter::PdfFormat)
         m_exportFolder = QFileInfo(printer.outputFileName()).absolutePath();
 }

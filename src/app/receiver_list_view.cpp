@@ -118,24 +118,18 @@ void ReceiverListView::databaseReloaded(const std::vector<Todbiornik>& before) {
             edit->setModified(false);
             ui::showWarning(window(), ui::BoxFamily::Main,
                             m_language
-                                .say(QStringLiteral("Odbiornik %1 został usunięty przez inny "
-                                                    "program. Edytowany opis nie może być "
-                                                    "zapisany:\n%2"),
-                                     QStringLiteral("Receiver %1 was deleted by another program. "
-                                                    "The description being edited cannot be "
-                                                    "saved:\n%2"))
+                                .say("Receiver %1 was deleted by another program. "
+                                     "The description being edited cannot be "
+                                     "saved:\n%2")
                                 .arg(numer, edit->text()));
         } else if (was != now &&
-                   ui::askDestructive(
-                       window(), ui::BoxFamily::Main,
-                       m_language
-                           .say(QStringLiteral("Inny program zmienił opis odbiornika %1 na:\n%2\n\n"
-                                               "Zastąpić nim opis, który edytujesz?"),
-                                QStringLiteral("Another program changed the description of "
+                   ui::askDestructive(window(), ui::BoxFamily::Main,
+                                      m_language
+                                          .say("Another program changed the description of "
                                                "receiver %1 to:\n%2\n\nReplace the description "
-                                               "being edited with it?"))
-                           .arg(numer, QString::fromStdString(*now)),
-                       ui::BoxIcon::Question)) {
+                                               "being edited with it?")
+                                          .arg(numer, QString::fromStdString(*now)),
+                                      ui::BoxIcon::Question)) {
             edit->setModified(false);
         }
     }
@@ -199,10 +193,8 @@ void ReceiverListView::offerToSaveDescription(const QString& numer, const QStrin
     if (numer.size() != 8 ||
         !ui::askYesNo(window(), ui::BoxFamily::Main,
                       m_language
-                          .say(QStringLiteral("Opis odbiornika %1 został zmieniony, ale nie jest "
-                                              "zapisany. Zapisać go?"),
-                               QStringLiteral("The description of receiver %1 was changed but "
-                                              "not saved. Save it?"))
+                          .say("The description of receiver %1 was changed but "
+                               "not saved. Save it?")
                           .arg(numer)))
         return;
     // Saved once the grid has finished changing its row: the save rebuilds it.
@@ -265,10 +257,7 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
                                ? m_language.coreText(result.error)
                                : m_language.coreText(describe(result));
     ui::showError(parent, ui::BoxFamily::Main,
-                  m_language
-                      .say(QStringLiteral("Nie zapisano zmiany:\n%1"),
-                           QStringLiteral("The change was not saved:\n%1"))
-                      .arg(reason));
+                  m_language.say("The change was not saved:\n%1").arg(reason));
     // The file may have been changed by a successful step before the failure.
     wczytaj_tabelke();
     return true;

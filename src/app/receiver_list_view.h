@@ -7,6 +7,7 @@
 #include "app/main_window_panels.h"
 #include "database/receiver_records.h"
 #include "programmer/programmer_services.h"
+#include "ui/language.h"
 
 #include <QObject>
 #include <QString>

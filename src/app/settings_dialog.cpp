@@ -139,18 +139,13 @@ void SettingsDialog::Button3Click() {
         ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("Khasro"));
         return;
     case EditOutcome::EmptyPassword:
-        ui::showWarning(
-            this, ui::BoxFamily::Main,
-            m_services.language->say(QStringLiteral("Nowe hasło nie może być puste: hasło jest "
-                                                    "kluczem, którym zabezpieczona jest baza."),
-                                     QStringLiteral("The new password cannot be empty: it is the "
-                                                    "key that protects the database.")));
+        ui::showWarning(this, ui::BoxFamily::Main,
+                        m_services.language->say("The new password cannot be empty: it is the "
+                                                 "key that protects the database."));
         return;
     case EditOutcome::Failed:
         ui::showError(this, ui::BoxFamily::Main,
-                      m_services.language
-                          ->say(QStringLiteral("Hasło nie zostało zmienione:\n%1"),
-                                QStringLiteral("The password was not changed:\n%1"))
+                      m_services.language->say("The password was not changed:\n%1")
                           .arg(m_services.language->coreText(result.error)));
         return;
     default:

@@ -5,7 +5,6 @@
 #include "offline/online_copy.h"
 #include "offline/online_save.h"
 #include "offline/summary_dialog.h"
-#include "receiver/bt_text.h"
 #include "receiver/management_window.h"
 #include "receiver/online_editor_tab.h"
 #include "receiver/receiver_connection.h"
@@ -16,6 +15,7 @@
 #include "receiver/transmitter_table_view.h"
 #include "ui/core_message.h"
 #include "ui/file_path.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 
@@ -28,7 +28,6 @@
 
 namespace torvalink::offline {
 
-using receiver::btText;
 using receiver::ColumnKind;
 using receiver::TransmitterListModel;
 using ui::BoxFamily;
@@ -92,7 +91,7 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(m_model, &TransmitterListModel::nameEdited, this, [this](int row) {
         baza_pilotow_offline[recordOfRow(row)].nazwa = m_model->rowAt(row).name.toStdString();
     });
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     markSaved();
 }
 
@@ -101,28 +100,28 @@ OfflineEditorTab::~OfflineEditorTab() = default;
 OfflineEditorTab* addOfflineEditor(receiver::ManagementWindow& window) {
     auto* tab = new OfflineEditorTab(window.connection(), *window.onlineEditor());
     window.setOfflineTab(tab);
-    tab->setEnglishEdition(window.englishEdition());
-    QObject::connect(&window, &receiver::ManagementWindow::englishEditionChanged, tab,
-                     &OfflineEditorTab::setEnglishEdition);
+    tab->setLanguage(window.language());
+    QObject::connect(&window, &receiver::ManagementWindow::languageChanged, tab,
+                     &OfflineEditorTab::setLanguage);
     // After a transfer the receiver is read again; its table is what to look at.
     QObject::connect(tab, &OfflineEditorTab::transferFinished, &window,
                      [&window] { window.PageControl1->setCurrentIndex(0); });
     return tab;
 }
 
-void OfflineEditorTab::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    m_model->setEnglishEdition(anglik);
-    m_panel->setEnglishEdition(anglik);
-    m_summaryDialog->setEnglishEdition(anglik);
-    Button15->setText(btText(anglik, "Kopiuj z Online", "Copy 'online'"));
-    Button12->setText(btText(anglik, "Wczytaj z dysku", "Open"));
-    Button13->setText(btText(anglik, "Zapisz na dysk", "Save"));
-    Button9->setText(btText(anglik, "Dadaj pilota", "Add transmitter"));
-    TForm6->setEnglishEdition(anglik);
-    Button10->setText(btText(anglik, "Nowy", "Clear"));
-    Button3->setText(btText(anglik, "Porównaj z online", "Compare to online"));
-    Button11->setText(btText(anglik, "Wyślij", "Send"));
+void OfflineEditorTab::setLanguage(ui::Language language) {
+    m_language = language;
+    m_model->setLanguage(language);
+    m_panel->setLanguage(language);
+    m_summaryDialog->setLanguage(language);
+    Button15->setText(ui::say(language, "Copy 'online'"));
+    Button12->setText(ui::say(language, "Open"));
+    Button13->setText(ui::say(language, "Save"));
+    Button9->setText(ui::say(language, "Add transmitter"));
+    TForm6->setLanguage(language);
+    Button10->setText(ui::say(language, "Clear"));
+    Button3->setText(ui::say(language, "Compare to online"));
+    Button11->setText(ui::say(language, "Send"));
 }
 
 void OfflineEditorTab::refreshRows() {
@@ -186,9 +185,7 @@ void OfflineEditorTab::toggleBlocked(int row) {
 
 void OfflineEditorTab::askToDelete(int row) {
     ListView3->commitNameEdit();
-    if (!ui::askDestructive(
-            this, BoxFamily::Bt,
-            btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?")))
+    if (!ui::askDestructive(this, BoxFamily::Bt, ui::say(m_language, "Delete transmitter?")))
         return;
     baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
                                static_cast<std::ptrdiff_t>(recordOfRow(row)));
@@ -226,8 +223,7 @@ void OfflineEditorTab::Button9Click() {
 void OfflineEditorTab::Button10Click() {
     if (!ui::askDestructive(
             this, BoxFamily::Bt,
-            btText(m_anglik, "Uwaga! Aktualna kofiguracja offline zostanie usunięta! Kontynuować?",
-                   "Current configuration will be deleted. Continue?")))
+            ui::say(m_language, "Current configuration will be deleted. Continue?")))
         return;
     setTable({});
     m_panel->clear();
@@ -239,18 +235,16 @@ SettingsForm OfflineEditorTab::onlineSettings() const {
 }
 
 void OfflineEditorTab::saveOnlineConfiguration() {
-    saveConfigurationAs(&m_online, m_anglik,
+    saveConfigurationAs(&m_online, m_language,
                         onlineConfiguration(m_online.onlineTable().records(),
                                             fileSettings(m_online.settingsPanel()->padForFile())),
                         SaveKind::Online);
 }
 
 void OfflineEditorTab::Button15Click() {
-    if (!ui::askDestructive(
-            this, BoxFamily::Bt,
-            btText(m_anglik,
-                   "Uwaga! Aktualna kofiguracja offline zostanie zastąpiona! Kontynuować?",
-                   "Current configuration will be deleted. Continue?")))
+    if (!ui::askDestructive(this, BoxFamily::Bt,
+                            ui::say(m_language, "Current configuration will be deleted. Continue?",
+                                    "offline_editor_tab")))
         return;
     m_panel->showSettings(onlineSettings());
     m_panel->setNumberEditable(false);
@@ -277,25 +271,21 @@ bool OfflineEditorTab::hasUnsavedEdits() const {
 void OfflineEditorTab::Button12Click() {
     ListView3->commitNameEdit();
     if (hasUnsavedEdits() &&
-        !ui::askDestructive(
-            this, BoxFamily::Bt,
-            btText(m_anglik,
-                   "Uwaga! Niezapisane zmiany konfiguracji offline zostaną utracone! "
-                   "Kontynuować?",
-                   "Unsaved changes of the offline configuration will be lost. "
-                   "Continue?")))
+        !ui::askDestructive(this, BoxFamily::Bt,
+                            ui::say(m_language,
+                                    "Unsaved changes of the offline configuration will be lost. "
+                                    "Continue?")))
         return;
-    const QString file =
-        ui::chooseOpenFile(this, btText(m_anglik, "Wczytaj z dysku", "Open"), lastOfflineFolder(),
-                           QStringLiteral("torvalink (*.tvl)"));
+    const QString file = ui::chooseOpenFile(this, ui::say(m_language, "Open"), lastOfflineFolder(),
+                                            QStringLiteral("torvalink (*.tvl)"));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     // The whole file is read first: a broken one changes nothing here.
     auto loaded = loadOfflineFile(ui::toPath(file));
     if (!loaded) {
         ui::showWarning(this, BoxFamily::Bt,
-                        btText(m_anglik, "Nie można wczytać pliku:\n", "Cannot open the file:\n") +
-                            ui::coreMessage(loaded.error(), m_anglik));
+                        ui::say(m_language, "Cannot open the file:\n") +
+                            ui::coreMessage(loaded.error(), m_language));
         return;
     }
     setTable(std::move(loaded->transmitters));
@@ -312,7 +302,7 @@ void OfflineEditorTab::Button13Click() {
     OfflineConfiguration config;
     config.transmitters = baza_pilotow_offline;
     config.settings = m_panel->fileSettings();
-    if (saveConfigurationAs(this, m_anglik, config, SaveKind::Offline))
+    if (saveConfigurationAs(this, m_language, config, SaveKind::Offline))
         markSaved();
 }
 
@@ -327,24 +317,19 @@ void OfflineEditorTab::compare(bool transfer) {
 bool OfflineEditorTab::prepareSummary(bool transfer) {
     ListView3->commitNameEdit();
     if (!m_connection.isOpen()) {
-        ui::showWarning(
-            this, BoxFamily::Bt,
-            transfer ? btText(m_anglik, "Brak połączenia z obiektem!", "Not connected to receiver")
-                     : btText(m_anglik, "Brak połączenia z obiektem!", "Not connected!"));
+        ui::showWarning(this, BoxFamily::Bt,
+                        transfer ? ui::say(m_language, "Not connected to receiver")
+                                 : ui::say(m_language, "Not connected!"));
         return false;
     }
     if (!m_connection.onlineDataPresent()) {
         ui::showWarning(this, BoxFamily::Bt,
-                        transfer
-                            ? btText(m_anglik, "Błąd połączenia z obiektem, połącz sie ponownie.",
-                                     "Connection problem, please reconnect.")
-                            : btText(m_anglik, "Błąd połączenia z obiektem, poołcz sie ponownie.",
-                                     "Connection problem, please reconnect"));
+                        transfer ? ui::say(m_language, "Connection problem, please reconnect.")
+                                 : ui::say(m_language, "Connection problem, please reconnect"));
         return false;
     }
     if (transfer && !receiver::numberFieldsComplete(m_panel->numberFields())) {
-        ui::showWarning(this, BoxFamily::Bt,
-                        btText(m_anglik, "Uzupełnij numer obiektu!", "Type receiver number."));
+        ui::showWarning(this, BoxFamily::Bt, ui::say(m_language, "Type receiver number."));
         return false;
     }
     const std::vector<Trecord_offline> online = offlineCopy(m_online.onlineTable().records());

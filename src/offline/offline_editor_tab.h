@@ -5,6 +5,7 @@
 // the receiver, and the comparison and transfer through the summary dialog.
 
 #include "offline/comparison.h"
+#include "ui/language.h"
 
 #include <QWidget>
 #include <functional>
@@ -37,7 +38,7 @@ public:
                      QWidget* parent = nullptr);
     ~OfflineEditorTab() override;
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     const std::vector<Trecord_offline>& table() const { return baza_pilotow_offline; }
     // Replaces the table and its list (a load, a copy, the add-transmitter dialog).
@@ -114,7 +115,7 @@ private:
         TForm6; // a window of its own, like SummaryDialog
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 // Builds the offline editor of a management window on its connection and

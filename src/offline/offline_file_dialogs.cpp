@@ -1,8 +1,8 @@
 #include "offline/offline_file_dialogs.h"
 
-#include "receiver/bt_text.h"
 #include "ui/core_message.h"
 #include "ui/file_path.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/settings_key.h"
 
@@ -12,8 +12,6 @@
 
 namespace torvalink::offline {
 
-using receiver::btText;
-
 namespace {
 const QString kLastPath = QStringLiteral("last_path");
 } // namespace
@@ -22,12 +20,12 @@ QString lastOfflineFolder() {
     return ui::openSettingsKey(ui::kBtKey)->value(kLastPath).toString();
 }
 
-bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguration& config,
+bool saveConfigurationAs(QWidget* parent, ui::Language language, const OfflineConfiguration& config,
                          SaveKind kind) {
     const OfflineSettings settings = config.settings.value_or(OfflineSettings{});
     const QString name = QString::fromStdString(proposedFileName(settings.obiekt, settings.opis));
     const QString folder = lastOfflineFolder();
-    QString file = ui::chooseSaveFile(parent, btText(anglik, "Zapisz na dysk", "Save"),
+    QString file = ui::chooseSaveFile(parent, ui::say(language, "Save"),
                                       folder.isEmpty() ? name : QDir(folder).filePath(name),
                                       QStringLiteral("torvalink (*.tvl)"));
     if (file.isEmpty())
@@ -37,8 +35,7 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
         file += QStringLiteral(".tvl");
         if (QFileInfo::exists(file) &&
             !ui::askDestructive(parent, ui::BoxFamily::Bt,
-                                btText(anglik, "Plik %1 już istnieje. Zastąpić go?",
-                                       "%1 already exists. Replace it?")
+                                ui::say(language, "%1 already exists. Replace it?")
                                     .arg(QDir::toNativeSeparators(file))))
             return false;
     }
@@ -47,12 +44,11 @@ bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguratio
                    QDir::toNativeSeparators(QFileInfo(file).absolutePath() + QLatin1Char('/')));
     const Status saved = saveOfflineFile(ui::toPath(file), config, kind);
     if (!saved) {
-        ui::showError(parent, ui::BoxFamily::Bt, ui::coreMessage(saved.error(), anglik));
+        ui::showError(parent, ui::BoxFamily::Bt, ui::coreMessage(saved.error(), language));
         return false;
     }
-    ui::showInformation(
-        parent, ui::BoxFamily::Bt,
-        btText(anglik, "Zapisano plik:\n%1", "Saved:\n%1").arg(QDir::toNativeSeparators(file)));
+    ui::showInformation(parent, ui::BoxFamily::Bt,
+                        ui::say(language, "Saved:\n%1").arg(QDir::toNativeSeparators(file)));
     return true;
 }
 

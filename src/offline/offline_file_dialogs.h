@@ -5,6 +5,7 @@
 // the .tvl extension, and a question before an existing file is replaced.
 
 #include "offline/offline_file.h"
+#include "ui/language.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ QString lastOfflineFolder();
 
 // Asks for a file name and writes the configuration atomically; false when
 // nothing was written (cancelled, refused, or the write failed and was shown).
-bool saveConfigurationAs(QWidget* parent, bool anglik, const OfflineConfiguration& config,
+bool saveConfigurationAs(QWidget* parent, ui::Language language, const OfflineConfiguration& config,
                          SaveKind kind);
 
 } // namespace torvalink::offline

@@ -1,7 +1,7 @@
 #include "offline/offline_settings_panel.h"
 
-#include "receiver/bt_text.h"
 #include "receiver/settings_form_widget.h"
+#include "ui/language.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -9,7 +9,6 @@
 
 namespace torvalink::offline {
 
-using receiver::btText;
 using receiver::SettingsFormWidget;
 
 namespace {
@@ -44,13 +43,13 @@ OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) 
     Edit12 = m_form->serviceCode;
     Edit12->setMaxLength(static_cast<int>(kServiceCodeDigits));
     Edit12->setValidator(new ServiceCodeValidator(Edit12));
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     clear();
 }
 
-void OfflineSettingsPanel::setEnglishEdition(bool anglik) {
-    setTitle(btText(anglik, "Informacje - sterownik", "Receiver info"));
-    m_form->setEnglishEdition(anglik);
+void OfflineSettingsPanel::setLanguage(ui::Language language) {
+    setTitle(ui::say(language, "Receiver info"));
+    m_form->setLanguage(language);
 }
 
 NumberFields OfflineSettingsPanel::numberFields() const {

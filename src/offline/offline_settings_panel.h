@@ -4,6 +4,7 @@
 // configuration will give the receiver.
 
 #include "offline/comparison.h"
+#include "ui/language.h"
 
 #include <QGroupBox>
 
@@ -21,7 +22,7 @@ class OfflineSettingsPanel : public QGroupBox {
 public:
     explicit OfflineSettingsPanel(QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     SettingsForm form() const;
     NumberFields numberFields() const;

@@ -4,9 +4,9 @@
 #include "offline/summary_list_delegate.h"
 #include "offline/summary_list_model.h"
 #include "offline/transfer_result_dialog.h"
-#include "receiver/bt_text.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/settings_form_widget.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -28,7 +28,6 @@
 
 namespace torvalink::offline {
 
-using receiver::btText;
 using ui::named;
 
 namespace {
@@ -141,26 +140,25 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
     });
 
     resize(900, 430); // wide enough for the counted tab captions
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     setTransferMode(false);
     ui::keepMnemonics(this);
 }
 
-void SummaryDialog::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    PageControl1->setTabText(0, btText(anglik, "Ustawienia", "Settings"));
-    CheckBox1->setText(btText(anglik, "Pomiń zmianę ustawień", "Leave current settings"));
-    Button5->setText(btText(anglik, "Kontynuuj", "Continue"));
-    Button6->setText(btText(anglik, "Anuluj", "Cancel"));
-    btnZatrzymaj->setText(btText(anglik, "&Zatrzymaj", "&Stop"));
-    btnZatrzymaj->setToolTip(btText(anglik, "Zatrzymuje programowanie po bieżącym poleceniu.",
-                                    "Stops the transfer after the current command."));
-    currentBox->setTitle(btText(anglik, "Aktualne ustawienia", "Current settings"));
-    newBox->setTitle(btText(anglik, "Nowe ustawienia", "New settings"));
-    currentGroup->setEnglishEdition(anglik, false);
-    newGroup->setEnglishEdition(anglik, false);
+void SummaryDialog::setLanguage(ui::Language language) {
+    m_language = language;
+    PageControl1->setTabText(0, ui::say(language, "Settings"));
+    CheckBox1->setText(ui::say(language, "Leave current settings"));
+    Button5->setText(ui::say(language, "Continue"));
+    Button6->setText(ui::say(language, "Cancel"));
+    btnZatrzymaj->setText(ui::say(language, "&Stop"));
+    btnZatrzymaj->setToolTip(ui::say(language, "Stops the transfer after the current command."));
+    currentBox->setTitle(ui::say(language, "Current settings"));
+    newBox->setTitle(ui::say(language, "New settings"));
+    currentGroup->setLanguage(language, false);
+    newGroup->setLanguage(language, false);
     for (SummaryListModel* model : m_models)
-        model->setEnglishEdition(anglik);
+        model->setLanguage(language);
     updateTabCaptions();
 }
 
@@ -196,15 +194,15 @@ void SummaryDialog::updateTabCaptions() {
     const Comparison empty;
     const Comparison& c = m_summary ? *m_summary : empty;
     const int counts[] = {c.nowe, c.zastapione, c.zmodyfikowane, c.usuniete};
-    static const char* const kCaptions[][2] = {
-        {"Nowe piloty [", "New transmitter ["},
-        {"Piloty które zostaną zastąpione [", "Replaced transmitters ["},
-        {"Piloty które zostaną zmodyfikowane [", "Modified transmitters ["},
-        {"Piloty które zostaną usunięte [", "Deleted transmitters ["},
+    static const char* const kCaptions[] = {
+        "New transmitter [",
+        "Replaced transmitters [",
+        "Modified transmitters [",
+        "Deleted transmitters [",
     };
     for (int i = 0; i < 4; ++i) {
-        const QString caption = btText(m_anglik, kCaptions[i][0], kCaptions[i][1]) +
-                                QString::number(counts[i]) + QLatin1Char(']');
+        const QString caption =
+            ui::say(m_language, kCaptions[i]) + QString::number(counts[i]) + QLatin1Char(']');
         PageControl1->setTabText(i + 1, caption);
         PageControl1->setTabToolTip(i + 1, caption);
     }
@@ -309,26 +307,23 @@ void SummaryDialog::transferDone(bool complete) {
 
     QString heading;
     if (complete) {
-        heading = btText(m_anglik, "Zakończono programowanie.", "Complited");
+        heading = ui::say(m_language, "Complited");
         ui::showInformation(nullptr, ui::BoxFamily::Main, heading);
     } else {
         if (stopped)
-            heading = btText(m_anglik, "Programowanie zatrzymane na życzenie.",
-                             "The transfer was stopped on request.");
+            heading = ui::say(m_language, "The transfer was stopped on request.");
         else
             heading =
-                btText(m_anglik,
-                       linkLost ? "Utracono połączenie z obiektem. Programowanie przerwane."
-                                : "Obiekt nie potwierdził polecenia. Programowanie przerwane.",
-                       linkLost ? "The link to the receiver was lost. The transfer stopped."
-                                : "The receiver did not confirm a command. The transfer stopped.");
+                linkLost ? ui::say(m_language,
+                                   "The link to the receiver was lost. The transfer stopped.")
+                         : ui::say(m_language,
+                                   "The receiver did not confirm a command. The transfer stopped.");
         heading +=
             QLatin1Char('\n') +
-            btText(m_anglik, "Konfiguracja offline nie zmieniła się; można ją wysłać ponownie.",
-                   "The offline configuration is unchanged and can be sent again.");
+            ui::say(m_language, "The offline configuration is unchanged and can be sent again.");
         ui::showWarning(nullptr, ui::BoxFamily::Bt, heading);
     }
-    TransferResultDialog results(heading, m_results, m_anglik, stopped, parentWidget());
+    TransferResultDialog results(heading, m_results, m_language, stopped, parentWidget());
     results.exec();
 
     m_connection.reconnect();

@@ -6,6 +6,7 @@
 
 #include "offline/comparison.h"
 #include "offline/transfer_report.h"
+#include "ui/language.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -35,7 +36,7 @@ class SummaryDialog : public QDialog {
 public:
     explicit SummaryDialog(receiver::ReceiverConnection& connection, QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
     // Viewing mode hides the transfer controls and the "Nie zmieniaj" columns.
     void setTransferMode(bool transfer);
     bool transferMode() const { return m_transfer; }
@@ -94,7 +95,7 @@ private:
     QPointer<OfflineTransfer> m_run;
     std::vector<TransferResultRow> m_results;
     bool m_transfer = false;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::offline

@@ -10,34 +10,34 @@ SummaryListModel::SummaryListModel(Category category, std::vector<Column> column
 
 std::vector<SummaryListModel::Column> SummaryListModel::columnsFor(Category category) {
     using C = SummaryColumn;
-    const Column position{C::Position, "Lp", "Index", 40};
-    const Column leave{C::Leave, "Nie zmieniaj", "Leave", 85};
-    const Column blocked{C::Blocked, "Blokowany", "Blocked", 70};
+    const Column position{C::Position, "Index", 40, "summary column"};
+    const Column leave{C::Leave, "Leave", 85, "summary column"};
+    const Column blocked{C::Blocked, "Blocked", 70, "summary column"};
     switch (category) {
     case kNew:
         return {position,
-                {C::Serial, "Nr seryjny", "Serial No.", 75},
-                {C::Name, "Opis", "Info", 200},
+                {C::Serial, "Serial No.", 75, "summary column"},
+                {C::Name, "Info", 200, "summary column"},
                 blocked,
                 leave};
     case kReplaced:
         return {position,
-                {C::OldName, "Stary opis", "Old info", 100},
-                {C::Name, "Nowy opis", "New info", 200},
-                {C::Serial, "Nowy nr seryjny", "New Serial No.", 75},
+                {C::OldName, "Old info", 100, "summary column"},
+                {C::Name, "New info", 200, "summary column"},
+                {C::Serial, "New Serial No.", 75, "summary column"},
                 blocked,
                 leave};
     case kModified:
         return {position,
-                {C::OldName, "Stary opis", "Old info", 100},
-                {C::Name, "Nowy opis", "New info", 200},
-                {C::Serial, "Nr seryjny", "Serial No.", 75},
+                {C::OldName, "Old info", 100, "summary column"},
+                {C::Name, "New info", 200, "summary column"},
+                {C::Serial, "Serial No.", 75, "summary column"},
                 blocked,
                 leave};
     default:
         return {position,
-                {C::Serial, "Nr seryjny", "Serial No.", 75},
-                {C::Name, "Opis", "Info", 200},
+                {C::Serial, "Serial No.", 75, "summary column"},
+                {C::Name, "Info", 200, "summary column"},
                 leave};
     }
 }
@@ -56,8 +56,8 @@ void SummaryListModel::setSummary(Comparison* summary) {
     endResetModel();
 }
 
-void SummaryListModel::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
+void SummaryListModel::setLanguage(ui::Language language) {
+    m_language = language;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -144,7 +144,7 @@ QVariant SummaryListModel::headerData(int section, Qt::Orientation orientation, 
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Column& c = m_columns[static_cast<std::size_t>(section)];
-    return QString::fromUtf8(m_anglik ? c.english : c.polish);
+    return ui::say(m_language, c.caption, c.disambiguation);
 }
 
 } // namespace torvalink::offline

@@ -7,6 +7,7 @@
 
 #include "offline/comparison.h"
 #include "receiver/transmitter_list_model.h"
+#include "ui/language.h"
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -24,9 +25,9 @@ public:
 
     struct Column {
         SummaryColumn content;
-        const char* polish;
-        const char* english;
+        const char* caption; // English; see ui::say
         int width;
+        const char* disambiguation = nullptr;
     };
 
     SummaryListModel(Category category, std::vector<Column> columns, QObject* parent = nullptr);
@@ -36,7 +37,7 @@ public:
 
     // Takes the rows of this list's category; the summary must outlive the rows.
     void setSummary(Comparison* summary);
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     // Marks or unmarks the row's entry as left unchanged.
     void toggleLeave(int row);
@@ -57,7 +58,7 @@ private:
     std::vector<Column> m_columns;
     Comparison* m_summary = nullptr;
     std::vector<std::size_t> m_rows; // summary entries shown, in table order
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::offline

@@ -1,8 +1,8 @@
 #include "offline/transfer_result_dialog.h"
 
 #include "common/atomic_file.h"
-#include "receiver/bt_text.h"
 #include "ui/core_message.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -16,19 +16,12 @@
 
 namespace torvalink::offline {
 
-using receiver::btText;
 using ui::named;
 
-QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInstaller) {
-    static const char* const kTexts[][2] = {
-        {"Usunięty", "Deleted"},
-        {"Zapisany", "Written"},
-        {"Ustawienia zapisane", "Settings written"},
-        {"Kod serwisowy wysłany", "Service code sent"},
-        {"Pominięty (Nie zmieniaj)", "Skipped (Leave)"},
-        {"Brak potwierdzenia", "Not confirmed"},
-        {"Utracono połączenie", "Link lost"},
-        {"Nie wysłany", "Not sent"},
+QString resultLine(const TransferResultRow& row, ui::Language language, bool stoppedByInstaller) {
+    static const char* const kTexts[] = {
+        "Deleted",         "Written",       "Settings written", "Service code sent",
+        "Skipped (Leave)", "Not confirmed", "Link lost",        "Not sent",
     };
     const std::string_view command = row.command;
     const bool settings = command == "settings";
@@ -37,15 +30,12 @@ QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInst
     if (settingsLine && row.kind != ResultKind::SettingsWritten &&
         row.kind != ResultKind::ServiceCodeSent) {
         // These lines have no position or name: say what they are about.
-        status = settings ? btText(anglik, "Ustawienia: ", "Settings: ")
-                          : btText(anglik, "Kod serwisowy: ", "Service code: ");
+        status = settings ? ui::say(language, "Settings: ") : ui::say(language, "Service code: ");
     }
-    const auto* text = kTexts[static_cast<int>(row.kind)];
-    status += btText(anglik, text[0], text[1]);
+    status += ui::say(language, kTexts[static_cast<int>(row.kind)], "transfer result");
     if (row.kind == ResultKind::NotSent)
-        status += stoppedByInstaller
-                      ? btText(anglik, " (zatrzymano na życzenie)", " (stopped on request)")
-                      : btText(anglik, " (przerwano wcześniej)", " (the transfer stopped earlier)");
+        status += stoppedByInstaller ? ui::say(language, " (stopped on request)")
+                                     : ui::say(language, " (the transfer stopped earlier)");
     if (settingsLine)
         return status;
     return QStringLiteral("%1\t%2\t%3\t%4")
@@ -55,9 +45,10 @@ QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInst
 }
 
 TransferResultDialog::TransferResultDialog(const QString& headingText,
-                                           const std::vector<TransferResultRow>& rows, bool anglik,
-                                           bool stoppedByInstaller, QWidget* parent)
-    : QDialog(parent), m_anglik(anglik) {
+                                           const std::vector<TransferResultRow>& rows,
+                                           ui::Language language, bool stoppedByInstaller,
+                                           QWidget* parent)
+    : QDialog(parent), m_language(language) {
     setObjectName(QStringLiteral("transferResultDialog"));
     setWindowTitle(QStringLiteral("TorvaLink_BT"));
     auto* layout = new QVBoxLayout(this);
@@ -65,8 +56,8 @@ TransferResultDialog::TransferResultDialog(const QString& headingText,
     heading->setWordWrap(true);
     resultList = named<QListWidget>(this, "resultList");
     for (const TransferResultRow& row : rows)
-        resultList->addItem(resultLine(row, anglik, stoppedByInstaller));
-    saveButton = named<QPushButton>(this, "saveButton", btText(anglik, "Zapisz...", "Save..."));
+        resultList->addItem(resultLine(row, language, stoppedByInstaller));
+    saveButton = named<QPushButton>(this, "saveButton", ui::say(language, "Save..."));
     okButton = named<QPushButton>(this, "okButton", QStringLiteral("OK"));
     okButton->setDefault(true);
     layout->addWidget(heading);
@@ -90,9 +81,9 @@ QString TransferResultDialog::text() const {
 }
 
 void TransferResultDialog::save() {
-    const QString path = ui::chooseSaveFile(
-        this, btText(m_anglik, "Zapisz wynik", "Save the result"),
-        QDir::home().filePath(QStringLiteral("transfer.txt")), QStringLiteral("Text (*.txt)"));
+    const QString path = ui::chooseSaveFile(this, ui::say(m_language, "Save the result"),
+                                            QDir::home().filePath(QStringLiteral("transfer.txt")),
+                                            QStringLiteral("Text (*.txt)"));
     if (path.isEmpty())
         return;
     const QByteArray bytes = text().toUtf8();
@@ -100,7 +91,7 @@ void TransferResultDialog::save() {
         std::filesystem::path(path.toStdU16String()),
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!written)
-        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_language));
 }
 
 } // namespace torvalink::offline

@@ -4,6 +4,7 @@
 // unchanged; the installer can keep the list as a text file.
 
 #include "offline/transfer_report.h"
+#include "ui/language.h"
 
 #include <QDialog>
 
@@ -16,14 +17,16 @@ namespace torvalink::offline {
 // One line of the list: position, serial, name and what happened, tab-separated;
 // a line of the settings says what it is about. A command not sent says why:
 // the installer stopped the transfer, or it stopped at an earlier command.
-QString resultLine(const TransferResultRow& row, bool anglik, bool stoppedByInstaller = false);
+QString resultLine(const TransferResultRow& row, ui::Language language,
+                   bool stoppedByInstaller = false);
 
 class TransferResultDialog : public QDialog {
     Q_OBJECT
 
 public:
     TransferResultDialog(const QString& heading, const std::vector<TransferResultRow>& rows,
-                         bool anglik, bool stoppedByInstaller = false, QWidget* parent = nullptr);
+                         ui::Language language, bool stoppedByInstaller = false,
+                         QWidget* parent = nullptr);
 
     QString text() const;
 
@@ -35,7 +38,7 @@ public:
 private:
     void save();
 
-    bool m_anglik;
+    ui::Language m_language;
 };
 
 } // namespace torvalink::offline

@@ -124,8 +124,8 @@ bool AddTransmitterDialog::JestProgramator() const {
     return CurrentDevice->present();
 }
 
-QString AddTransmitterDialog::say(const char* polish, const char* english) const {
-    return QString::fromUtf8(m_services.language->english() ? english : polish);
+QString AddTransmitterDialog::say(const char* english, const char* disambiguation) const {
+    return m_services.language->say(english, disambiguation);
 }
 
 bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
@@ -140,8 +140,7 @@ bool AddTransmitterDialog::open(std::vector<offline::Trecord_offline>& table,
     if (!JestProgramator()) {
         CurrentDevice->release();
         ui::showWarning(parentWidget(), ui::BoxFamily::Bt,
-                        say("Nie wykryto programatora TorvaLink!",
-                            "Please connect TorvaLink programmer to PC"));
+                        say("Please connect TorvaLink programmer to PC"));
         return false;
     }
     const std::optional<QString> number = numer();
@@ -168,18 +167,17 @@ void AddTransmitterDialog::FormShow() {
     m_heard.reset();
     for (QLabel* value : {Label8, Label10, Label11, Label12})
         value->setText(QStringLiteral("-"));
-    setWindowTitle(say("Dodaj pilota - obiekt nr ", "Add transmitter - receiver ") +
-                   numer_odbiornika);
-    Label2->setText(say("Typ pilota:", "Transmitter type:"));
-    Label6->setText(say("Numer seryjny:", "Serial number:"));
-    Label4->setText(say("Kod klawisza:", "Keycode:"));
-    Label5->setText(say("Licznik:", "Counter:"));
-    Label1->setText(say("Pozycja w obiekcie:", "Transmitter number:"));
-    Label7->setText(say("Kanał:", "Relay:"));
-    Label3->setText(say("Opis:", "Info:"));
-    Button1->setText(say("Nasłuchuj", "Listen"));
-    Button3->setText(say("Dodaj", "Add"));
-    Button2->setText(say("Zamknij", "Close"));
+    setWindowTitle(say("Add transmitter - receiver ") + numer_odbiornika);
+    Label2->setText(say("Transmitter type:"));
+    Label6->setText(say("Serial number:"));
+    Label4->setText(say("Keycode:"));
+    Label5->setText(say("Counter:"));
+    Label1->setText(say("Transmitter number:"));
+    Label7->setText(say("Relay:"));
+    Label3->setText(say("Info:"));
+    Button1->setText(say("Listen"));
+    Button3->setText(say("Add"));
+    Button2->setText(say("Close"));
     Button1->setEnabled(true);
     Button3->setEnabled(false); // nothing heard yet
 }
@@ -187,7 +185,7 @@ void AddTransmitterDialog::FormShow() {
 void AddTransmitterDialog::setListening(bool listening) {
     m_listening = listening;
     Button1->setEnabled(!listening);
-    Button2->setText(listening ? say("Anuluj", "Cancel") : say("Zamknij", "Close"));
+    Button2->setText(listening ? say("Cancel") : say("Close"));
     ui::assignMnemonics(this);
 }
 
@@ -218,9 +216,7 @@ void AddTransmitterDialog::Button2Click() {
 
 void AddTransmitterDialog::warnSeveralButtons() {
     ui::showWarning(this, ui::BoxFamily::Bt,
-                    say("Przytrzymano kilka przycisków pilota naraz (kod klawisza %1).\n"
-                        "Naciśnij jeden przycisk: ten, który ma sterować kanałem.",
-                        "Several buttons of the transmitter were held at once (keycode %1).\n"
+                    say("Several buttons of the transmitter were held at once (keycode %1).\n"
                         "Press one button: the one that is to drive the relay.")
                         .arg(QString::fromStdString(Klawisze(
                             m_heard ? static_cast<std::uint8_t>(m_heard->buttons << 4) : 0))));
@@ -255,17 +251,17 @@ void AddTransmitterDialog::showHeard(const HeardTransmitter& heard) {
     switch (heard.kind) {
     case HeardKind::Local:
     case HeardKind::OwnFormat:
-        Label8->setText(say("lokalny", "Local transmitter"));
+        Label8->setText(say("Local transmitter"));
         break;
     case HeardKind::RemoteFirstFree:
-        Label8->setText(say("zdalny - poz. pierwsza wolna", "Automatic transmitter general"));
+        Label8->setText(say("Automatic transmitter general"));
         break;
     case HeardKind::RemoteWithPosition:
-        Label8->setText(say("zdalny", "Automatic transmitter"));
+        Label8->setText(say("Automatic transmitter"));
         break;
     }
     Label10->setText(QString::number(heard.serial));
-    Label11->setText(heard.remote() ? say("nie dotyczy", "not concern")
+    Label11->setText(heard.remote() ? say("not concern")
                                     : QString::fromStdString(
                                           Klawisze(static_cast<std::uint8_t>(heard.buttons << 4))));
     Label12->setText(QString::number(heard.counter));
@@ -291,16 +287,13 @@ void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
     }
     QString line;
     if (!check.certain)
-        line = say("Nie wiadomo, czy pilot należy do tego odbiornika.",
-                   "It is not certain that the transmitter belongs to this receiver.");
+        line = say("It is not certain that the transmitter belongs to this receiver.");
     if (!listed.isEmpty()) {
-        const QString also = listed.size() == 1 ? say("Kod pasuje też do 1 innego odbiornika: %1",
-                                                      "The code also fits 1 other receiver: %1")
-                                                      .arg(listed.front())
-                                                : say("Kod pasuje też do %1 innych odbiorników: %2",
-                                                      "The code also fits %1 other receivers: %2")
-                                                      .arg(QString::number(listed.size()),
-                                                           listed.join(QStringLiteral(", ")));
+        const QString also =
+            listed.size() == 1
+                ? say("The code also fits 1 other receiver: %1").arg(listed.front())
+                : say("The code also fits %1 other receivers: %2")
+                      .arg(QString::number(listed.size()), listed.join(QStringLiteral(", ")));
         line = line.isEmpty() ? also : line + QLatin1Char(' ') + also;
     }
     LabelInneOdbiorniki->setText(line);
@@ -320,8 +313,7 @@ void AddTransmitterDialog::znajdz_numer() {
         Edit1->setText(QString::number(p.lp));
         break;
     case PositionProposal::Kind::Full:
-        ui::showWarning(this, ui::BoxFamily::Main,
-                        say("Brak miejsca w pamięci pilotów", "Full memmory"));
+        ui::showWarning(this, ui::BoxFamily::Main, say("Full memmory"));
         break;
     }
 }
@@ -337,12 +329,10 @@ void AddTransmitterDialog::Button3Click() {
     const AddResult result = dodaj(*m_table, request);
     switch (result.outcome) {
     case AddOutcome::NoPosition:
-        ui::showWarning(this, ui::BoxFamily::Bt,
-                        say("Podaj pozycje pilota!", "Type transmitter number!"));
+        ui::showWarning(this, ui::BoxFamily::Bt, say("Type transmitter number!"));
         return;
     case AddOutcome::AlreadyListed:
-        ui::showWarning(this, ui::BoxFamily::Bt,
-                        say("Pilot jest już na liście!", "Transmitter already exists"));
+        ui::showWarning(this, ui::BoxFamily::Bt, say("Transmitter already exists"));
         return;
     case AddOutcome::SeveralButtons:
         warnSeveralButtons();

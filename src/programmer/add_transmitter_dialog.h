@@ -61,7 +61,7 @@ private:
     void znajdz_numer();
     void setListening(bool listening);
     void warnSeveralButtons();
-    QString say(const char* polish, const char* english) const;
+    QString say(const char* english, const char* disambiguation = nullptr) const;
 
     ProgrammerServices m_services;
     ProgrammerLink* CurrentDevice = nullptr;

@@ -4,6 +4,8 @@
 // set-up, so that none of them needs the main window. The main window owns
 // everything named here and outlives the views.
 
+#include "ui/language.h"
+
 #include <QString>
 #include <memory>
 

@@ -21,14 +21,14 @@ using ui::named;
 
 namespace {
 
-const char* modeName(std::uint8_t mode, bool english) {
+const char* modeName(std::uint8_t mode) {
     switch (mode) {
     case kModeProgramming:
-        return english ? "programming" : "programowanie";
+        return "programming";
     case kModeListening:
-        return english ? "listening" : "nasłuch";
+        return "listening";
     case kModeReceiverList:
-        return english ? "receiver list" : "lista obiektów";
+        return "receiver list";
     default:
         return "?";
     }
@@ -110,7 +110,7 @@ ProgrammerSimulatorWindow::ProgrammerSimulatorWindow(std::shared_ptr<SimulatedPr
             &ProgrammerSimulatorWindow::layoutChosen);
 
     m_simulator->setChangeListener([this] { refresh(); });
-    setEnglish(false);
+    setLanguage(ui::Language::Polish);
     layoutChosen();
     resize(340, 420);
     ui::keepMnemonics(this);
@@ -120,22 +120,22 @@ ProgrammerSimulatorWindow::~ProgrammerSimulatorWindow() {
     m_simulator->setChangeListener({});
 }
 
-QString ProgrammerSimulatorWindow::say(const char* polish, const char* english) const {
-    return QString::fromUtf8(m_english ? english : polish);
+QString ProgrammerSimulatorWindow::say(const char* english) const {
+    return ui::say(m_language, english);
 }
 
-void ProgrammerSimulatorWindow::setEnglish(bool english) {
-    m_english = english;
-    setWindowTitle(say("Symulator programatora", "Programmer simulator"));
-    chbPodlaczony->setText(say("Programator podłączony do USB", "Programmer plugged into USB"));
-    findChild<QGroupBox*>(QStringLiteral("grpPilot"))->setTitle(say("Pilot", "Transmitter"));
-    rbBrak->setText(say("poza programatorem", "not in the programmer"));
-    rbGotowy->setText(say("w programatorze, gotowy", "in the programmer, ready"));
-    rbNiegotowy->setText(say("w programatorze, niegotowy", "in the programmer, not ready"));
-    lblPrzyciski->setText(say("Przyciski pilota:", "Transmitter buttons:"));
-    comUklad->setItemText(0, say("Pilot czteroprzyciskowy", "Four-button transmitter"));
-    comUklad->setItemText(1, say("Pilot dwuprzyciskowy", "Two-button transmitter"));
-    lblRazy->setText(say("Naciśnięć po kolei:", "Presses in a row:"));
+void ProgrammerSimulatorWindow::setLanguage(ui::Language language) {
+    m_language = language;
+    setWindowTitle(say("Programmer simulator"));
+    chbPodlaczony->setText(say("Programmer plugged into USB"));
+    findChild<QGroupBox*>(QStringLiteral("grpPilot"))->setTitle(say("Transmitter"));
+    rbBrak->setText(say("not in the programmer"));
+    rbGotowy->setText(say("in the programmer, ready"));
+    rbNiegotowy->setText(say("in the programmer, not ready"));
+    lblPrzyciski->setText(say("Transmitter buttons:"));
+    comUklad->setItemText(0, say("Four-button transmitter"));
+    comUklad->setItemText(1, say("Two-button transmitter"));
+    lblRazy->setText(say("Presses in a row:"));
     refresh();
 }
 
@@ -159,22 +159,17 @@ void ProgrammerSimulatorWindow::refresh() {
                       (b == rbNiegotowy && placement == SimulatedProgrammer::Placement::NotReady));
     }
     const std::uint8_t mode = m_simulator->mode();
-    lblTryb->setText(m_simulator->plugged() ? say("Tryb: %1 (%2)", "Mode: %1 (%2)")
-                                                  .arg(mode)
-                                                  .arg(QString::fromUtf8(modeName(mode, m_english)))
-                                            : say("Programator odłączony", "Programmer unplugged"));
+    lblTryb->setText(m_simulator->plugged()
+                         ? say("Mode: %1 (%2)").arg(mode).arg(say(modeName(mode)))
+                         : say("Programmer unplugged"));
 
     const ProgrammingRecord& r = m_simulator->transmitter().record();
-    const char* kinds[] = {"lokalny|local", "zdalny - pierwsza wolna|remote, first free",
-                           "manager|manager", "zdalny z pozycją|remote with position"};
-    const QStringList kind =
-        QString::fromUtf8(r.kind < 4 ? kinds[r.kind] : "?|?").split(QLatin1Char('|'));
+    const char* kinds[] = {"local", "remote, first free", "manager", "remote with position"};
     QString entries;
     for (const std::uint8_t s : r.entrySlots)
         entries += s == kInactiveSlot ? QStringLiteral(" -") : QStringLiteral(" %1").arg(s);
-    lblPilot->setText(say("Rodzaj: %1\nNumer seryjny: %2\nLicznik: %3\nWejścia:%4",
-                          "Kind: %1\nSerial number: %2\nCounter: %3\nEntries:%4")
-                          .arg(kind.value(m_english ? 1 : 0))
+    lblPilot->setText(say("Kind: %1\nSerial number: %2\nCounter: %3\nEntries:%4")
+                          .arg(say(r.kind < 4 ? kinds[r.kind] : "?"))
                           .arg(r.serialNumber())
                           .arg(r.counter)
                           .arg(entries));
@@ -190,39 +185,33 @@ void ProgrammerSimulatorWindow::setConfigurationKeys(const std::array<Key64, 2>&
 QString ProgrammerSimulatorWindow::configFrameText() const {
     const auto frame = m_simulator->lastConfigFrame();
     if (!frame)
-        return say("Ramka konfiguracji: jeszcze żadnej", "Configuration frame: none yet");
+        return say("Configuration frame: none yet");
     QString hex;
     for (const std::uint8_t b : *frame)
         hex += QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper();
     const auto decoded = m_configKeys ? decodeConfigFrame(*frame, *m_configKeys) : std::nullopt;
     if (!decoded)
-        return say("Ramka konfiguracji: %1\n(żaden klucz konfiguracji do niej nie pasuje)",
-                   "Configuration frame: %1\n(no configuration key matches it)")
-            .arg(hex.trimmed());
+        return say("Configuration frame: %1\n(no configuration key matches it)").arg(hex.trimmed());
     QString content;
     switch (decoded->step) {
     case 1:
-        content =
-            say("kanał 1: wjazd %1, kanał 2: wjazd %2", "relay 1: entry %1, relay 2: entry %2")
-                .arg(decoded->entry1())
-                .arg(decoded->entry2());
+        content = say("relay 1: entry %1, relay 2: entry %2")
+                      .arg(decoded->entry1())
+                      .arg(decoded->entry2());
         if (decoded->page == ConfigPage::First)
             content =
                 QStringLiteral("PIN %1, ").arg(decoded->pin(), 6, 10, QLatin1Char('0')) + content;
         break;
     case 2:
-        content = say("nowy numer obiektu %1", "new receiver number %1")
-                      .arg(decoded->receiver(), 8, 10, QLatin1Char('0'));
+        content = say("new receiver number %1").arg(decoded->receiver(), 8, 10, QLatin1Char('0'));
         break;
     default:
-        content = say("tryb kanału 1: %1, tryb kanału 2: %2", "relay 1 mode: %1, relay 2 mode: %2")
-                      .arg(decoded->mode1())
-                      .arg(decoded->mode2());
+        content =
+            say("relay 1 mode: %1, relay 2 mode: %2").arg(decoded->mode1()).arg(decoded->mode2());
         break;
     }
     const char* model = decoded->page == ConfigPage::First ? "TORVALINK" : "ZENTARO";
-    return say("Ostatnia ramka konfiguracji (%1), krok %2/3:\n%3",
-               "Last configuration frame (%1), step %2/3:\n%3")
+    return say("Last configuration frame (%1), step %2/3:\n%3")
         .arg(QLatin1String(model))
         .arg(decoded->step)
         .arg(content);
@@ -234,12 +223,8 @@ void ProgrammerSimulatorWindow::press(char letter) {
     QString button{QLatin1Char(letter)};
     if (times > 1)
         button += QStringLiteral(" x%1").arg(times);
-    m_lastPress =
-        heard ? say("Przycisk %1: kod wysłany do komputera", "Button %1: code sent to the PC")
-                    .arg(button)
-              : say("Przycisk %1: programator nie nasłuchuje",
-                    "Button %1: the programmer is not listening")
-                    .arg(button);
+    m_lastPress = heard ? say("Button %1: code sent to the PC").arg(button)
+                        : say("Button %1: the programmer is not listening").arg(button);
     refresh();
 }
 

@@ -8,6 +8,7 @@
 // shown without hardware.
 
 #include "programmer/simulated_programmer.h"
+#include "ui/language.h"
 
 #include <QWidget>
 #include <array>
@@ -31,8 +32,7 @@ public:
                                        QWidget* parent = nullptr);
     ~ProgrammerSimulatorWindow() override;
 
-    // English texts instead of Polish ones.
-    void setEnglish(bool english);
+    void setLanguage(ui::Language language);
     // The keys with which the last configuration frame is read back.
     void setConfigurationKeys(const std::array<Key64, 2>& keys);
 
@@ -40,11 +40,11 @@ private:
     void refresh();
     void press(char letter);
     void layoutChosen();
-    QString say(const char* polish, const char* english) const;
+    QString say(const char* english) const;
     QString configFrameText() const;
 
     std::shared_ptr<SimulatedProgrammer> m_simulator;
-    bool m_english = false;
+    ui::Language m_language = ui::Language::Polish;
     std::optional<std::array<Key64, 2>> m_configKeys;
     QString m_lastPress;
     QCheckBox* chbPodlaczony = nullptr;

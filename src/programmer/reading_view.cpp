@@ -125,9 +125,7 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     showPanel(m_panel.PilotAutomatycznyPanel,
               {{"Label1PilotAutomatycznyWartosc", QString::number(t.serialNumber)},
                {"Label2PilotAutomatycznyWartosc",
-                certain ? receiverText(t, ": ")
-                        : m_services.language->say(QStringLiteral("niepewne"),
-                                                   QStringLiteral("not certain"))},
+                certain ? receiverText(t, ": ") : m_services.language->say("not certain")},
                {"Label4PilotAutomatycznyWartosc", certain ? QString::number(t.counter) : QString()},
                {"Label6PilotAutomatycznyWartosc", QString::fromStdString(t.entry)},
                {"Label7PilotAutomatycznyWartosc", position}});
@@ -147,20 +145,13 @@ void ReadingView::showRemote(const TransmitterIdentification& found,
     QString line;
     if (!certain)
         line = m_services.language
-                   ->say(QStringLiteral("Nie wiadomo, do którego odbiornika należy pilot. "
-                                        "Kod pasuje do: %1"),
-                         QStringLiteral("It is not certain which receiver the transmitter "
-                                        "belongs to. The code fits: %1"))
+                   ->say("It is not certain which receiver the transmitter "
+                         "belongs to. The code fits: %1")
                    .arg(list);
     else if (listed.size() == 1)
-        line = m_services.language
-                   ->say(QStringLiteral("Kod pasuje też do 1 innego odbiornika: %1"),
-                         QStringLiteral("The code also fits 1 other receiver: %1"))
-                   .arg(list);
+        line = m_services.language->say("The code also fits 1 other receiver: %1").arg(list);
     else
-        line = m_services.language
-                   ->say(QStringLiteral("Kod pasuje też do %1 innych odbiorników: %2"),
-                         QStringLiteral("The code also fits %1 other receivers: %2"))
+        line = m_services.language->say("The code also fits %1 other receivers: %2")
                    .arg(QString::number(listed.size()), list);
     otherReceivers->setText(line);
 }

@@ -72,8 +72,8 @@ ReceiverConfigDialog::ReceiverConfigDialog(const ProgrammerServices& services, Q
     ui::keepMnemonics(this);
 }
 
-QString ReceiverConfigDialog::say(const QString& polish, const QString& english) const {
-    return m_services.language->say(polish, english);
+QString ReceiverConfigDialog::say(const char* english, const char* disambiguation) const {
+    return m_services.language->say(english, disambiguation);
 }
 
 QString ReceiverConfigDialog::modeText(int mode) const {
@@ -166,28 +166,18 @@ void ReceiverConfigDialog::setModeLegends() {
 
 void ReceiverConfigDialog::applyEnglishTexts() {
     const std::pair<QLabel*, QString> labels[] = {
-        {c.Label14, say(QStringLiteral("Zdalna zmiana ustawień obiektu"),
-                        QStringLiteral("Change the settings of the receiver remotly"))},
-        {c.Label10, say(QStringLiteral("Konfiguracja odbiornika TorvaLink_BT wymaga"),
-                        QStringLiteral("TorvaLink_BT receiver configuration require"))},
-        {c.Label11, say(QStringLiteral("modułu komunikacji Bluetooth podłączonego do komputera,"),
-                        QStringLiteral("Bluetooth communication module connected to a PC,"))},
-        {c.Label15, say(QStringLiteral("oraz znajomości PIN-u bezpieczeństwa."),
-                        QStringLiteral("and knowledge of the safety pin."))},
-        {c.Label17, say(QStringLiteral("Konfiguracja odbiornika TorvaLink_USB wymaga"),
-                        QStringLiteral("TorvaLink_USB receiver configuration require"))},
-        {c.Label18, say(QStringLiteral("przewodu USB podłączonego do komputera."),
-                        QStringLiteral("USB wire connected to a PC."))},
+        {c.Label14, say("Change the settings of the receiver remotly")},
+        {c.Label10, say("TorvaLink_BT receiver configuration require")},
+        {c.Label11, say("Bluetooth communication module connected to a PC,")},
+        {c.Label15, say("and knowledge of the safety pin.")},
+        {c.Label17, say("TorvaLink_USB receiver configuration require")},
+        {c.Label18, say("USB wire connected to a PC.")},
     };
     for (const auto& [label, text] : labels)
         label->setText(text);
-    c.Button4->setText(say(QStringLiteral("Konfiguracja TorvaLink_BT"),
-                           QStringLiteral("TorvaLink_BT configuration")));
-    c.Button5->setText(say(QStringLiteral("Konfiguracja TorvaLink_USB"),
-                           QStringLiteral("TorvaLink_USB configuration")));
-    c.Button7->setText(
-        say(QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"),
-            QStringLiteral("TorvaLink_USB configuration (with internal event log)")));
+    c.Button4->setText(say("TorvaLink_BT configuration"));
+    c.Button5->setText(say("TorvaLink_USB configuration"));
+    c.Button7->setText(say("TorvaLink_USB configuration (with internal event log)"));
     c.lblReczneMenu->setVisible(!m_services.language->english());
 }
 
@@ -225,10 +215,8 @@ void ReceiverConfigDialog::Button1Click() {
     const InstallationSettings* installation = m_services.installation;
     if (!installation) {
         ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Brak kluczy konfiguracji: plik installation.xml nie "
-                                         "został wczytany. Nic nie zostało wysłane."),
-                          QStringLiteral("No configuration keys: installation.xml was not read. "
-                                         "Nothing was sent.")));
+                      say("No configuration keys: installation.xml was not read. "
+                          "Nothing was sent."));
         return;
     }
 
@@ -266,18 +254,13 @@ void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& out
         if (!outcome[static_cast<std::size_t>(step - 1)].confirmed())
             steps << stepText(step);
     const QString list = steps.join(QStringLiteral(", "));
-    c.StatusPanel0->setText(
-        say(QStringLiteral("Niepotwierdzone: %1"), QStringLiteral("Not confirmed: %1")).arg(list));
+    c.StatusPanel0->setText(say("Not confirmed: %1").arg(list));
     QApplication::beep();
-    ui::showWarning(
-        this, ui::BoxFamily::Main,
-        say(QStringLiteral("Programator nie potwierdził wysłania kroku %1.\nUstawienia mogły nie "
-                           "dotrzeć do obiektu: sprawdź, czy programator jest podłączony, i wyślij "
-                           "ponownie."),
-            QStringLiteral("The programmer did not confirm sending step %1.\nThe settings may not "
-                           "have reached the receiver: check that the programmer is plugged in "
-                           "and send again."))
-            .arg(list));
+    ui::showWarning(this, ui::BoxFamily::Main,
+                    say("The programmer did not confirm sending step %1.\nThe settings may not "
+                        "have reached the receiver: check that the programmer is plugged in "
+                        "and send again.")
+                        .arg(list));
 }
 
 void ReceiverConfigDialog::Button3Click() {
@@ -288,22 +271,17 @@ void ReceiverConfigDialog::Button3Click() {
     ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded()) {
         ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Baza obiektów nie jest wczytana: domyślny PIN nie "
-                                         "został zapisany."),
-                          QStringLiteral("The receiver database is not loaded: the default PIN "
-                                         "was not saved.")));
+                      say("The receiver database is not loaded: the default PIN "
+                          "was not saved."));
         return;
     }
     if (const EditResult result = setDefaultPin(*db, c.pin->text().toStdString()); !result.ok()) {
         ui::showError(this, ui::BoxFamily::Main,
-                      say(QStringLiteral("Domyślny PIN nie został zapisany:\n%1"),
-                          QStringLiteral("The default PIN was not saved:\n%1"))
+                      say("The default PIN was not saved:\n%1")
                           .arg(m_services.language->coreText(describe(result))));
         return;
     }
-    ui::showInformation(this, ui::BoxFamily::Main,
-                        say(QStringLiteral("Domyślny PIN został zapisany."),
-                            QStringLiteral("The default PIN has been saved.")));
+    ui::showInformation(this, ui::BoxFamily::Main, say("The default PIN has been saved."));
 }
 
 void ReceiverConfigDialog::Button4Click() {
@@ -328,13 +306,10 @@ void ReceiverConfigDialog::startUsbProgram(const QString& name) {
 #endif
     const QString shown = QDir::toNativeSeparators(file);
     if (!QFileInfo(file).isFile()) {
-        ui::showWarning(
-            this, ui::BoxFamily::Main,
-            say(QStringLiteral("Nie znaleziono programu:\n%1\n\nProgramy konfiguracji odbiorników "
-                               "TorvaLink_USB instaluje się w folderze programu TorvaLink."),
-                QStringLiteral("The program was not found:\n%1\n\nThe TorvaLink_USB configuration "
-                               "programs are installed in the TorvaLink program folder."))
-                .arg(shown));
+        ui::showWarning(this, ui::BoxFamily::Main,
+                        say("The program was not found:\n%1\n\nThe TorvaLink_USB configuration "
+                            "programs are installed in the TorvaLink program folder.")
+                            .arg(shown));
         return;
     }
     QStringList arguments;
@@ -343,9 +318,7 @@ void ReceiverConfigDialog::startUsbProgram(const QString& name) {
     // An argument list, never a shell: the path is passed as it is.
     if (!QProcess::startDetached(file, arguments, folder))
         ui::showWarning(this, ui::BoxFamily::Main,
-                        say(QStringLiteral("Nie można uruchomić programu:\n%1"),
-                            QStringLiteral("The program cannot be started:\n%1"))
-                            .arg(shown));
+                        say("The program cannot be started:\n%1").arg(shown));
 }
 
 void ReceiverConfigDialog::closeEvent(QCloseEvent* event) {

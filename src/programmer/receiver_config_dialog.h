@@ -60,7 +60,7 @@ private:
     void refuse(const char* key);
     void reportOutcome(const ConfigurationSender::Outcome& outcome);
     void startUsbProgram(const QString& name);
-    QString say(const QString& polish, const QString& english) const;
+    QString say(const char* english, const char* disambiguation = nullptr) const;
     QString modeText(int mode) const;
 
     ProgrammerServices m_services;

@@ -1,6 +1,6 @@
 #include "receiver/download_progress.h"
 
-#include "receiver/bt_text.h"
+#include "ui/language.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
@@ -23,14 +23,14 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent) : QDialog(parent
     ProgressBar1->setRange(0, 0);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     resize(370, 94);
     ui::keepMnemonics(this);
 }
 
-void DownloadProgressDialog::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    Label1->setText(btText(anglik, "Pobieranie danych. Proszę czekać...", "Downloading data..."));
+void DownloadProgressDialog::setLanguage(ui::Language language) {
+    m_language = language;
+    Label1->setText(ui::say(language, "Downloading data..."));
 }
 
 void DownloadProgressDialog::begin(int transmitters) {

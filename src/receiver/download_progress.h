@@ -4,6 +4,8 @@
 // Fed by the replies: ReceiverInfo sets the size, each record advances the
 // bar, the last record or TableEnd closes it.
 
+#include "ui/language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -17,7 +19,7 @@ class DownloadProgressDialog : public QDialog {
 public:
     explicit DownloadProgressDialog(QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     void begin(int transmitters); // ReceiverInfo
     void advance();               // TransmitterRecord
@@ -27,7 +29,7 @@ public:
     QProgressBar* ProgressBar1;
 
 private:
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

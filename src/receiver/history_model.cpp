@@ -6,8 +6,8 @@ namespace torvalink::receiver {
 
 HistoryModel::HistoryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void HistoryModel::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
+void HistoryModel::setLanguage(ui::Language language) {
+    m_language = language;
     emit headerDataChanged(Qt::Horizontal, 0, kHistoryColumns - 1);
 }
 
@@ -59,7 +59,7 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= kHistoryColumns)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(historyColumnCaption(section, m_anglik));
+    return QString::fromUtf8(historyColumnCaption(section, m_language == ui::Language::English));
 }
 
 void HistoryModel::sort(int column, Qt::SortOrder order) {

@@ -4,6 +4,7 @@
 // events happened until a column header asks for another order.
 
 #include "receiver/history_file.h"
+#include "ui/language.h"
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -16,7 +17,7 @@ class HistoryModel : public QAbstractTableModel {
 public:
     explicit HistoryModel(QObject* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
     void setEvents(std::vector<HistoryEvent> events);
     // Adds a row at the end; returns its row number.
     int appendEvent(HistoryEvent event);
@@ -32,7 +33,7 @@ public:
 
 private:
     std::vector<HistoryEvent> m_events;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

@@ -1,7 +1,7 @@
 #include "receiver/history_range_dialog.h"
 
-#include "receiver/bt_text.h"
 #include "receiver/history_store.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
@@ -30,25 +30,24 @@ QDateEdit* dayPicker(QWidget* parent, const char* name, QDate date) {
 
 } // namespace
 
-HistoryRangeDialog::HistoryRangeDialog(bool anglik, const QString& number, QDate last,
+HistoryRangeDialog::HistoryRangeDialog(ui::Language language, const QString& number, QDate last,
                                        QWidget* parent)
-    : QDialog(parent), m_anglik(anglik) {
+    : QDialog(parent), m_language(language) {
     setObjectName(QStringLiteral("HistoryRangeDialog"));
     setWindowTitle(ui::boxTitle(ui::BoxFamily::Bt));
 
-    lblNumer =
-        named<QLabel>(this, "lblNumer", btText(anglik, "Numer obiektu:", "Receiver number:"));
+    lblNumer = named<QLabel>(this, "lblNumer", ui::say(language, "Receiver number:"));
     edtNumer = named<QLineEdit>(this, "edtNumer", number);
     edtNumer->setMaxLength(8);
     edtNumer->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), edtNumer));
-    lblOd = named<QLabel>(this, "lblOd", btText(anglik, "Od dnia:", "From:"));
+    lblOd = named<QLabel>(this, "lblOd", ui::say(language, "From:"));
     dtpOd = dayPicker(this, "dtpOd", last.addDays(-6));
-    lblDo = named<QLabel>(this, "lblDo", btText(anglik, "Do dnia:", "To:"));
+    lblDo = named<QLabel>(this, "lblDo", ui::say(language, "To:"));
     dtpDo = dayPicker(this, "dtpDo", last);
     btnOK = named<QPushButton>(this, "btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnAnuluj = named<QPushButton>(this, "btnAnuluj", btText(anglik, "Anuluj", "Cancel"));
+    btnAnuluj = named<QPushButton>(this, "btnAnuluj", ui::say(language, "Cancel"));
 
     auto* fields = new QFormLayout;
     fields->addRow(lblNumer, edtNumer);
@@ -82,15 +81,13 @@ QDate HistoryRangeDialog::to() const {
 void HistoryRangeDialog::okClicked() {
     if (!HistoryStore::isReceiverNumber(number().toStdString())) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Numer obiektu musi mieć osiem cyfr.",
-                               "The receiver number must have eight digits."));
+                        ui::say(m_language, "The receiver number must have eight digits."));
         edtNumer->setFocus();
         return;
     }
     if (from() > to()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Pierwszy dzień jest późniejszy niż ostatni.",
-                               "The first day is after the last one."));
+                        ui::say(m_language, "The first day is after the last one."));
         dtpOd->setFocus();
         return;
     }

@@ -2,6 +2,8 @@
 
 // Asks for the receiver and the first and last day of a history export.
 
+#include "ui/language.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -16,7 +18,8 @@ class HistoryRangeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    HistoryRangeDialog(bool anglik, const QString& number, QDate last, QWidget* parent = nullptr);
+    HistoryRangeDialog(ui::Language language, const QString& number, QDate last,
+                       QWidget* parent = nullptr);
 
     QString number() const;
     QDate from() const;
@@ -34,7 +37,7 @@ public:
 private:
     void okClicked();
 
-    bool m_anglik;
+    ui::Language m_language;
 };
 
 } // namespace torvalink::receiver

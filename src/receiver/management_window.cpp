@@ -1,7 +1,6 @@
 #include "receiver/management_window.h"
 
 #include "common/civil_time.h"
-#include "receiver/bt_text.h"
 #include "receiver/download_progress.h"
 #include "receiver/link_icons.h"
 #include "receiver/monitoring_tab.h"
@@ -10,6 +9,7 @@
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/remote_control_strip.h"
 #include "ui/core_message.h"
+#include "ui/language.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 #include "ui/qt_translations.h"
@@ -155,37 +155,36 @@ ManagementWindow::ManagementWindow(QWidget* parent) : QWidget(parent, Qt::Window
     connectMonitoringAndRemoteControl();
 
     resize(900, 640);
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     reset_offline();
     ui::keepMnemonics(this);
 }
 
 ManagementWindow::~ManagementWindow() = default;
 
-void ManagementWindow::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    setLocale(ui::interfaceLocale(anglik));
-    PageControl1->setTabText(0, btText(anglik, "Online edytor", "Online editor"));
+void ManagementWindow::setLanguage(ui::Language language) {
+    m_language = language;
+    setLocale(ui::interfaceLocale(language));
+    PageControl1->setTabText(0, ui::say(language, "Online editor"));
     PageControl1->setTabText(1, QStringLiteral("Monitoring"));
-    PageControl1->setTabText(2, btText(anglik, "Offline edytor", "Offline editor"));
-    GroupBox1->setTitle(btText(anglik, "Połączenie", "Connection"));
-    GroupBox2->setTitle(btText(anglik, "Zdalne sterowanie", "Remote control"));
-    Button8->setToolTip(btText(anglik, "Odśwież listę portów", "Refresh the port list"));
-    Button14->setText(btText(anglik, "Rozłącz i połącz ponownie", "Reconnect"));
-    m_online->setEnglishEdition(anglik);
-    m_progress->setEnglishEdition(anglik);
-    m_monitoring->setEnglishEdition(anglik);
-    m_strip->setEnglishEdition(anglik);
+    PageControl1->setTabText(2, ui::say(language, "Offline editor"));
+    GroupBox1->setTitle(ui::say(language, "Connection"));
+    GroupBox2->setTitle(ui::say(language, "Remote control"));
+    Button8->setToolTip(ui::say(language, "Refresh the port list"));
+    Button14->setText(ui::say(language, "Reconnect"));
+    m_online->setLanguage(language);
+    m_progress->setLanguage(language);
+    m_monitoring->setLanguage(language);
+    m_strip->setLanguage(language);
     setOnlineState(m_connection->isOpen());
     setCaption(m_number, m_description);
-    emit englishEditionChanged(anglik);
+    emit languageChanged(language);
 }
 
 void ManagementWindow::setCaption(const QString& number, const QString& description) {
     m_number = number;
     m_description = description;
-    QString caption = btText(m_anglik, "Velmora TorvaLink_BT - Zarządzanie obiektem",
-                             "Velmora TorvaLink_BT - Receiver configuration");
+    QString caption = ui::say(m_language, "Velmora TorvaLink_BT - Receiver configuration");
     if (!number.isEmpty() || !description.isEmpty())
         caption += QStringLiteral(" - ") + number + QStringLiteral(" - ") + description;
     setWindowTitle(caption);
@@ -242,8 +241,7 @@ void ManagementWindow::setRemoteControl(QWidget* strip) {
 }
 
 void ManagementWindow::setOnlineState(bool online) {
-    Button1->setText(online ? btText(m_anglik, "Rozłącz", "Disconnect")
-                            : btText(m_anglik, "Połącz", "Connect"));
+    Button1->setText(online ? ui::say(m_language, "Disconnect") : ui::say(m_language, "Connect"));
     Button1->setIcon(online ? disconnectIcon(palette()) : connectIcon(palette()));
     Panel6->setText(online ? QStringLiteral("online") : QStringLiteral("offline"));
     ui::assignMnemonics(this);
@@ -315,21 +313,16 @@ void ManagementWindow::Wcom1AfterClose() {
 }
 
 void ManagementWindow::portOpenFailed(const QString& reason) {
-    lblPortError->setText(reason.isEmpty() ? btText(m_anglik, "Nie można otworzyć portu.",
-                                                    "The port cannot be opened.")
-                                           : ui::coreMessage(reason.toStdString(), m_anglik));
+    lblPortError->setText(reason.isEmpty() ? ui::say(m_language, "The port cannot be opened.")
+                                           : ui::coreMessage(reason.toStdString(), m_language));
 }
 
 void ManagementWindow::linkLost(bool deviceGone) {
     // The platform's tone; the link-lost tone of the receiver has no portable equivalent.
     QApplication::beep();
     lblPortError->setText(
-        deviceGone ? btText(m_anglik,
-                            "Połączenie z odbiornikiem zostało przerwane; ponowne "
-                            "połączenie za 20 s.",
-                            "The link to the receiver was cut; reconnecting in 20 s.")
-                   : btText(m_anglik, "Brak odpowiedzi odbiornika; ponowne połączenie za 20 s.",
-                            "The receiver stopped answering; reconnecting in 20 s."));
+        deviceGone ? ui::say(m_language, "The link to the receiver was cut; reconnecting in 20 s.")
+                   : ui::say(m_language, "The receiver stopped answering; reconnecting in 20 s."));
 }
 
 void ManagementWindow::showEvent(QShowEvent* event) {

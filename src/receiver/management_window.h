@@ -6,6 +6,7 @@
 // delivers the replies.
 
 #include "receiver/receiver_replies.h"
+#include "ui/language.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -32,8 +33,8 @@ public:
     explicit ManagementWindow(QWidget* parent = nullptr);
     ~ManagementWindow() override;
 
-    void setEnglishEdition(bool anglik);
-    bool englishEdition() const { return m_anglik; }
+    void setLanguage(ui::Language language);
+    ui::Language language() const { return m_language; }
 
     ReceiverConnection& connection() { return *m_connection; }
     OnlineEditorTab* onlineEditor() { return m_online; }
@@ -68,7 +69,7 @@ signals:
     // link state, the strip its display).
     void wentOffline();
     // The language of the window changed; the offline editor follows it.
-    void englishEditionChanged(bool anglik);
+    void languageChanged(ui::Language language);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,7 +97,7 @@ private:
     MonitoringTab* m_monitoring;
     RemoteControlStrip* m_strip;
     DownloadProgressDialog* m_progress;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
     QString m_number;
     QString m_description;
 };

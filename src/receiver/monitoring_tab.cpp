@@ -1,7 +1,6 @@
 #include "receiver/monitoring_tab.h"
 
 #include "common/atomic_file.h"
-#include "receiver/bt_text.h"
 #include "receiver/history_model.h"
 #include "receiver/history_range_dialog.h"
 #include "receiver/history_rows.h"
@@ -9,6 +8,7 @@
 #include "receiver/settings_form.h"
 #include "ui/core_message.h"
 #include "ui/keep_room.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 #include "ui/qt_translations.h"
@@ -126,7 +126,7 @@ MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     // A number that is not eight digits asks again.
     connect(TForm4, &ReceiverNumberPrompt::numberGiven, this,
             [this](const QString& number) { load_history(number, pickedDate()); });
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
 }
 
 std::filesystem::path MonitoringTab::defaultFolder() {
@@ -134,16 +134,15 @@ std::filesystem::path MonitoringTab::defaultFolder() {
     return pathOf(appData + QStringLiteral("/Velmora/Torvalink_BT"));
 }
 
-void MonitoringTab::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
+void MonitoringTab::setLanguage(ui::Language language) {
+    m_language = language;
     // The calendar is a window of its own: the window's locale does not reach it.
-    DateTimePicker1->calendarWidget()->setLocale(ui::interfaceLocale(anglik));
-    Label17->setText(btText(anglik, "Pokaż historie z dnia:", "Date:"));
-    btnEksportDnia->setText(btText(anglik, "Eksportuj dzień do CSV…", "Export day to CSV…"));
-    btnEksportOkresu->setText(
-        btText(anglik, "Eksportuj okres do CSV…", "Export date range to CSV…"));
-    m_model->setEnglishEdition(anglik);
-    TForm4->setEnglishEdition(anglik);
+    DateTimePicker1->calendarWidget()->setLocale(ui::interfaceLocale(language));
+    Label17->setText(ui::say(language, "Date:"));
+    btnEksportDnia->setText(ui::say(language, "Export day to CSV…"));
+    btnEksportOkresu->setText(ui::say(language, "Export date range to CSV…"));
+    m_model->setLanguage(language);
+    TForm4->setLanguage(language);
     // The designed widths, widened where a caption would not fit.
     for (int c = 0; c < kHistoryColumns; ++c)
         ListView2->setColumnWidth(c, std::max(kColumnWidths[static_cast<std::size_t>(c)],
@@ -195,9 +194,8 @@ void MonitoringTab::load_history(const QString& numer_systemu, QDate Data) {
     m_shownDay = Data;
     ListView2->scrollToBottom();
     showStatus(day.error.empty() ? QString()
-                                 : btText(m_anglik, "Nie odczytano całej historii: ",
-                                          "The history could not be read in full: ") +
-                                       ui::coreMessage(day.error, m_anglik));
+                                 : ui::say(m_language, "The history could not be read in full: ") +
+                                       ui::coreMessage(day.error, m_language));
 }
 
 void MonitoringTab::ListView2ColumnClick(int column) {
@@ -223,12 +221,12 @@ void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
 }
 
 void MonitoringTab::recordDeactivation(const TransmitterDeactivated& reply) {
-    record(deactivationEvent(reply.number, m_anglik), true);
+    record(deactivationEvent(reply.number, m_language == ui::Language::English), true);
 }
 
 void MonitoringTab::recordAddition(std::int32_t position, std::int32_t serial) {
     record(additionEvent(static_cast<std::uint16_t>(position), static_cast<std::uint32_t>(serial),
-                         m_anglik),
+                         m_language == ui::Language::English),
            false);
 }
 
@@ -245,9 +243,8 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
         showToday();
     Result<HistoryStore::Appended> appended = m_store.append(number, std::move(entry));
     if (!appended) {
-        showStatus(btText(m_anglik, "Zdarzenie nie zostało zapisane w historii: ",
-                          "The event was not saved in the history: ") +
-                   ui::coreMessage(appended.error(), m_anglik));
+        showStatus(ui::say(m_language, "The event was not saved in the history: ") +
+                   ui::coreMessage(appended.error(), m_language));
         return;
     }
     const QDate day = dateOf(appended->day);
@@ -266,11 +263,9 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
     }
     if (!appended->brokenMovedTo.empty()) {
         const QString text =
-            btText(m_anglik,
-                   "Plik historii z dzisiaj był uszkodzony i został przeniesiony do:\n%1\n(%2)\n"
-                   "Nowe zdarzenia trafiają do nowego pliku.",
-                   "Today's history file was damaged and has been moved to:\n%1\n(%2)\n"
-                   "New events go to a fresh file.")
+            ui::say(m_language,
+                    "Today's history file was damaged and has been moved to:\n%1\n(%2)\n"
+                    "New events go to a fresh file.")
                 .arg(fromUtf8(displayPath(appended->brokenMovedTo)),
                      fromUtf8(appended->brokenReason));
         showStatus(text);
@@ -284,18 +279,16 @@ void MonitoringTab::showStatus(const QString& text) {
 }
 
 QString MonitoringTab::chooseCsvFile(const QString& proposed) {
-    return ui::chooseSaveFileWithSuffix(
-        this, ui::BoxFamily::Bt,
-        {btText(m_anglik, "Eksport historii", "Export history"), proposed,
-         QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
-         btText(m_anglik, "Plik %1 już istnieje. Zastąpić go?", "%1 already exists. Replace it?")});
+    return ui::chooseSaveFileWithSuffix(this, ui::BoxFamily::Bt,
+                                        {ui::say(m_language, "Export history"), proposed,
+                                         QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+                                         ui::say(m_language, "%1 already exists. Replace it?")});
 }
 
 void MonitoringTab::exportDay() {
     if (m_model->events().empty()) {
-        ui::showInformation(
-            this, ui::BoxFamily::Bt,
-            btText(m_anglik, "Brak zdarzeń do eksportu.", "There are no events to export."));
+        ui::showInformation(this, ui::BoxFamily::Bt,
+                            ui::say(m_language, "There are no events to export."));
         return;
     }
     const QString proposed =
@@ -306,19 +299,19 @@ void MonitoringTab::exportDay() {
     const QString file = chooseCsvFile(proposed);
     if (file.isEmpty())
         return;
-    if (Status written = writeFileAtomically(pathOf(file), historyCsv(m_model->events(), m_anglik));
+    if (Status written = writeFileAtomically(
+            pathOf(file), historyCsv(m_model->events(), m_language == ui::Language::English));
         !written) {
-        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_language));
         return;
     }
     ui::showInformation(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Zapisano historię:\n", "History saved:\n") +
-                            QDir::toNativeSeparators(file));
+                        ui::say(m_language, "History saved:\n") + QDir::toNativeSeparators(file));
 }
 
 void MonitoringTab::exportRange() {
     const QString number = m_shownNumber.empty() ? m_fieldsNumber : fromUtf8(m_shownNumber);
-    HistoryRangeDialog dialog(m_anglik, number, pickedDate(), this);
+    HistoryRangeDialog dialog(m_language, number, pickedDate(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString proposed =
@@ -332,19 +325,17 @@ void MonitoringTab::exportRange() {
         return;
     const RangeExport range =
         exportHistoryRange(m_store, dialog.number().toStdString(), civilOf(dialog.from()),
-                           civilOf(dialog.to()), m_anglik);
+                           civilOf(dialog.to()), m_language == ui::Language::English);
     if (Status written = writeFileAtomically(pathOf(file), range.csv); !written) {
-        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_anglik));
+        ui::showWarning(this, ui::BoxFamily::Bt, ui::coreMessage(written.error(), m_language));
         return;
     }
-    QString text =
-        btText(m_anglik, "Zdarzenia: %1, dni: %2.\nPlik: %3", "Events: %1, days: %2.\nFile: %3")
-            .arg(range.events)
-            .arg(range.daysWithEvents)
-            .arg(QDir::toNativeSeparators(file));
+    QString text = ui::say(m_language, "Events: %1, days: %2.\nFile: %3")
+                       .arg(range.events)
+                       .arg(range.daysWithEvents)
+                       .arg(QDir::toNativeSeparators(file));
     if (!range.problems.empty()) {
-        text += btText(m_anglik,
-                       "\n\nNie udało się w pełni odczytać:", "\n\nCould not be read in full:");
+        text += ui::say(m_language, "\n\nCould not be read in full:");
         for (const std::string& problem : range.problems)
             text += QLatin1Char('\n') + fromUtf8(problem);
         ui::showWarning(this, ui::BoxFamily::Bt, text);

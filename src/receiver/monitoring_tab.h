@@ -7,6 +7,7 @@
 
 #include "receiver/history_store.h"
 #include "receiver/receiver_replies.h"
+#include "ui/language.h"
 
 #include <QDate>
 #include <QWidget>
@@ -32,7 +33,7 @@ public:
     // <application data>/Velmora/Torvalink_BT
     static std::filesystem::path defaultFolder();
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     // The number of the connected receiver (the settings fields); empty when
     // disconnected.
@@ -92,7 +93,7 @@ private:
     int SortedColumn = 0;
     bool Descending = false;
     bool m_sorted = false;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

@@ -1,11 +1,11 @@
 #include "receiver/online_editor_tab.h"
 
-#include "receiver/bt_text.h"
 #include "receiver/receiver_commands.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "receiver/transmitter_list_model.h"
 #include "receiver/transmitter_table_view.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/named_widget.h"
 
@@ -56,14 +56,14 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
             &OnlineEditorTab::settingsWriteStarted);
     connect(m_panel, &ReceiverSettingsPanel::settingsConfirmed, this,
             &OnlineEditorTab::settingsConfirmed);
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
 }
 
-void OnlineEditorTab::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    m_model->setEnglishEdition(anglik);
-    m_panel->setEnglishEdition(anglik);
-    Button18->setText(btText(anglik, "Zapisz na dysk", "Save"));
+void OnlineEditorTab::setLanguage(ui::Language language) {
+    m_language = language;
+    m_model->setLanguage(language);
+    m_panel->setLanguage(language);
+    Button18->setText(ui::say(language, "Save"));
 }
 
 void OnlineEditorTab::showReceiverInfo(const ReceiverInfo& info) {
@@ -134,30 +134,23 @@ void OnlineEditorTab::toggleBlocked(int row) {
 void OnlineEditorTab::askToDelete(int row) {
     ListView1->commitNameEdit();
     const std::int32_t position = m_model->rowAt(row).position;
-    if (ui::askDestructive(
-            this, ui::BoxFamily::Bt,
-            btText(m_anglik, "Czy na pewno usunąć pilota z obiektu?", "Delete transmitter?"),
-            ui::BoxIcon::Warning))
+    if (ui::askDestructive(this, ui::BoxFamily::Bt, ui::say(m_language, "Delete transmitter?"),
+                           ui::BoxIcon::Warning))
         odbiornik_delete(position); // the row goes when the receiver reports it deleted
 }
 
 void OnlineEditorTab::Button18Click() {
     if (!m_connection.isOpen()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik,
-                               "Aktualna konfiguracja jest dostępna po połączeniu z obiektem!",
-                               "Not connected!"));
+                        ui::say(m_language, "Not connected!", "online_editor_tab"));
         return;
     }
     // A table that stopped short would be saved as if it were the receiver's whole.
     if (!m_connection.downloadComplete() &&
         !ui::askDestructive(
             this, ui::BoxFamily::Bt,
-            btText(m_anglik,
-                   "Pobrano %1 z %2 pilotów obiektu: konfiguracja jest niepełna. "
-                   "Zapisać ją mimo to?",
-                   "Only %1 of %2 transmitters were downloaded: the configuration is "
-                   "incomplete. Save it anyway?")
+            ui::say(m_language, "Only %1 of %2 transmitters were downloaded: the configuration is "
+                                "incomplete. Save it anyway?")
                 .arg(m_connection.downloadedTransmitters())
                 .arg(m_connection.announcedTransmitters()),
             ui::BoxIcon::Warning))

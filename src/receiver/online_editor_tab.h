@@ -6,6 +6,7 @@
 
 #include "receiver/online_table.h"
 #include "receiver/receiver_replies.h"
+#include "ui/language.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class OnlineEditorTab : public QWidget {
 public:
     OnlineEditorTab(ReceiverConnection& connection, QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     // Replies of the connection.
     void showReceiverInfo(const ReceiverInfo& info);
@@ -66,7 +67,7 @@ private:
     OnlineTable m_table;
     TransmitterListModel* m_model;
     ReceiverSettingsPanel* m_panel;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

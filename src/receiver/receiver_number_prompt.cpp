@@ -1,6 +1,6 @@
 #include "receiver/receiver_number_prompt.h"
 
-#include "receiver/bt_text.h"
+#include "ui/language.h"
 #include "ui/mnemonics.h"
 #include "ui/named_widget.h"
 
@@ -35,7 +35,7 @@ ReceiverNumberPrompt::ReceiverNumberPrompt(const char* name, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     // Wide enough for its title beside the title bar's buttons, at any font size.
     setMinimumWidth(std::max(161, fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 96));
     resize(minimumWidth(), 101);
@@ -43,8 +43,8 @@ ReceiverNumberPrompt::ReceiverNumberPrompt(const char* name, QWidget* parent)
     ui::keepMnemonics(this);
 }
 
-void ReceiverNumberPrompt::setEnglishEdition(bool anglik) {
-    Label1->setText(btText(anglik, "Podaj numer obiektu:", "Receiver number:"));
+void ReceiverNumberPrompt::setLanguage(ui::Language language) {
+    Label1->setText(ui::say(language, "Receiver number:", "receiver_number_prompt"));
 }
 
 QString ReceiverNumberPrompt::number() const {

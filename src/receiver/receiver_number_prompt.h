@@ -4,6 +4,8 @@
 // entry history, TForm6 for a transmitter added to the offline
 // configuration. The typed number stays from one showing to the next.
 
+#include "ui/language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -19,7 +21,7 @@ public:
     // name: "TForm4" or "TForm6".
     ReceiverNumberPrompt(const char* name, QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
     QString number() const;
     // Whether the typed text is a whole receiver number (eight digits).
     bool complete() const;

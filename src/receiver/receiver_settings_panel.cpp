@@ -1,10 +1,10 @@
 #include "receiver/receiver_settings_panel.h"
 
-#include "receiver/bt_text.h"
 #include "receiver/link_timing.h"
 #include "receiver/receiver_connection.h"
 #include "receiver/settings_form_widget.h"
 #include "receiver/write_transaction.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/modify_control.h"
 #include "ui/named_widget.h"
@@ -74,19 +74,19 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
     connect(Button5, &QPushButton::clicked, this, &ReceiverSettingsPanel::Button5Click);
     connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
 
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     ComboBox2->setCurrentIndex(kBistable);
     ComboBox3->setCurrentIndex(kBistable);
     reset();
 }
 
-void ReceiverSettingsPanel::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
-    setTitle(btText(anglik, "Informacje - sterownik", "Receiver info"));
-    m_form->setEnglishEdition(anglik);
-    Button2->setText(btText(anglik, "Edytuj", "Edit"));
-    Button4->setText(btText(anglik, "Wyślij", "Send"));
-    Button5->setText(btText(anglik, "Anuluj", "Cancel"));
+void ReceiverSettingsPanel::setLanguage(ui::Language language) {
+    m_language = language;
+    setTitle(ui::say(language, "Receiver info"));
+    m_form->setLanguage(language);
+    Button2->setText(ui::say(language, "Edit"));
+    Button4->setText(ui::say(language, "Send"));
+    Button5->setText(ui::say(language, "Cancel"));
 }
 
 void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
@@ -159,36 +159,31 @@ void ReceiverSettingsPanel::Button4Click() {
     // The fields still show the previous receiver until this one has sent its own.
     if (!m_connection.settingsRead()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik,
-                               "Ustawienia obiektu nie zostały jeszcze odczytane. Poczekaj "
-                               "na odczyt i spróbuj ponownie.",
-                               "The receiver's settings have not been read yet. Wait for them "
-                               "and try again."));
+                        ui::say(m_language,
+                                "The receiver's settings have not been read yet. Wait for them "
+                                "and try again."));
         return;
     }
     const auto settings = settingsInFields();
     if (!settings) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Numer obiektu musi mieć 2, 3 i 3 cyfry.",
-                               "The receiver number needs 2, 3 and 3 digits."));
+                        ui::say(m_language, "The receiver number needs 2, 3 and 3 digits."));
         return;
     }
     bool codeOk = false;
     const std::optional<std::uint32_t> code = serviceCodeToSend(codeOk);
     if (!codeOk) {
         ui::showWarning(this, ui::BoxFamily::Bt,
-                        btText(m_anglik, "Pole \"Pil. serwisowe:\" musi zawierać liczbę.",
-                               "The service code must be a number."));
+                        ui::say(m_language, "The service code must be a number."));
         return;
     }
     const QString joined = Edit3->text() + Edit4->text() + Edit5->text();
     if (joined != m_currentNumber &&
         !ui::askDestructive(
             this, ui::BoxFamily::Bt,
-            btText(m_anglik,
-                   "Chcesz zminić numer obiektu! Piloty zdalne zostaną usunięte! Kontynuować?",
-                   "You are trying to change receiver number. Automatic transmitters will "
-                   "be deleted. Continue?"),
+            ui::say(m_language,
+                    "You are trying to change receiver number. Automatic transmitters will "
+                    "be deleted. Continue?"),
             ui::BoxIcon::Warning))
         return;
 
@@ -231,9 +226,9 @@ void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSe
             if (m_connection.sendAndDrain(encode(WriteServiceCode{*code})))
                 m_confirmedCode = code; // the receiver does not answer it
             else
-                ui::showWarning(this, ui::BoxFamily::Bt,
-                                btText(m_anglik, "Kod serwisowy nie został wysłany do obiektu.",
-                                       "The service code was not sent to the receiver."));
+                ui::showWarning(
+                    this, ui::BoxFamily::Bt,
+                    ui::say(m_language, "The service code was not sent to the receiver."));
         }
     } else {
         // The typed values are not the receiver's: show what it last confirmed.
@@ -246,16 +241,13 @@ void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSe
         }
         Edit11->setText(m_confirmedCode ? QString::number(*m_confirmedCode) : QString());
         const QString shown =
-            btText(m_anglik, "\nPola pokazują ustawienia ostatnio potwierdzone przez odbiornik.",
-                   "\nThe fields show the settings the receiver last confirmed.");
+            ui::say(m_language, "\nThe fields show the settings the receiver last confirmed.");
         ui::showWarning(
             this, ui::BoxFamily::Bt,
             (outcome == HandshakeOutcome::LinkLost
-                 ? btText(m_anglik,
-                          "Połączenie zostało przerwane. Odbiornik nie potwierdził ustawień.",
-                          "The link was lost. The receiver did not confirm the settings.")
-                 : btText(m_anglik, "Odbiornik nie potwierdził ustawień.",
-                          "The receiver did not confirm the settings.")) +
+                 ? ui::say(m_language,
+                           "The link was lost. The receiver did not confirm the settings.")
+                 : ui::say(m_language, "The receiver did not confirm the settings.")) +
                 shown);
     }
     emit writeFinished(outcome);

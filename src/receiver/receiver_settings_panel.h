@@ -8,6 +8,7 @@
 #include "receiver/receiver_replies.h"
 #include "receiver/settings_form.h"
 #include "receiver/write_handshake.h"
+#include "ui/language.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -31,7 +32,7 @@ class ReceiverSettingsPanel : public QGroupBox {
 public:
     ReceiverSettingsPanel(ReceiverConnection& connection, QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     void showReceiverInfo(const ReceiverInfo& info);
     void showServiceCode(const ServiceCode& code);
@@ -93,7 +94,7 @@ private:
     // What the receiver last reported or confirmed, since the port opened.
     std::optional<ReceiverSettings> m_confirmed;
     std::optional<std::uint32_t> m_confirmedCode;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
     bool m_connected = false;
     bool m_serviceCodeTyped = false; // typed since the port opened
 };

@@ -62,8 +62,8 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
     connect(Button7, &QPushButton::clicked, this, [this] { press(Button7); });
 }
 
-void RemoteControlStrip::setEnglishEdition(bool anglik) {
-    m_anglik = anglik;
+void RemoteControlStrip::setLanguage(ui::Language language) {
+    m_language = language;
 }
 
 void RemoteControlStrip::setConnected(bool connected) {
@@ -73,7 +73,7 @@ void RemoteControlStrip::setConnected(bool connected) {
 }
 
 void RemoteControlStrip::show_display_text(const DisplayText& reply) {
-    const DisplayReading reading = readDisplay(reply.bytes, m_anglik);
+    const DisplayReading reading = readDisplay(reply.bytes, m_language == ui::Language::English);
     if (reading.entryPosition)
         emit entryDisplayed(*reading.entryPosition, QString::fromStdString(reading.relay));
     m_displayText = QString::fromStdString(reading.text);

@@ -8,6 +8,7 @@
 
 #include "receiver/display_panel.h"
 #include "receiver/receiver_replies.h"
+#include "ui/language.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -25,7 +26,7 @@ class RemoteControlStrip : public QWidget {
 public:
     explicit RemoteControlStrip(QWidget* parent = nullptr);
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
     // The buttons send only while the port is open.
     void setConnected(bool connected);
 
@@ -62,7 +63,7 @@ private:
     DisplayScroller m_scroller;
     QString m_displayText;
     bool m_connected = false;
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

@@ -1,9 +1,9 @@
 #include "receiver/settings_form_widget.h"
 
-#include "receiver/bt_text.h"
 #include "receiver/receiver_protocol.h"
 #include "receiver/stored_text_edit.h"
 #include "ui/keep_room.h"
+#include "ui/language.h"
 #include "ui/named_widget.h"
 
 #include <QComboBox>
@@ -131,30 +131,29 @@ SettingsFormWidget::SettingsFormWidget(const Names& names, Arrangement arrangeme
         m_grid->setRowStretch(row, 1);
         m_grid->setColumnStretch(1, 1);
     }
-    setEnglishEdition(false);
+    setLanguage(ui::Language::Polish);
     showForm({});
 }
 
-void SettingsFormWidget::setEnglishEdition(bool english, bool translateModes) {
-    const char* const captions[7][2] = {
-        {m_descriptionCaption, "Info:"},
-        {"Numer oobiektu:", "Receiver number:"},
-        {"Kanał 1:", "Relay 1:"},
-        {"Kanał 2:", "Relay 2:"},
-        {"Kanał 1 to wjazd:", "Relay 1 is entry no."},
-        {"Kanał 2 to wjazd:", "Relay 2 is entry no."},
-        {"Pil. serwisowe:", "Service code:"},
+void SettingsFormWidget::setLanguage(ui::Language language, bool translateModes) {
+    const char* const captions[7] = {
+        "Info:",         "Receiver number:",     "Relay 1:",
+        "Relay 2:",      "Relay 1 is entry no.", "Relay 2 is entry no.",
+        "Service code:",
     };
     for (std::size_t i = 0; i < labels.size(); ++i)
-        labels[i]->setText(btText(english, captions[i][0], captions[i][1]));
+        labels[i]->setText(ui::say(language, captions[i], "settings form"));
+    // The Polish caption of the description depends on where the form stands.
+    if (language == ui::Language::Polish)
+        labels[0]->setText(QString::fromUtf8(m_descriptionCaption));
     if (countLabel)
-        countLabel->setText(btText(english, "Liczba pilotów:", "Count:"));
+        countLabel->setText(ui::say(language, "Count:"));
     // The chosen mode stays chosen when the texts change.
-    english = english && translateModes;
+    const ui::Language modes = translateModes ? language : ui::Language::Polish;
     for (QComboBox* list : mode) {
-        list->setItemText(kBistable, btText(english, "Bistabilny", "Bistable"));
-        list->setItemText(kMonostable, btText(english, "Monostabilny", "Monostable"));
-        list->setItemText(kHoldToRun, btText(english, "TDJN", "ALAYH"));
+        list->setItemText(kBistable, ui::say(modes, "Bistable"));
+        list->setItemText(kMonostable, ui::say(modes, "Monostable"));
+        list->setItemText(kHoldToRun, ui::say(modes, "ALAYH"));
     }
 }
 

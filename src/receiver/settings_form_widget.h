@@ -8,6 +8,7 @@
 // the rows sit differ.
 
 #include "receiver/settings_form.h"
+#include "ui/language.h"
 
 #include <QWidget>
 #include <array>
@@ -51,7 +52,7 @@ public:
 
     // `translateModes` false keeps the Polish mode names (the summary shows
     // them in both editions).
-    void setEnglishEdition(bool english, bool translateModes = true);
+    void setLanguage(ui::Language language, bool translateModes = true);
 
     // The fields as they stand.
     SettingsForm form() const;

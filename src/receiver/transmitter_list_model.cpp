@@ -15,32 +15,32 @@ TransmitterListModel::TransmitterListModel(std::vector<Column> columns, QObject*
 
 std::vector<TransmitterListModel::Column> TransmitterListModel::onlineColumns() {
     return {
-        {ColumnKind::Position, QStringLiteral("Poz."), QStringLiteral("No."), 40},
-        {ColumnKind::Serial, QStringLiteral("Nr seryjny"), QStringLiteral("Serial No."), 75},
-        {ColumnKind::Counter, QStringLiteral("Licznik"), QStringLiteral("Counter"), 70},
+        {ColumnKind::Position, "No.", 40},
+        {ColumnKind::Serial, "Serial No.", 75},
+        {ColumnKind::Counter, "Counter", 70},
         // The name takes whatever room the window gives; the marks keep their width.
-        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200, true},
-        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
-        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 60},
-        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 60},
+        {ColumnKind::Name, "Info", 200, true},
+        {ColumnKind::Blocked, "Blocked", 70},
+        {ColumnKind::Remote, "Auto.", 60},
+        {ColumnKind::Delete, "Delete", 60},
     };
 }
 
 std::vector<TransmitterListModel::Column> TransmitterListModel::offlineColumns() {
     return {
-        {ColumnKind::Position, QStringLiteral("LP"), QStringLiteral("No."), 40},
-        {ColumnKind::Serial, QStringLiteral("Nr. seryjny"), QStringLiteral("Serial No."), 75},
-        {ColumnKind::Name, QStringLiteral("Opis"), QStringLiteral("Info"), 200},
-        {ColumnKind::Blocked, QStringLiteral("Blokowany"), QStringLiteral("Blocked"), 70},
-        {ColumnKind::Remote, QStringLiteral("Zdalny"), QStringLiteral("Auto."), 50},
-        {ColumnKind::Delete, QString::fromUtf8("Usuń"), QStringLiteral("Delete"), 50},
+        {ColumnKind::Position, "No.", 40, false, "offline column"},
+        {ColumnKind::Serial, "Serial No.", 75, false, "offline column"},
+        {ColumnKind::Name, "Info", 200, false, "offline column"},
+        {ColumnKind::Blocked, "Blocked", 70, false, "offline column"},
+        {ColumnKind::Remote, "Auto.", 50, false, "offline column"},
+        {ColumnKind::Delete, "Delete", 50, false, "offline column"},
     };
 }
 
-void TransmitterListModel::setEnglishEdition(bool anglik) {
-    if (m_anglik == anglik)
+void TransmitterListModel::setLanguage(ui::Language language) {
+    if (m_language == language)
         return;
-    m_anglik = anglik;
+    m_language = language;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -166,7 +166,7 @@ QVariant TransmitterListModel::headerData(int section, Qt::Orientation orientati
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Column& c = m_columns[static_cast<std::size_t>(section)];
-    return m_anglik ? c.english : c.polish;
+    return ui::say(m_language, c.caption, c.disambiguation);
 }
 
 } // namespace torvalink::receiver

@@ -5,6 +5,8 @@
 // list that shows them. The delegate (transmitter_list_delegate.h) draws the
 // check box, the remote mark and the delete mark from ColumnKindRole.
 
+#include "ui/language.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -33,10 +35,10 @@ public:
 
     struct Column {
         ColumnKind kind;
-        QString polish;
-        QString english;
+        const char* caption;  // English; see ui::say
         int width;            // 0: the view's default
         bool stretch = false; // takes whatever room the view gives
+        const char* disambiguation = nullptr;
     };
 
     explicit TransmitterListModel(std::vector<Column> columns, QObject* parent = nullptr);
@@ -45,7 +47,7 @@ public:
     static std::vector<Column> onlineColumns();
     static std::vector<Column> offlineColumns();
 
-    void setEnglishEdition(bool anglik);
+    void setLanguage(ui::Language language);
 
     // Updates the row of that position or inserts it in position order;
     // true when inserted.
@@ -78,7 +80,7 @@ signals:
 private:
     std::vector<Column> m_columns;
     std::vector<TransmitterRow> m_rows; // ascending by position
-    bool m_anglik = false;
+    ui::Language m_language = ui::Language::Polish;
 };
 
 } // namespace torvalink::receiver

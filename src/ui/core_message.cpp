@@ -8,156 +8,141 @@ namespace torvalink::ui {
 
 namespace {
 
-struct Phrase {
-    std::string_view english;
-    const char* polish;
-};
-
 // Longer phrases are tried first, so "cannot read the whole file" wins over
-// "cannot read". Keep the English exactly as the core writes it.
-constexpr Phrase kPhrases[] = {
+// "cannot read". Keep the English exactly as the core writes it; the wording
+// in other languages is in the catalogues, under CoreMessage.
+constexpr const char* kPhrases[] = {
     // Files and folders.
-    {"cannot open: it is a folder", "nie można otworzyć: to jest folder"},
-    {"cannot open", "nie można otworzyć"},
-    {"cannot read the whole file", "nie można odczytać całego pliku"},
-    {"cannot read the element to change", "nie można odczytać elementu do zmiany"},
-    {"cannot read", "nie można odczytać"},
-    {"cannot create its folder", "nie można utworzyć jego folderu"},
-    {"cannot create a temporary file in its folder",
-     "nie można utworzyć pliku tymczasowego w jego folderze"},
-    {"cannot write (is the disk full?)", "nie można zapisać (czy dysk nie jest pełny?)"},
-    {"cannot replace the file", "nie można zastąpić pliku"},
-    {"is not a regular file", "nie jest zwykłym plikiem"},
-    {"is too large", "jest za duży"},
-    {"changed by another program", "zmieniony przez inny program"},
-    {"cannot find the program's folder", "nie można ustalić folderu programu"},
-    {"cannot write", "nie można zapisać"},
-    {"cannot flush to disk", "nie można zapisać na dysk"},
-    {"cannot close", "nie można zamknąć"},
-    {"cannot lock", "nie można zablokować"},
-    {"cannot create the folder", "nie można utworzyć folderu"},
-    {"cannot move the unreadable file aside", "nie można odsunąć nieczytelnego pliku"},
-    {"not a regular file", "to nie jest zwykły plik"},
-    {"no such file", "nie ma takiego pliku"},
-    {"the file is too large (more than ", "plik jest za duży (ponad "},
-    {"too large for a day of history", "za duży jak na jeden dzień historii"},
-    {"the file is being changed by another program; try again later",
-     "plik jest właśnie zmieniany przez inny program; spróbuj ponownie później"},
-    {"system error ", "błąd systemu "},
+    "cannot open: it is a folder",
+    "cannot open",
+    "cannot read the whole file",
+    "cannot read the element to change",
+    "cannot read",
+    "cannot create its folder",
+    "cannot create a temporary file in its folder",
+    "cannot write (is the disk full?)",
+    "cannot replace the file",
+    "is not a regular file",
+    "is too large",
+    "changed by another program",
+    "cannot find the program's folder",
+    "cannot write",
+    "cannot flush to disk",
+    "cannot close",
+    "cannot lock",
+    "cannot create the folder",
+    "cannot move the unreadable file aside",
+    "not a regular file",
+    "no such file",
+    "the file is too large (more than ",
+    "too large for a day of history",
+    "the file is being changed by another program; try again later",
+    "system error ",
     // Serial ports.
-    {" bit/s is not supported on this system", " bit/s nie jest obsługiwane w tym systemie"},
-    {"is not a serial device", "nie jest portem szeregowym"},
-    {"is in use by another program", "jest używany przez inny program"},
-    {"cannot be opened exclusively", "nie można otworzyć go na wyłączność"},
-    {"cannot read the line settings", "nie można odczytać ustawień łącza"},
-    {"cannot set the line settings", "nie można ustawić parametrów łącza"},
-    {"another port is open in this program", "w programie jest już otwarty inny port"},
-    {"cannot start the reader thread", "nie można uruchomić wątku odczytu"},
+    " bit/s is not supported on this system",
+    "is not a serial device",
+    "is in use by another program",
+    "cannot be opened exclusively",
+    "cannot read the line settings",
+    "cannot set the line settings",
+    "another port is open in this program",
+    "cannot start the reader thread",
     // Offline files and history days.
-    {"is not a whole number", "nie jest liczbą całkowitą"},
-    {"is not an integer", "nie jest liczbą całkowitą"},
-    {"attribute obiekt is missing", "brak atrybutu obiekt"},
-    {"attribute ", "atrybut "},
-    {"is not an eight-digit receiver number", "nie jest ośmiocyfrowym numerem obiektu"},
+    "is not a whole number",
+    "is not an integer",
+    "attribute obiekt is missing",
+    "attribute ",
+    "is not an eight-digit receiver number",
     // XML.
-    {"not a well-formed XML document", "to nie jest poprawny dokument XML"},
-    {"not a well-formed XML file", "to nie jest poprawny plik XML"},
-    {"more than one root element or text outside the root",
-     "więcej niż jeden element główny lub tekst poza elementem głównym"},
-    {"its XML structure cannot be followed", "nie można odczytać jego struktury XML"},
-    {"no root element", "brak elementu głównego"},
-    {"the root element is <", "elementem głównym jest <"},
-    {"the root element <installation> is missing", "brak elementu głównego <installation>"},
-    {"the settings element <set> is missing", "brak elementu ustawień <set>"},
-    {"the password entry <p> is empty or damaged", "wpis hasła <p> jest pusty lub uszkodzony"},
-    {", line ", ", wiersz "},
-    {" at byte ", " w bajcie "},
-    {"at character ", "przy znaku "},
+    "not a well-formed XML document",
+    "not a well-formed XML file",
+    "more than one root element or text outside the root",
+    "its XML structure cannot be followed",
+    "no root element",
+    "the root element is <",
+    "the root element <installation> is missing",
+    "the settings element <set> is missing",
+    "the password entry <p> is empty or damaged",
+    ", line ",
+    " at byte ",
+    "at character ",
     // The XML parser's own descriptions.
-    {"Error parsing document declaration/processing instruction",
-     "błąd w deklaracji dokumentu lub instrukcji przetwarzania"},
-    {"Error parsing comment", "błąd w komentarzu"},
-    {"Error parsing CDATA section", "błąd w sekcji CDATA"},
-    {"Error parsing document type declaration", "błąd w deklaracji typu dokumentu"},
-    {"Error parsing start element tag", "błąd w znaczniku otwierającym"},
-    {"Error parsing element attribute", "błąd w atrybucie elementu"},
-    {"Error parsing end element tag", "błąd w znaczniku zamykającym"},
-    {"Start-end tags mismatch", "znaczniki otwierający i zamykający nie pasują do siebie"},
-    {"No document element found", "nie znaleziono elementu głównego"},
-    {"Could not determine tag type", "nie można ustalić rodzaju znacznika"},
+    "Error parsing document declaration/processing instruction",
+    "Error parsing comment",
+    "Error parsing CDATA section",
+    "Error parsing document type declaration",
+    "Error parsing start element tag",
+    "Error parsing element attribute",
+    "Error parsing end element tag",
+    "Start-end tags mismatch",
+    "No document element found",
+    "Could not determine tag type",
     // The receiver database.
-    {"not a usable receiver database", "to nie jest użyteczna baza obiektów"},
-    {"its values cannot be read (made by another installation, or damaged)",
-     "nie można odczytać jej wartości (pochodzi z innej instalacji lub jest uszkodzona)"},
-    {"cannot be read (made by another installation, or damaged)",
-     "jest nieczytelny (pochodzi z innej instalacji lub jest uszkodzony)"},
-    {"receiver #", "odbiornik nr "},
-    {"no database file is chosen", "nie wybrano pliku bazy danych"},
-    {"no database is loaded", "baza danych nie jest wczytana"},
-    {"the receiver is not in the database (it may have been changed meanwhile)",
-     "odbiornika nie ma w bazie (mogła zostać w międzyczasie zmieniona)"},
-    {"there is no receiver with this number", "nie ma odbiornika o tym numerze"},
-    {"a receiver with this number exists already", "odbiornik o tym numerze już istnieje"},
-    {"a receiver number has exactly eight digits", "numer odbiornika ma dokładnie osiem cyfr"},
-    {"the deleted receiver is back, with its transmitter history",
-     "usunięty odbiornik wrócił razem z historią pilotów"},
-    {"no transmitter with serial ", "brak pilota o numerze seryjnym "},
-    {" under this receiver", " w tym odbiorniku"},
-    {"the password cannot be empty", "hasło nie może być puste"},
-    {"the password holds characters that cannot be stored",
-     "hasło zawiera znaki, których nie można zapisać"},
-    {"the new password cannot be empty", "nowe hasło nie może być puste"},
-    {"the new passwords differ", "nowe hasła się różnią"},
-    {"the old password is wrong", "stare hasło jest błędne"},
-    {"nothing was changed", "nic nie zostało zmienione"},
-    {"nothing was saved", "nic nie zostało zapisane"},
-    {"nothing was imported", "nic nie zostało zaimportowane"},
+    "not a usable receiver database",
+    "its values cannot be read (made by another installation, or damaged)",
+    "cannot be read (made by another installation, or damaged)",
+    "receiver #",
+    "no database file is chosen",
+    "no database is loaded",
+    "the receiver is not in the database (it may have been changed meanwhile)",
+    "there is no receiver with this number",
+    "a receiver with this number exists already",
+    "a receiver number has exactly eight digits",
+    "the deleted receiver is back, with its transmitter history",
+    "no transmitter with serial ",
+    " under this receiver",
+    "the password cannot be empty",
+    "the password holds characters that cannot be stored",
+    "the new password cannot be empty",
+    "the new passwords differ",
+    "the old password is wrong",
+    "nothing was changed",
+    "nothing was saved",
+    "nothing was imported",
     // Offline configuration files: values a receiver cannot hold.
-    {" is not a whole number", " nie jest liczbą całkowitą"},
-    {" is not within ", " nie mieści się w zakresie "},
-    {" is too long for the receiver, characters at most: ",
-     " jest za długi dla odbiornika, najwyżej znaków: "},
-    {"too many transmitters for a receiver's table, at most: ",
-     "za dużo pilotów dla tabeli odbiornika, najwyżej: "},
-    {"a service code has one to eight digits, at most ",
-     "kod serwisowy ma od jednej do ośmiu cyfr, najwyżej "},
-    {"attribute obiekt is missing", "brak atrybutu obiekt"},
-    {"attribute ", "atrybut "},
+    " is not a whole number",
+    " is not within ",
+    " is too long for the receiver, characters at most: ",
+    "too many transmitters for a receiver's table, at most: ",
+    "a service code has one to eight digits, at most ",
+    "attribute obiekt is missing",
+    "attribute ",
     // The system's reasons as the C library words them.
-    {"Permission denied", "brak uprawnień"},
-    {"No such file or directory", "nie ma takiego pliku ani folderu"},
-    {"No space left on device", "brak miejsca na dysku"},
-    {"Read-only file system", "system plików tylko do odczytu"},
-    {"Is a directory", "to jest folder"},
-    {"Not a directory", "to nie jest folder"},
-    {"Too many levels of symbolic links", "zbyt wiele poziomów dowiązań symbolicznych"},
-    {"Disk quota exceeded", "przekroczony przydział dysku"},
-    {"Input/output error", "błąd wejścia/wyjścia"},
-    {"Device or resource busy", "urządzenie lub zasób jest zajęty"},
-    {"No such device or address", "nie ma takiego urządzenia ani adresu"},
-    {"No such device", "nie ma takiego urządzenia"},
-    {"Inappropriate ioctl for device", "niewłaściwa operacja dla tego urządzenia"},
-    {"Resource temporarily unavailable", "zasób chwilowo niedostępny"},
-    {"Operation not permitted", "operacja niedozwolona"},
+    "Permission denied",
+    "No such file or directory",
+    "No space left on device",
+    "Read-only file system",
+    "Is a directory",
+    "Not a directory",
+    "Too many levels of symbolic links",
+    "Disk quota exceeded",
+    "Input/output error",
+    "Device or resource busy",
+    "No such device or address",
+    "No such device",
+    "Inappropriate ioctl for device",
+    "Resource temporarily unavailable",
+    "Operation not permitted",
 };
 
-const QList<std::pair<std::string_view, QString>>& phrasesLongestFirst() {
-    static const QList<std::pair<std::string_view, QString>> list = [] {
-        QList<std::pair<std::string_view, QString>> sorted;
-        for (const Phrase& p : kPhrases)
-            sorted.append({p.english, QString::fromUtf8(p.polish)});
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return a.first.size() > b.first.size();
-        });
-        return sorted;
-    }();
-    return list;
+// The phrases the language's catalogue words differently, longest first.
+QList<std::pair<std::string_view, QString>> phrasesLongestFirst(Language language) {
+    QList<std::pair<std::string_view, QString>> sorted;
+    for (const char* phrase : kPhrases) {
+        QString text = translate(language, "CoreMessage", phrase);
+        if (text != QLatin1String(phrase))
+            sorted.append({phrase, std::move(text)});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    return sorted;
 }
 
 } // namespace
 
-QString coreMessage(std::string_view message, bool english) {
-    if (english)
+QString coreMessage(std::string_view message, Language language) {
+    const auto phrases = phrasesLongestFirst(language);
+    if (phrases.isEmpty())
         return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
     // One pass from the left: what was translated is never looked at again.
     QString out;
@@ -165,7 +150,7 @@ QString coreMessage(std::string_view message, bool english) {
     std::size_t i = 0;
     while (i < message.size()) {
         const std::pair<std::string_view, QString>* hit = nullptr;
-        for (const auto& phrase : phrasesLongestFirst()) {
+        for (const auto& phrase : phrases) {
             if (message.substr(i, phrase.first.size()) == phrase.first) {
                 hit = &phrase;
                 break;

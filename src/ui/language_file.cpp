@@ -146,4 +146,15 @@ Result<LanguageTexts> readLanguageTexts(const std::filesystem::path& path,
     return readLanguageTexts(*bytes, language, displayPath(path));
 }
 
+void fillMissingTexts(LanguageTexts& texts, const LanguageTexts& fallback) {
+    for (auto& [key, text] : texts) {
+        if (!text.empty())
+            continue;
+        for (const auto& [otherKey, otherText] : fallback) {
+            if (otherKey == key)
+                text = otherText;
+        }
+    }
+}
+
 } // namespace torvalink

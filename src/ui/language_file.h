@@ -34,6 +34,10 @@ using LanguageTexts = std::vector<std::pair<std::string, std::string>>;
 Result<LanguageTexts> readLanguageTexts(std::string_view xmlBytes, std::string_view language,
                                         const std::string& sourceName);
 
+// Gives every entry of `texts` without a text the text `fallback` has for its
+// key (the last one, as applying would).
+void fillMissingTexts(LanguageTexts& texts, const LanguageTexts& fallback);
+
 // The same for a file; a missing or unreadable file is an error naming it.
 Result<LanguageTexts> readLanguageTexts(const std::filesystem::path& path,
                                         std::string_view language);

@@ -8,12 +8,18 @@ QString LanguageService::text(const char* key) const {
     return m_texts.value(QLatin1String(key));
 }
 
-QString LanguageService::say(const QString& polish, const QString& english) const {
-    return m_jezyk == 1 ? english : polish;
+QString LanguageService::coreText(const std::string& message) const {
+    return coreMessage(message, m_language);
 }
 
-QString LanguageService::coreText(const std::string& message) const {
-    return coreMessage(message, m_jezyk == 1);
+void LanguageService::setLanguage(Language language) {
+    m_language = language;
+    m_jezyk = language == Language::Polish ? 0 : 1;
+}
+
+void LanguageService::setJezyk(quint8 jezyk) {
+    m_jezyk = jezyk;
+    m_language = jezyk == 1 ? Language::English : Language::Polish;
 }
 
 void LanguageService::setAnglik(bool anglik) {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The interface language of the program: the texts of the language file in
-// it, the Polish/English choice for texts the file lacks, and the English
+// it, the language of the built-in texts the file lacks, and the English
 // edition switch. The main window fills it; views and dialogs read their
 // texts here and follow languageChanged.
+
+#include "ui/language.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,14 +26,21 @@ public:
     const QHash<QString, QString>& texts() const { return m_texts; }
     void setTexts(QHash<QString, QString> texts) { m_texts = std::move(texts); }
 
-    // Text in the interface language for messages the language file lacks.
-    QString say(const QString& polish, const QString& english) const;
+    // A built-in text (see ui::say) in the interface language.
+    QString say(const char* english, const char* disambiguation = nullptr) const {
+        return ui::say(m_language, english, disambiguation);
+    }
     // A message of the core (English) in the interface language.
     QString coreText(const std::string& message) const;
 
+    Language language() const { return m_language; }
+    // Any language of the list; one other than Polish counts as jezyk 1
+    // wherever the program only tells Polish from the rest.
+    void setLanguage(Language language);
+
     // 0 Polish, 1 English, 2 the design texts (Polish; LNG neither 0 nor 1).
     quint8 jezyk() const { return m_jezyk; }
-    void setJezyk(quint8 jezyk) { m_jezyk = jezyk; }
+    void setJezyk(quint8 jezyk);
     bool english() const { return m_jezyk == 1; }
 
     // The English edition: English only, without a choice of language.
@@ -39,17 +48,18 @@ public:
     void setAnglik(bool anglik);
 
     // Tells the views that the language was applied (languageChanged).
-    void announce() { emit languageChanged(english()); }
+    void announce() { emit languageChanged(m_language); }
 
 signals:
     // Raised whenever the interface language is applied.
-    void languageChanged(bool english);
+    void languageChanged(ui::Language language);
     // Raised when the English-edition switch is known, so dialogs can adapt.
     void englishEditionChanged(bool anglik);
 
 private:
     QHash<QString, QString> m_texts;
     quint8 m_jezyk = 0;
+    Language m_language = Language::Polish;
     bool m_anglik = false;
 };
 

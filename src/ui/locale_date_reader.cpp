@@ -57,8 +57,8 @@ DateReader localeDateReader() {
     // Entries were written in the interface's format of their day: the other
     // language's, or the system's before dates followed the interface.
     std::vector<QLocale> locales{QLocale()};
-    for (const QLocale& other :
-         {ui::interfaceLocale(false), ui::interfaceLocale(true), QLocale::system()}) {
+    for (const QLocale& other : {ui::interfaceLocale(Language::Polish),
+                                 ui::interfaceLocale(Language::English), QLocale::system()}) {
         const bool known = std::any_of(locales.begin(), locales.end(), [&](const QLocale& l) {
             return dateTimeFormat(l) == dateTimeFormat(other);
         });

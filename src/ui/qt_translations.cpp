@@ -6,30 +6,34 @@
 
 namespace torvalink::ui {
 
-QLocale interfaceLocale(bool english) {
-    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                   : QLocale(QLocale::Polish, QLocale::Poland);
+QLocale interfaceLocale(Language language) {
+    return languageEntry(language).locale;
 }
 
-bool useQtTranslations(bool english) {
-    QLocale::setDefault(interfaceLocale(english));
-    static QTranslator* polish = nullptr;
-    if (english) {
-        if (polish)
-            QCoreApplication::removeTranslator(polish);
-        return true;
+bool useQtTranslations(Language language) {
+    QLocale::setDefault(interfaceLocale(language));
+    static QTranslator* installed = nullptr;
+    static QString installedCode;
+    const QString code = languageEntry(language).code;
+    if (installed && (language == Language::English || installedCode != code)) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
     }
-    if (!polish) {
-        polish = new QTranslator(QCoreApplication::instance());
-        if (!polish->load(QStringLiteral("qtbase_pl"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            delete polish;
-            polish = nullptr;
+    if (language == Language::English)
+        return true;
+    if (!installed) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral("qtbase_") + code,
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
             return false;
         }
+        installed = translator;
+        installedCode = code;
     }
-    QCoreApplication::removeTranslator(polish); // installed once, however often asked
-    return QCoreApplication::installTranslator(polish);
+    QCoreApplication::removeTranslator(installed); // installed once, however often asked
+    return QCoreApplication::installTranslator(installed);
 }
 
 } // namespace torvalink::ui

@@ -148,10 +148,11 @@ TEST_F(KeyboardTest, EveryWindowGivesEachButtonItsOwnAltLetterInBothLanguages) {
         startIn(english);
         const std::string language = english ? "en" : "pl";
         // Dialogs that live only while they are used.
-        auto* range = new receiver::HistoryRangeDialog(english, QStringLiteral("12345678"),
-                                                       QDate(2026, 12, 15), main());
+        auto* range = new receiver::HistoryRangeDialog(
+            ui::polishOrEnglish(english), QStringLiteral("12345678"), QDate(2026, 12, 15), main());
         range->setObjectName(QStringLiteral("HistoryRangeDialog"));
-        auto* result = new offline::TransferResultDialog(QStringLiteral("-"), {}, english, main());
+        auto* result = new offline::TransferResultDialog(QStringLiteral("-"), {},
+                                                         ui::polishOrEnglish(english), main());
         result->setObjectName(QStringLiteral("TransferResultDialog"));
 
         QList<QWidget*> ours;

@@ -127,10 +127,11 @@ TEST_F(WindowFitTest, EveryWindowFitsTheScreenInBothLanguages) {
         expectFits(windows().offlineEditor->summaryDialog(), language + QStringLiteral("summary"));
         expectFits(windows().offlineEditor->numberPrompt(),
                    language + QStringLiteral("number prompt"));
-        receiver::HistoryRangeDialog range(english, QStringLiteral("12345678"), QDate(2026, 12, 15),
-                                           management);
+        receiver::HistoryRangeDialog range(ui::polishOrEnglish(english), QStringLiteral("12345678"),
+                                           QDate(2026, 12, 15), management);
         expectFits(&range, language + QStringLiteral("history range"));
-        offline::TransferResultDialog result(QStringLiteral("Wynik"), {}, english, management);
+        offline::TransferResultDialog result(QStringLiteral("Wynik"), {},
+                                             ui::polishOrEnglish(english), management);
         expectFits(&result, language + QStringLiteral("transfer result"));
         management->hide();
     }

@@ -276,7 +276,7 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
 }
 
 TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
-    window->setEnglishEdition(true);
+    window->setLanguage(ui::Language::English);
     QTest::mouseClick(tab()->Button11, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Not connected to receiver"));

@@ -185,7 +185,7 @@ TEST_F(ManagementWindowTest, FailedOpenIsShownBesideTheStatusWithoutABox) {
         find<QLabel>(window.get(), "lblPortError")->text(),
         QString::fromUtf8("/dev/torvalink-no-such-port: nie można otworzyć: nie ma takiego pliku "
                           "ani folderu"));
-    window->setEnglishEdition(true);
+    window->setLanguage(ui::Language::English);
     QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
     EXPECT_EQ(
         find<QLabel>(window.get(), "lblPortError")->text(),
@@ -533,7 +533,7 @@ TEST_F(ManagementWindowTest, ThePortListIsReadWhenItOpensAndTakesATypedPort) {
 
 TEST_F(ManagementWindowTest, EnglishEditionTexts) {
     openWindow();
-    window->setEnglishEdition(true);
+    window->setLanguage(ui::Language::English);
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(window.get(), "Button1")->text()),
               QStringLiteral("Connect"));
     EXPECT_EQ(ui::withoutMnemonic(panel()->Button2->text()), QStringLiteral("Edit"));

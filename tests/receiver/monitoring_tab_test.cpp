@@ -79,7 +79,7 @@ TEST_F(MonitoringTabTest, EventsWhileConnectedGoToTodaysFileAndTheList) {
 }
 
 TEST_F(MonitoringTabTest, EnglishEditionTexts) {
-    tab->setEnglishEdition(true);
+    tab->setLanguage(ui::Language::English);
     connectReceiver();
     tab->recordDeactivation(TransmitterDeactivated{5});
     tab->recordAddition(2, 77);

@@ -35,7 +35,7 @@ TEST_F(RemoteControlStripTest, EntryDisplayIsShownAndPassedOn) {
     EXPECT_EQ(strip.displayText().trimmed(), QStringLiteral("012, kanał: 1"));
     EXPECT_TRUE(shownAfterTick().contains(QStringLiteral("  ")));
 
-    strip.setEnglishEdition(true);
+    strip.setLanguage(ui::Language::English);
     strip.show_display_text(DisplayText{{0x31, 0x32, 0x33}});
     EXPECT_EQ(entries.count(), 1);
     EXPECT_EQ(shownAfterTick(), QStringLiteral("123"));

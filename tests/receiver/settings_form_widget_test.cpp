@@ -55,15 +55,15 @@ TEST(SettingsFormWidget, ShowsAndReadsBackTheForm) {
 TEST(SettingsFormWidget, EnglishEditionKeepsTheChosenMode) {
     SettingsFormWidget fields(kNames, Arrangement::Columns, "Opis:");
     fields.mode[1]->setCurrentIndex(kHoldToRun);
-    fields.setEnglishEdition(true);
+    fields.setLanguage(ui::Language::English);
     EXPECT_EQ(fields.mode[1]->currentText(), QStringLiteral("ALAYH"));
     EXPECT_EQ(fields.mode[0]->itemText(kBistable), QStringLiteral("Bistable"));
     EXPECT_EQ(fields.labels[0]->text(), QStringLiteral("Info:"));
-    fields.setEnglishEdition(false);
+    fields.setLanguage(ui::Language::Polish);
     EXPECT_EQ(fields.mode[1]->currentText(), QStringLiteral("TDJN"));
     EXPECT_EQ(fields.labels[0]->text(), QStringLiteral("Opis:"));
     // The summary's groups name the modes in Polish in both editions.
-    fields.setEnglishEdition(true, false);
+    fields.setLanguage(ui::Language::English, false);
     EXPECT_EQ(fields.mode[1]->currentText(), QStringLiteral("TDJN"));
     EXPECT_EQ(fields.labels[0]->text(), QStringLiteral("Info:"));
 }

@@ -49,7 +49,7 @@ TEST(TransmitterListModel, FlagColumnsShowTrueAndFalse) {
     EXPECT_EQ(model.index(0, blocked).data().toString(), QStringLiteral("True"));
     EXPECT_EQ(model.index(0, blocked).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(model.index(0, remote).data().toString(), QStringLiteral("False"));
-    model.setEnglishEdition(true);
+    model.setLanguage(ui::Language::English);
     EXPECT_EQ(model.headerData(remote, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Auto."));
 }

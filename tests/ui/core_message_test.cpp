@@ -41,8 +41,8 @@ TEST(CoreMessage, PolishReplacesKnownPhrasesAndKeepsPathsAndDetails) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(coreMessage(c.core, false), QString::fromUtf8(c.polish)) << c.core;
-        EXPECT_EQ(coreMessage(c.core, true), QString::fromUtf8(c.core)) << c.core;
+        EXPECT_EQ(coreMessage(c.core, Language::Polish), QString::fromUtf8(c.polish)) << c.core;
+        EXPECT_EQ(coreMessage(c.core, Language::English), QString::fromUtf8(c.core)) << c.core;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "programmer/simulated_programmer.h"
 #include "programmer/transmitter_identification.h"
 #include "programmer/virtual_transmitter.h"
+#include "ui/language.h"
 #include "ui/message_box.h"
 #include "ui/wait.h"
 
@@ -212,7 +213,7 @@ int main(int argc, char* argv[]) {
         auto simulator = std::make_shared<programmer::SimulatedProgrammer>(
             programmer::factoryTransmitterRecord({}, 0x0A1B2C3));
         programmer::ProgrammerSimulatorWindow window(simulator);
-        window.setEnglish(english);
+        window.setLanguage(torvalink::ui::polishOrEnglish(english));
         window.show();
         torvalink::ui::processEventsFor(100);
         ok &= save(&window, folder + QStringLiteral("/simulator") + suffix);

@@ -12,6 +12,7 @@
 #include "receiver/receiver_connection.h"
 #include "receiver/receiver_settings_panel.h"
 #include "save_png.h"
+#include "ui/language.h"
 #include "ui/wait.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
     }
     receiver::ManagementWindow window;
     OfflineEditorTab* tab = addOfflineEditor(window);
-    window.setEnglishEdition(english);
+    window.setLanguage(ui::polishOrEnglish(english));
     window.resize(1000, 640);
     window.show();
     window.connection().open(QString::fromStdString((*simulator)->path()));
@@ -123,9 +124,9 @@ int main(int argc, char* argv[]) {
         {ResultKind::NotSent, "settings", 0, 0, ""},
     };
     TransferResultDialog results(
-        english ? QStringLiteral("The link to the receiver was lost. The transfer stopped.")
-                : QString::fromUtf8("Utracono połączenie z obiektem. Programowanie przerwane."),
-        rows, english);
+        ui::say(ui::polishOrEnglish(english),
+                "The link to the receiver was lost. The transfer stopped."),
+        rows, ui::polishOrEnglish(english));
     results.show();
     ok = savePng(&results, folder + QStringLiteral("/transfer-result") + suffix) && ok;
     window.connection().close();

@@ -13,6 +13,7 @@
 #include "receiver/receiver_number_prompt.h"
 #include "receiver/receiver_settings_panel.h"
 #include "save_png.h"
+#include "ui/language.h"
 #include "ui/wait.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
 
     ManagementWindow window;
     torvalink::offline::addOfflineEditor(window);
-    window.setEnglishEdition(english);
+    window.setLanguage(torvalink::ui::polishOrEnglish(english));
     window.resize(1000, 640);
     window.show();
     bool ok = savePng(&window, folder + QStringLiteral("/receiver-window-offline") + suffix);
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
     }
 
     DownloadProgressDialog progress;
-    progress.setEnglishEdition(english);
+    progress.setLanguage(torvalink::ui::polishOrEnglish(english));
     progress.begin(40);
     for (int i = 0; i < 17; ++i)
         progress.ProgressBar1->setValue(i);
@@ -90,7 +91,7 @@ int main(int argc, char* argv[]) {
     ok = savePng(&progress, folder + QStringLiteral("/receiver-download-progress") + suffix) && ok;
 
     ReceiverNumberPrompt prompt("TForm4");
-    prompt.setEnglishEdition(english);
+    prompt.setLanguage(torvalink::ui::polishOrEnglish(english));
     prompt.show();
     ok = savePng(&prompt, folder + QStringLiteral("/receiver-number-prompt") + suffix) && ok;
     window.connection().close();
