@@ -6,6 +6,8 @@
 2. Every connect to a functor names a context object (the rule Qt 6.7 enforces
    with QT_NO_CONTEXTLESS_CONNECT), so a callback never outlives its receiver.
 3. Every C++ file is formatted as .clang-format says (with --format).
+4. Every built-in text given to say() as a literal has its Polish wording in
+   translations/torvalink_pl.ts (a missing one would show English in Polish).
 
 Exit status 1 with one line per finding.
 """
@@ -13,6 +15,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 STACK = ["common", "database", "ui", "receiver", "offline", "programmer", "app"]
@@ -89,6 +92,45 @@ def contextless_findings(files):
                 yield f"{path.relative_to(ROOT)}:{line}: connect without a context object"
 
 
+SAY = re.compile(r"\bsay\s*\(")
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def literal_value(argument):
+    """The text of an argument made of string literals only, else None."""
+    if not argument.startswith('"'):
+        return None
+    pieces = LITERAL.findall(argument)
+    if LITERAL.sub("", argument).strip():
+        return None
+    text = "".join(pieces)
+    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+
+
+def catalogue_findings(files):
+    catalogue = ROOT / "translations" / "torvalink_pl.ts"
+    known = set()
+    for context in ElementTree.parse(catalogue).getroot().iter("context"):
+        if context.findtext("name") != "TorvaLink":
+            continue
+        for message in context.iter("message"):
+            known.add((message.findtext("source"), message.findtext("comment") or ""))
+    for path in files:
+        text = path.read_text(encoding="utf-8")
+        for match in SAY.finditer(text):
+            args = split_arguments(text, match.end() - 1)
+            # ui::say(language, text[, disambiguation]); a window's say(text[, ...]).
+            first = 1 if text[max(0, match.start() - 4):match.start()] == "ui::" else 0
+            source = literal_value(args[first]) if first < len(args) else None
+            if source is None:
+                continue
+            comment = literal_value(args[first + 1]) if first + 1 < len(args) else None
+            if (source, comment or "") not in known:
+                line = text.count("\n", 0, match.start()) + 1
+                yield (f"{path.relative_to(ROOT)}:{line}: {source!r} has no Polish wording "
+                       f"in {catalogue.relative_to(ROOT)}")
+
+
 def format_findings(files):
     for path in files:
         result = subprocess.run(["clang-format", "--dry-run", "--Werror", str(path)],
@@ -99,7 +141,8 @@ def format_findings(files):
 
 def main():
     files = tracked_sources()
-    findings = list(layer_findings(files)) + list(contextless_findings(files))
+    findings = (list(layer_findings(files)) + list(contextless_findings(files)) +
+                list(catalogue_findings(files)))
     if "--format" in sys.argv:
         findings += list(format_findings(files))
     for finding in findings:

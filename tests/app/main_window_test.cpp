@@ -4,7 +4,9 @@
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "database/receiver_database.h"
+#include "receiver/management_window.h"
 #include "support/gui_fixture.h"
+#include "ui/language.h"
 #include "ui/language_file.h"
 #include "ui/mnemonics.h"
 
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -125,6 +128,46 @@ TEST_F(MainWindowTest, LanguageSettingChoosesTexts) {
             << "LNG is never rewritten";
         app::destroyWindows();
     }
+}
+
+TEST_F(MainWindowTest, AThirdLanguageNeedsItsCatalogueAndAnEntryInTheList) {
+    // lng.xml carries the new language for one key only.
+    {
+        QFile file(programFolder() + QStringLiteral("/lng.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray xml = file.readAll();
+        file.close();
+        const QByteArray entry = "<en>Receiver database</en>";
+        ASSERT_TRUE(xml.contains(entry));
+        xml.replace(entry, entry + "<eo>Datumbazo</eo>");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+    }
+    const ui::Language esperanto = ui::addLanguage(
+        {QStringLiteral("eo"), QStringLiteral("Esperanto"), QLocale(QLocale::Esperanto)});
+    ASSERT_TRUE(start());
+    windows().mainWindow->wczytaj_jezyk(QStringLiteral("eo"));
+
+    EXPECT_EQ(windows().mainWindow->language().language(), esperanto);
+    // Texts of the language file: its own where it has one, else English.
+    EXPECT_EQ(buttonText("btnodbiorniki"), QStringLiteral("Datumbazo"));
+    EXPECT_EQ(buttonText("btnProgramowanie"), QStringLiteral("Transmitter programming"));
+    // Built-in texts from the catalogue; what it lacks stays English.
+    EXPECT_EQ(find<QLineEdit>(windows().mainWindow, "JvEdit_Szukaj")->placeholderText(),
+              QString::fromUtf8(" Serĉi"));
+    auto* management = windows().managementWindow;
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(management, "Button1")->text()),
+              QStringLiteral("Konekti"));
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(management, "Button14")->text()),
+              QStringLiteral("Reconnect"));
+    EXPECT_EQ(windows().mainWindow->coreText("/a.xml: cannot open: Permission denied"),
+              QStringLiteral("/a.xml: ne eblas malfermi: Permission denied"));
+
+    // The two languages of the program are untouched by it.
+    windows().mainWindow->wczytaj_jezyk(QStringLiteral("pl"));
+    EXPECT_EQ(buttonText("btnodbiorniki"), QStringLiteral("Baza nadajników"));
+    EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(management, "Button1")->text()),
+              QStringLiteral("Połącz"));
 }
 
 TEST_F(MainWindowTest, MissingLanguageFileIsReportedAndStartGoesOn) {
