@@ -132,11 +132,15 @@ def catalogue_findings(files):
 
 
 def format_findings(files):
-    for path in files:
-        result = subprocess.run(["clang-format", "--dry-run", "--Werror", str(path)],
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            yield f"{path.relative_to(ROOT)}: not formatted (clang-format -i {path.relative_to(ROOT)})"
+    result = subprocess.run(["clang-format", "--dry-run", "--Werror", *map(str, files)],
+                            capture_output=True, text=True)
+    if result.returncode == 0:
+        return
+    unformatted = sorted({line.split(":", 1)[0] for line in result.stderr.splitlines()
+                          if "error:" in line and line.startswith("/")})
+    for name in unformatted or ["(clang-format failed)"]:
+        rel = pathlib.Path(name).relative_to(ROOT) if name.startswith("/") else name
+        yield f"{rel}: not formatted (clang-format -i {rel})"
 
 
 def main():

@@ -8,6 +8,7 @@ packages=(
     libpugixml-dev libhidapi-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    clang-format python3
 )
 # --package: also what building and checking the Debian package needs.
 if [ "${1:-}" = "--package" ]; then
