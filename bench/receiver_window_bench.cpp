@@ -114,7 +114,7 @@ void FillOnlineList(benchmark::State& state) {
         state.ResumeTiming();
         for (const TransmitterRecord& r : records)
             window.onlineEditor()->showTransmitterRecord(r);
-        window.onlineEditor()->ListView1->viewport()->repaint();
+        window.onlineEditor()->transmitterList->viewport()->repaint();
     }
 }
 BENCHMARK(FillOnlineList)->Unit(benchmark::kMillisecond);

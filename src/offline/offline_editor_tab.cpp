@@ -38,32 +38,33 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     : QWidget(parent), m_connection(connection), m_online(online) {
     setObjectName(QStringLiteral("offlineEditorTab"));
     m_model = new TransmitterListModel(TransmitterListModel::offlineColumns(), this);
-    ListView3 =
+    transmitterList =
         new receiver::TransmitterTableView(m_model, "ListView3", "ListViewEditor_offline", this);
 
     m_panel = new OfflineSettingsPanel(this);
-    Button15 = named<QPushButton>(this, "Button15");
-    Button12 = named<QPushButton>(this, "Button12");
-    Button13 = named<QPushButton>(this, "Button13");
-    Button9 = named<QPushButton>(this, "Button9");
-    Button10 = named<QPushButton>(this, "Button10");
-    Button3 = named<QPushButton>(this, "Button3");
-    Button11 = named<QPushButton>(this, "Button11");
-    Button9->setEnabled(false); // until the add-transmitter dialog is given
-    TForm6 = std::make_unique<receiver::ReceiverNumberPrompt>("TForm6");
+    copyFromOnlineButton = named<QPushButton>(this, "Button15");
+    loadFromDiskButton = named<QPushButton>(this, "Button12");
+    saveToDiskButton = named<QPushButton>(this, "Button13");
+    addTransmitterButton = named<QPushButton>(this, "Button9");
+    newButton = named<QPushButton>(this, "Button10");
+    compareButton = named<QPushButton>(this, "Button3");
+    sendButton = named<QPushButton>(this, "Button11");
+    addTransmitterButton->setEnabled(false); // until the add-transmitter dialog is given
+    m_numberPrompt = std::make_unique<receiver::ReceiverNumberPrompt>("TForm6");
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(ListView3, 1);
+    top->addWidget(transmitterList, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(m_panel);
     side->addStretch(1);
-    side->addWidget(Button3);
-    side->addWidget(Button11);
+    side->addWidget(compareButton);
+    side->addWidget(sendButton);
     top->addLayout(side);
     layout->addLayout(top, 1);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Button15, Button12, Button13, Button9, Button10})
+    for (QPushButton* b : {copyFromOnlineButton, loadFromDiskButton, saveToDiskButton,
+                           addTransmitterButton, newButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -74,18 +75,21 @@ OfflineEditorTab::OfflineEditorTab(receiver::ReceiverConnection& connection,
     connect(m_summaryDialog.get(), &SummaryDialog::transferFinished, this,
             &OfflineEditorTab::transferFinished);
 
-    connect(Button15, &QPushButton::clicked, this, &OfflineEditorTab::Button15Click);
-    connect(Button12, &QPushButton::clicked, this, &OfflineEditorTab::Button12Click);
-    connect(Button13, &QPushButton::clicked, this, &OfflineEditorTab::Button13Click);
-    connect(Button9, &QPushButton::clicked, this, &OfflineEditorTab::Button9Click);
-    connect(Button10, &QPushButton::clicked, this, &OfflineEditorTab::Button10Click);
-    connect(Button3, &QPushButton::clicked, this, [this] { compare(false); });
-    connect(Button11, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(copyFromOnlineButton, &QPushButton::clicked, this,
+            &OfflineEditorTab::onCopyFromOnlineClicked);
+    connect(loadFromDiskButton, &QPushButton::clicked, this,
+            &OfflineEditorTab::onLoadFromDiskClicked);
+    connect(saveToDiskButton, &QPushButton::clicked, this, &OfflineEditorTab::onSaveToDiskClicked);
+    connect(addTransmitterButton, &QPushButton::clicked, this,
+            &OfflineEditorTab::onAddTransmitterClicked);
+    connect(newButton, &QPushButton::clicked, this, &OfflineEditorTab::onNewClicked);
+    connect(compareButton, &QPushButton::clicked, this, [this] { compare(false); });
+    connect(sendButton, &QPushButton::clicked, this, [this] { compare(true); });
     connect(&online, &receiver::OnlineEditorTab::saveToDiskRequested, this,
             &OfflineEditorTab::saveOnlineConfiguration);
-    connect(ListView3, &receiver::TransmitterTableView::blockToggled, this,
+    connect(transmitterList, &receiver::TransmitterTableView::blockToggled, this,
             &OfflineEditorTab::toggleBlocked);
-    connect(ListView3, &receiver::TransmitterTableView::deleteRequested, this,
+    connect(transmitterList, &receiver::TransmitterTableView::deleteRequested, this,
             &OfflineEditorTab::askToDelete);
     // The list already shows the name as typed; the record takes it.
     connect(m_model, &TransmitterListModel::nameEdited, this, [this](int row) {
@@ -114,14 +118,14 @@ void OfflineEditorTab::setLanguage(ui::Language language) {
     m_model->setLanguage(language);
     m_panel->setLanguage(language);
     m_summaryDialog->setLanguage(language);
-    Button15->setText(ui::say(language, "Copy 'online'"));
-    Button12->setText(ui::say(language, "Open"));
-    Button13->setText(ui::say(language, "Save"));
-    Button9->setText(ui::say(language, "Add transmitter"));
-    TForm6->setLanguage(language);
-    Button10->setText(ui::say(language, "Clear"));
-    Button3->setText(ui::say(language, "Compare to online"));
-    Button11->setText(ui::say(language, "Send"));
+    copyFromOnlineButton->setText(ui::say(language, "Copy 'online'"));
+    loadFromDiskButton->setText(ui::say(language, "Open"));
+    saveToDiskButton->setText(ui::say(language, "Save"));
+    addTransmitterButton->setText(ui::say(language, "Add transmitter"));
+    m_numberPrompt->setLanguage(language);
+    newButton->setText(ui::say(language, "Clear"));
+    compareButton->setText(ui::say(language, "Compare to online"));
+    sendButton->setText(ui::say(language, "Send"));
 }
 
 void OfflineEditorTab::refreshRows() {
@@ -143,15 +147,15 @@ void OfflineEditorTab::refreshRows() {
                          return baza_pilotow_offline[a].lp < baza_pilotow_offline[b].lp;
                      });
     // The keyboard keeps its place in the list across the rebuild.
-    const QModelIndex current = ListView3->currentIndex();
+    const QModelIndex current = transmitterList->currentIndex();
     m_model->setRows(std::move(rows));
     if (current.isValid() && m_model->rowCount() > 0)
-        ListView3->setCurrentIndex(
+        transmitterList->setCurrentIndex(
             m_model->index(std::min(current.row(), m_model->rowCount() - 1), current.column()));
 }
 
 void OfflineEditorTab::setTable(std::vector<Trecord_offline> table) {
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     baza_pilotow_offline = std::move(table);
     refreshRows();
 }
@@ -168,7 +172,7 @@ void OfflineEditorTab::offline_update(std::int32_t position, const QString& name
 }
 
 void OfflineEditorTab::offline_delete(std::int32_t position) {
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     const auto it = std::find_if(baza_pilotow_offline.begin(), baza_pilotow_offline.end(),
                                  [position](const Trecord_offline& r) { return r.lp == position; });
     if (it != baza_pilotow_offline.end())
@@ -177,14 +181,14 @@ void OfflineEditorTab::offline_delete(std::int32_t position) {
 }
 
 void OfflineEditorTab::toggleBlocked(int row) {
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     Trecord_offline& r = baza_pilotow_offline[recordOfRow(row)];
     r.zabl = !r.zabl;
     refreshRows();
 }
 
 void OfflineEditorTab::askToDelete(int row) {
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     if (!ui::askDestructive(this, BoxFamily::Bt, ui::say(m_language, "Delete transmitter?")))
         return;
     baza_pilotow_offline.erase(baza_pilotow_offline.begin() +
@@ -194,23 +198,23 @@ void OfflineEditorTab::askToDelete(int row) {
 
 void OfflineEditorTab::setAddTransmitter(AddTransmitter add) {
     m_addTransmitter = std::move(add);
-    Button9->setEnabled(static_cast<bool>(m_addTransmitter));
+    addTransmitterButton->setEnabled(static_cast<bool>(m_addTransmitter));
 }
 
-void OfflineEditorTab::Button9Click() {
+void OfflineEditorTab::onAddTransmitterClicked() {
     if (!m_addTransmitter)
         return;
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     // Asked only once the dialog found the programmer: without it nothing is
     // asked and the number fields stay as they are.
     const auto receiverNumber = [this]() -> std::optional<QString> {
         QString number = QString::fromStdString(joinNumberFields(m_panel->numberFields()));
         if (number.size() < 8) {
-            TForm6->exec();
+            m_numberPrompt->exec();
             // Closed by OK or by its close button alike: only a whole number counts.
-            if (!TForm6->complete())
+            if (!m_numberPrompt->complete())
                 return std::nullopt;
-            number = TForm6->number();
+            number = m_numberPrompt->number();
             m_panel->setNumberFields(receiver::splitReceiverNumber(number.toStdString()));
         }
         m_panel->setNumberEditable(false);
@@ -220,7 +224,7 @@ void OfflineEditorTab::Button9Click() {
         refreshRows();
 }
 
-void OfflineEditorTab::Button10Click() {
+void OfflineEditorTab::onNewClicked() {
     if (!ui::askDestructive(
             this, BoxFamily::Bt,
             ui::say(m_language, "Current configuration will be deleted. Continue?")))
@@ -241,7 +245,7 @@ void OfflineEditorTab::saveOnlineConfiguration() {
                         SaveKind::Online);
 }
 
-void OfflineEditorTab::Button15Click() {
+void OfflineEditorTab::onCopyFromOnlineClicked() {
     if (!ui::askDestructive(this, BoxFamily::Bt,
                             ui::say(m_language, "Current configuration will be deleted. Continue?",
                                     "offline_editor_tab")))
@@ -268,8 +272,8 @@ bool OfflineEditorTab::hasUnsavedEdits() const {
     return contentText() != m_savedText;
 }
 
-void OfflineEditorTab::Button12Click() {
-    ListView3->commitNameEdit();
+void OfflineEditorTab::onLoadFromDiskClicked() {
+    transmitterList->commitNameEdit();
     if (hasUnsavedEdits() &&
         !ui::askDestructive(this, BoxFamily::Bt,
                             ui::say(m_language,
@@ -296,8 +300,8 @@ void OfflineEditorTab::Button12Click() {
     markSaved();
 }
 
-void OfflineEditorTab::Button13Click() {
-    ListView3->commitNameEdit();
+void OfflineEditorTab::onSaveToDiskClicked() {
+    transmitterList->commitNameEdit();
     m_panel->padNumber();
     OfflineConfiguration config;
     config.transmitters = baza_pilotow_offline;
@@ -315,7 +319,7 @@ void OfflineEditorTab::compare(bool transfer) {
 }
 
 bool OfflineEditorTab::prepareSummary(bool transfer) {
-    ListView3->commitNameEdit();
+    transmitterList->commitNameEdit();
     if (!m_connection.isOpen()) {
         ui::showWarning(this, BoxFamily::Bt,
                         transfer ? ui::say(m_language, "Not connected to receiver")

@@ -57,11 +57,11 @@ public:
     using AddTransmitter = std::function<bool(std::vector<Trecord_offline>& table,
                                               const ReceiverNumberSource& number)>;
     void setAddTransmitter(AddTransmitter add);
-    receiver::ReceiverNumberPrompt* numberPrompt() const { return TForm6.get(); }
+    receiver::ReceiverNumberPrompt* numberPrompt() const { return m_numberPrompt.get(); }
 
     // A file that cannot be read leaves the editor as it was.
-    void Button12Click(); // "Wczytaj z dysku"
-    void Button13Click(); // "Zapisz na dysk"
+    void onLoadFromDiskClicked(); // "Wczytaj z dysku"
+    void onSaveToDiskClicked();   // "Zapisz na dysk"
 
     // Checks the preconditions (and says which failed), compares and fills
     // the summary dialog for viewing or for the transfer, without showing it.
@@ -72,23 +72,23 @@ public:
     OfflineSettingsPanel* settingsPanel() const { return m_panel; }
     receiver::TransmitterListModel* model() const { return m_model; }
 
-    receiver::TransmitterTableView* ListView3;
-    QPushButton* Button15; // "Kopiuj z Online"
-    QPushButton* Button12; // "Wczytaj z dysku"
-    QPushButton* Button13; // "Zapisz na dysk"
-    QPushButton* Button9;  // "Dadaj pilota"
-    QPushButton* Button10; // "Nowy"
-    QPushButton* Button3;  // "Porównaj z online"
-    QPushButton* Button11; // "Wyślij"
+    receiver::TransmitterTableView* transmitterList;
+    QPushButton* copyFromOnlineButton; // "Kopiuj z Online"
+    QPushButton* loadFromDiskButton;   // "Wczytaj z dysku"
+    QPushButton* saveToDiskButton;     // "Zapisz na dysk"
+    QPushButton* addTransmitterButton; // "Dadaj pilota"
+    QPushButton* newButton;            // "Nowy"
+    QPushButton* compareButton;        // "Porównaj z online"
+    QPushButton* sendButton;           // "Wyślij"
 
 signals:
     // The transfer ended; the window goes back to its first tab.
     void transferFinished(bool complete);
 
 private:
-    void Button9Click();
-    void Button10Click();
-    void Button15Click();
+    void onAddTransmitterClicked();
+    void onNewClicked();
+    void onCopyFromOnlineClicked();
     void compare(bool transfer);
     void toggleBlocked(int row);
     void askToDelete(int row);
@@ -112,7 +112,7 @@ private:
     OfflineSettingsPanel* m_panel;
     std::unique_ptr<SummaryDialog> m_summaryDialog;
     std::unique_ptr<receiver::ReceiverNumberPrompt>
-        TForm6; // a window of its own, like SummaryDialog
+        m_numberPrompt; // a window of its own, like SummaryDialog
     AddTransmitter m_addTransmitter;
     std::string m_savedText;
     ui::Language m_language = ui::Language::Polish;

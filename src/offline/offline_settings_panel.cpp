@@ -36,13 +36,13 @@ OfflineSettingsPanel::OfflineSettingsPanel(QWidget* parent) : QGroupBox(parent) 
                                 .serviceCode = "Edit12"},
                                SettingsFormWidget::Arrangement::Columns, "Opis obiektu:", this);
     (new QVBoxLayout(this))->addWidget(m_form);
-    Edit6 = m_form->description;
-    Edit7 = m_form->number[0];
-    Edit8 = m_form->number[1];
-    Edit9 = m_form->number[2];
-    Edit12 = m_form->serviceCode;
-    Edit12->setMaxLength(static_cast<int>(kServiceCodeDigits));
-    Edit12->setValidator(new ServiceCodeValidator(Edit12));
+    descriptionEdit = m_form->description;
+    numberFirstEdit = m_form->number[0];
+    numberMiddleEdit = m_form->number[1];
+    numberLastEdit = m_form->number[2];
+    serviceCodeEdit = m_form->serviceCode;
+    serviceCodeEdit->setMaxLength(static_cast<int>(kServiceCodeDigits));
+    serviceCodeEdit->setValidator(new ServiceCodeValidator(serviceCodeEdit));
     setLanguage(ui::Language::Polish);
     clear();
 }
@@ -79,7 +79,7 @@ void OfflineSettingsPanel::setNumberEditable(bool editable) {
 
 void OfflineSettingsPanel::clear() {
     SettingsForm fresh;
-    fresh.serviceCode = Edit12->text().toStdString();
+    fresh.serviceCode = serviceCodeEdit->text().toStdString();
     showSettings(fresh);
     setNumberEditable(true);
 }

@@ -38,11 +38,11 @@ public:
     // What a save writes: the number as the three fields hold it.
     OfflineSettings fileSettings() const;
 
-    QLineEdit* Edit6; // description
-    QLineEdit* Edit7; // receiver number, 2 + 3 + 3 digits
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLineEdit* Edit12; // service code
+    QLineEdit* descriptionEdit; // description
+    QLineEdit* numberFirstEdit; // receiver number, 2 + 3 + 3 digits
+    QLineEdit* numberMiddleEdit;
+    QLineEdit* numberLastEdit;
+    QLineEdit* serviceCodeEdit; // service code
 
     // Every field of the form (the relays and entries have no alias here).
     receiver::SettingsFormWidget* fields() const { return m_form; }

@@ -60,21 +60,21 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Zestawienie"));
     auto* layout = new QVBoxLayout(this);
-    PageControl1 = named<QTabWidget>(this, "PageControl1");
+    pages = named<QTabWidget>(this, "PageControl1");
     // Captions that do not fit lose letters in the middle: kind and count stay in sight.
-    PageControl1->setElideMode(Qt::ElideMiddle);
-    PageControl1->setUsesScrollButtons(false);
-    layout->addWidget(PageControl1, 1);
+    pages->setElideMode(Qt::ElideMiddle);
+    pages->setUsesScrollButtons(false);
+    layout->addWidget(pages, 1);
 
-    TabSheet5 = named<QWidget>(PageControl1, "TabSheet5");
-    auto* settingsLayout = new QVBoxLayout(TabSheet5);
-    CheckBox1 = named<QCheckBox>(TabSheet5, "CheckBox1");
-    settingsLayout->addWidget(CheckBox1);
+    settingsTab = named<QWidget>(pages, "TabSheet5");
+    auto* settingsLayout = new QVBoxLayout(settingsTab);
+    skipSettingsCheck = named<QCheckBox>(settingsTab, "CheckBox1");
+    settingsLayout->addWidget(skipSettingsCheck);
     auto* groups = new QHBoxLayout;
     // Shown only: the groups stay disabled.
     const auto settingsGroup = [&](QGroupBox*& box,
                                    const receiver::SettingsFormWidget::Names& names) {
-        box = new QGroupBox(TabSheet5);
+        box = new QGroupBox(settingsTab);
         box->setEnabled(false);
         auto* form = new receiver::SettingsFormWidget(
             names, receiver::SettingsFormWidget::Arrangement::Columns, "Opis:", box);
@@ -98,7 +98,7 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
                                       .entry = {"SpinEdit7", "SpinEdit8"},
                                       .serviceCode = "Edit9"});
     settingsLayout->addLayout(groups, 1);
-    PageControl1->addTab(TabSheet5, QString());
+    pages->addTab(settingsTab, QString());
 
     m_delegate = new SummaryListDelegate(this);
     static const char* const kTabNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
@@ -106,37 +106,37 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
     for (std::size_t i = 0; i < 4; ++i) {
         m_models[i] = new SummaryListModel(kListCategories[i],
                                            SummaryListModel::columnsFor(kListCategories[i]), this);
-        tabs[i] = named<QWidget>(PageControl1, kTabNames[i]);
+        tabs[i] = named<QWidget>(pages, kTabNames[i]);
         auto* tabLayout = new QVBoxLayout(tabs[i]);
         lists[i] = makeList(tabs[i], kListNames[i], m_models[i], m_delegate);
         tabLayout->addWidget(lists[i]);
-        PageControl1->addTab(tabs[i], QString());
+        pages->addTab(tabs[i], QString());
         connect(lists[i], &QTableView::clicked, this,
                 [this, i](const QModelIndex& index) { listClicked(i, index); });
     }
 
     auto* bottom = new QHBoxLayout;
-    ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->hide();
-    Button5 = named<QPushButton>(this, "Button5");
-    Button5->setDefault(true);
-    Button6 = named<QPushButton>(this, "Button6");
-    btnZatrzymaj = named<QPushButton>(this, "btnZatrzymaj");
-    btnZatrzymaj->setAutoDefault(false);
-    btnZatrzymaj->hide();
-    bottom->addWidget(ProgressBar1, 1);
+    progressBar = named<QProgressBar>(this, "ProgressBar1");
+    progressBar->hide();
+    continueButton = named<QPushButton>(this, "Button5");
+    continueButton->setDefault(true);
+    cancelButton = named<QPushButton>(this, "Button6");
+    stopButton = named<QPushButton>(this, "btnZatrzymaj");
+    stopButton->setAutoDefault(false);
+    stopButton->hide();
+    bottom->addWidget(progressBar, 1);
     bottom->addStretch(0);
-    bottom->addWidget(btnZatrzymaj);
-    bottom->addWidget(Button5);
-    bottom->addWidget(Button6);
+    bottom->addWidget(stopButton);
+    bottom->addWidget(continueButton);
+    bottom->addWidget(cancelButton);
     layout->addLayout(bottom);
-    connect(Button5, &QPushButton::clicked, this, &SummaryDialog::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnZatrzymaj, &QPushButton::clicked, this, [this] {
+    connect(continueButton, &QPushButton::clicked, this, &SummaryDialog::onContinueClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(stopButton, &QPushButton::clicked, this, [this] {
         if (!transferRunning())
             return;
         m_run->stop();
-        btnZatrzymaj->setEnabled(false);
+        stopButton->setEnabled(false);
     });
 
     resize(900, 430); // wide enough for the counted tab captions
@@ -147,12 +147,12 @@ SummaryDialog::SummaryDialog(receiver::ReceiverConnection& connection, QWidget* 
 
 void SummaryDialog::setLanguage(ui::Language language) {
     m_language = language;
-    PageControl1->setTabText(0, ui::say(language, "Settings"));
-    CheckBox1->setText(ui::say(language, "Leave current settings"));
-    Button5->setText(ui::say(language, "Continue"));
-    Button6->setText(ui::say(language, "Cancel"));
-    btnZatrzymaj->setText(ui::say(language, "&Stop"));
-    btnZatrzymaj->setToolTip(ui::say(language, "Stops the transfer after the current command."));
+    pages->setTabText(0, ui::say(language, "Settings"));
+    skipSettingsCheck->setText(ui::say(language, "Leave current settings"));
+    continueButton->setText(ui::say(language, "Continue"));
+    cancelButton->setText(ui::say(language, "Cancel"));
+    stopButton->setText(ui::say(language, "&Stop"));
+    stopButton->setToolTip(ui::say(language, "Stops the transfer after the current command."));
     currentBox->setTitle(ui::say(language, "Current settings"));
     newBox->setTitle(ui::say(language, "New settings"));
     currentGroup->setLanguage(language, false);
@@ -164,9 +164,9 @@ void SummaryDialog::setLanguage(ui::Language language) {
 
 void SummaryDialog::setTransferMode(bool transfer) {
     m_transfer = transfer;
-    Button5->setVisible(transfer);
-    Button6->setVisible(transfer);
-    CheckBox1->setVisible(transfer);
+    continueButton->setVisible(transfer);
+    cancelButton->setVisible(transfer);
+    skipSettingsCheck->setVisible(transfer);
     m_delegate->setTransferMode(transfer);
     for (std::size_t i = 0; i < 4; ++i) {
         const int column = m_models[i]->leaveColumn();
@@ -203,8 +203,8 @@ void SummaryDialog::updateTabCaptions() {
     for (int i = 0; i < 4; ++i) {
         const QString caption =
             ui::say(m_language, kCaptions[i]) + QString::number(counts[i]) + QLatin1Char(']');
-        PageControl1->setTabText(i + 1, caption);
-        PageControl1->setTabToolTip(i + 1, caption);
+        pages->setTabText(i + 1, caption);
+        pages->setTabToolTip(i + 1, caption);
     }
 }
 
@@ -222,10 +222,10 @@ void SummaryDialog::FormShow() {
     }
     if (compareSettings(m_current, m_next).anyBesidesServiceCode())
         first = 0;
-    PageControl1->setCurrentIndex(first);
+    pages->setCurrentIndex(first);
     // Wide enough for the whole counted captions where the screen allows it.
     const int wanted =
-        PageControl1->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
+        pages->tabBar()->sizeHint().width() + 2 * layout()->contentsMargins().left() + 8;
     const int room =
         screen() ? screen()->availableGeometry().width() - (frameGeometry().width() - width())
                  : wanted;
@@ -250,7 +250,7 @@ void SummaryDialog::listClicked(std::size_t list, const QModelIndex& index) {
         m_models[list]->toggleLeave(index.row());
 }
 
-void SummaryDialog::Button5Click() {
+void SummaryDialog::onContinueClicked() {
     // The two warnings are Polish in both editions; Enter answers No to each.
     if (transferRunning() ||
         !ui::askDestructive(this, ui::BoxFamily::Bt,
@@ -266,22 +266,22 @@ void SummaryDialog::Button5Click() {
             ui::BoxIcon::Warning))
         return;
     std::optional<SettingsToSend> settings;
-    if (!CheckBox1->isChecked())
+    if (!skipSettingsCheck->isChecked())
         settings = SettingsToSend{
             transferSettings(m_next),
             m_serviceCodeRead ? std::optional(fieldNumber(m_current.serviceCode)) : std::nullopt};
     const Comparison empty;
     TransferPlan plan = planTransfer(m_summary ? m_summary->entries : empty.entries, settings);
 
-    Button5->setEnabled(false);
-    Button6->setEnabled(false);
-    ProgressBar1->setRange(0, std::max(1, plan.progressMaximum));
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    btnZatrzymaj->setEnabled(true);
-    btnZatrzymaj->show();
+    continueButton->setEnabled(false);
+    cancelButton->setEnabled(false);
+    progressBar->setRange(0, std::max(1, plan.progressMaximum));
+    progressBar->setValue(0);
+    progressBar->show();
+    stopButton->setEnabled(true);
+    stopButton->show();
     m_run = new OfflineTransfer(m_connection, std::move(plan), this);
-    connect(m_run, &OfflineTransfer::progress, ProgressBar1, &QProgressBar::setValue);
+    connect(m_run, &OfflineTransfer::progress, progressBar, &QProgressBar::setValue);
     connect(m_run, &OfflineTransfer::finished, this, &SummaryDialog::transferDone);
     m_run->start();
 }
@@ -300,10 +300,10 @@ void SummaryDialog::transferDone(bool complete) {
     // Let the receiver take the last command in before the link is dropped.
     ui::processEventsFor(ui::scaledInterval(1500));
     hide();
-    Button5->setEnabled(true);
-    Button6->setEnabled(true);
-    btnZatrzymaj->hide();
-    ProgressBar1->hide();
+    continueButton->setEnabled(true);
+    cancelButton->setEnabled(true);
+    stopButton->hide();
+    progressBar->hide();
 
     QString heading;
     if (complete) {

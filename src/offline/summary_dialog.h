@@ -53,19 +53,19 @@ public:
     // The last transfer's result rows (empty before the first).
     const std::vector<TransferResultRow>& lastResults() const { return m_results; }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet5;
+    QTabWidget* pages;
+    QWidget* settingsTab;
     std::array<QWidget*, 4> tabs;     // TabSheet1..TabSheet4
     std::array<QTableView*, 4> lists; // ListView1..ListView4
-    QCheckBox* CheckBox1;             // "Pomiń zmianę ustawień"
+    QCheckBox* skipSettingsCheck;     // "Pomiń zmianę ustawień"
     QGroupBox* currentBox;            // "Aktualne ustawienia"
     QGroupBox* newBox;                // "Nowe ustawienia", coloured where it differs
     receiver::SettingsFormWidget* currentGroup;
     receiver::SettingsFormWidget* newGroup;
-    QPushButton* Button5;      // "Kontynuuj"
-    QPushButton* Button6;      // "Anuluj"
-    QPushButton* btnZatrzymaj; // stops a transfer after its current command
-    QProgressBar* ProgressBar1;
+    QPushButton* continueButton; // "Kontynuuj"
+    QPushButton* cancelButton;   // "Anuluj"
+    QPushButton* stopButton;     // stops a transfer after its current command
+    QProgressBar* progressBar;
 
 signals:
     // The transfer ended (the dialog has closed and the reconnect started).
@@ -80,7 +80,7 @@ protected:
 
 private:
     void FormShow();
-    void Button5Click();
+    void onContinueClicked();
     void listClicked(std::size_t list, const QModelIndex& index);
     void transferDone(bool complete);
     void updateTabCaptions();

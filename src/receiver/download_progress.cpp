@@ -17,12 +17,12 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("TorvaLink_BT"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    Label1 = named<QLabel>(this, "Label1");
-    ProgressBar1 = named<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setMinimumSize(337, 33);
-    ProgressBar1->setRange(0, 0);
-    layout->addWidget(Label1);
-    layout->addWidget(ProgressBar1);
+    messageLabel = named<QLabel>(this, "Label1");
+    progressBar = named<QProgressBar>(this, "ProgressBar1");
+    progressBar->setMinimumSize(337, 33);
+    progressBar->setRange(0, 0);
+    layout->addWidget(messageLabel);
+    layout->addWidget(progressBar);
     setLanguage(ui::Language::Polish);
     resize(370, 94);
     ui::keepMnemonics(this);
@@ -30,19 +30,19 @@ DownloadProgressDialog::DownloadProgressDialog(QWidget* parent) : QDialog(parent
 
 void DownloadProgressDialog::setLanguage(ui::Language language) {
     m_language = language;
-    Label1->setText(ui::say(language, "Downloading data..."));
+    messageLabel->setText(ui::say(language, "Downloading data..."));
 }
 
 void DownloadProgressDialog::begin(int transmitters) {
-    ProgressBar1->setRange(0, std::max(0, transmitters));
-    ProgressBar1->setValue(0);
+    progressBar->setRange(0, std::max(0, transmitters));
+    progressBar->setValue(0);
 }
 
 void DownloadProgressDialog::advance() {
     if (!isVisible())
         show();
-    ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
-    if (ProgressBar1->value() >= ProgressBar1->maximum())
+    progressBar->setValue(std::min(progressBar->value() + 1, progressBar->maximum()));
+    if (progressBar->value() >= progressBar->maximum())
         hide();
 }
 

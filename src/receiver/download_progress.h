@@ -25,8 +25,8 @@ public:
     void advance();               // TransmitterRecord
     void finish();                // TableEnd
 
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
+    QLabel* messageLabel;
+    QProgressBar* progressBar;
 
 private:
     ui::Language m_language = ui::Language::Polish;

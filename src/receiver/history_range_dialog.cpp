@@ -36,59 +36,59 @@ HistoryRangeDialog::HistoryRangeDialog(ui::Language language, const QString& num
     setObjectName(QStringLiteral("HistoryRangeDialog"));
     setWindowTitle(ui::boxTitle(ui::BoxFamily::Bt));
 
-    lblNumer = named<QLabel>(this, "lblNumer", ui::say(language, "Receiver number:"));
-    edtNumer = named<QLineEdit>(this, "edtNumer", number);
-    edtNumer->setMaxLength(8);
-    edtNumer->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), edtNumer));
-    lblOd = named<QLabel>(this, "lblOd", ui::say(language, "From:"));
-    dtpOd = dayPicker(this, "dtpOd", last.addDays(-6));
-    lblDo = named<QLabel>(this, "lblDo", ui::say(language, "To:"));
-    dtpDo = dayPicker(this, "dtpDo", last);
-    btnOK = named<QPushButton>(this, "btnOK", QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    btnAnuluj = named<QPushButton>(this, "btnAnuluj", ui::say(language, "Cancel"));
+    numberLabel = named<QLabel>(this, "lblNumer", ui::say(language, "Receiver number:"));
+    numberEdit = named<QLineEdit>(this, "edtNumer", number);
+    numberEdit->setMaxLength(8);
+    numberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,8}")), numberEdit));
+    fromLabel = named<QLabel>(this, "lblOd", ui::say(language, "From:"));
+    fromDate = dayPicker(this, "dtpOd", last.addDays(-6));
+    toLabel = named<QLabel>(this, "lblDo", ui::say(language, "To:"));
+    toDate = dayPicker(this, "dtpDo", last);
+    okButton = named<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    okButton->setDefault(true);
+    cancelButton = named<QPushButton>(this, "btnAnuluj", ui::say(language, "Cancel"));
 
     auto* fields = new QFormLayout;
-    fields->addRow(lblNumer, edtNumer);
-    fields->addRow(lblOd, dtpOd);
-    fields->addRow(lblDo, dtpDo);
+    fields->addRow(numberLabel, numberEdit);
+    fields->addRow(fromLabel, fromDate);
+    fields->addRow(toLabel, toDate);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(btnOK, &QPushButton::clicked, this, &HistoryRangeDialog::okClicked);
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &HistoryRangeDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     ui::keepMnemonics(this);
 }
 
 QString HistoryRangeDialog::number() const {
-    return edtNumer->text();
+    return numberEdit->text();
 }
 
 QDate HistoryRangeDialog::from() const {
-    return dtpOd->date();
+    return fromDate->date();
 }
 
 QDate HistoryRangeDialog::to() const {
-    return dtpDo->date();
+    return toDate->date();
 }
 
 void HistoryRangeDialog::okClicked() {
     if (!HistoryStore::isReceiverNumber(number().toStdString())) {
         ui::showWarning(this, ui::BoxFamily::Bt,
                         ui::say(m_language, "The receiver number must have eight digits."));
-        edtNumer->setFocus();
+        numberEdit->setFocus();
         return;
     }
     if (from() > to()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
                         ui::say(m_language, "The first day is after the last one."));
-        dtpOd->setFocus();
+        fromDate->setFocus();
         return;
     }
     accept();

@@ -25,14 +25,14 @@ public:
     QDate from() const;
     QDate to() const;
 
-    QLabel* lblNumer;
-    QLineEdit* edtNumer;
-    QLabel* lblOd;
-    QDateEdit* dtpOd;
-    QLabel* lblDo;
-    QDateEdit* dtpDo;
-    QPushButton* btnOK;
-    QPushButton* btnAnuluj;
+    QLabel* numberLabel;
+    QLineEdit* numberEdit;
+    QLabel* fromLabel;
+    QDateEdit* fromDate;
+    QLabel* toLabel;
+    QDateEdit* toDate;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
     void okClicked();

@@ -222,7 +222,7 @@ void ManagementWindow::recordEntry(std::uint16_t position, const QString& relay)
         return;
     const ReceiverSettingsPanel* panel = m_online->settingsPanel();
     m_monitoring->recordEntry(position, QString::fromStdString(record->nazwa), relay,
-                              panel->SpinEdit3->text(), panel->SpinEdit4->text());
+                              panel->relay1EntrySpin->text(), panel->relay2EntrySpin->text());
 }
 
 void ManagementWindow::placeIn(QWidget* host, QWidget* content) {

@@ -61,70 +61,70 @@ constexpr std::array<int, kHistoryColumns> kColumnWidths{30, 125, 90, 200, 70};
 MonitoringTab::MonitoringTab(HistoryStore store, QWidget* parent)
     : QWidget(parent), m_store(std::move(store)), m_model(new HistoryModel(this)) {
     setObjectName(QStringLiteral("MonitoringTab"));
-    Label17 = named<QLabel>(this, "Label17");
-    DateTimePicker1 = named<QDateEdit>(this, "DateTimePicker1", today());
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    Label17->setBuddy(DateTimePicker1);
-    btnEksportDnia = named<QPushButton>(this, "btnEksportDnia");
-    btnEksportOkresu = named<QPushButton>(this, "btnEksportOkresu");
-    lblHistoriaStatus = named<QLabel>(this, "lblHistoriaStatus");
-    lblHistoriaStatus->setWordWrap(true);
-    lblHistoriaStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblHistoriaStatus->hide();
-    ui::keepRoomWhenHidden(lblHistoriaStatus);
+    dateLabel = named<QLabel>(this, "Label17");
+    datePicker = named<QDateEdit>(this, "DateTimePicker1", today());
+    datePicker->setCalendarPopup(true);
+    datePicker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dateLabel->setBuddy(datePicker);
+    exportDayButton = named<QPushButton>(this, "btnEksportDnia");
+    exportRangeButton = named<QPushButton>(this, "btnEksportOkresu");
+    historyStatusLabel = named<QLabel>(this, "lblHistoriaStatus");
+    historyStatusLabel->setWordWrap(true);
+    historyStatusLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    historyStatusLabel->hide();
+    ui::keepRoomWhenHidden(historyStatusLabel);
 
-    ListView2 = named<QTableView>(this, "ListView2");
-    ListView2->setModel(m_model);
-    ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui::makeTableOneTabStop(ListView2);
-    ListView2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView2->setShowGrid(true);
-    ListView2->setWordWrap(false);
-    ListView2->setTextElideMode(Qt::ElideRight);
-    ListView2->verticalHeader()->hide();
-    ListView2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    ListView2->horizontalHeader()->setSectionsClickable(true);
-    ListView2->horizontalHeader()->setStretchLastSection(true);
-    QPalette colours = ListView2->palette();
+    historyList = named<QTableView>(this, "ListView2");
+    historyList->setModel(m_model);
+    historyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(historyList);
+    historyList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    historyList->setSelectionMode(QAbstractItemView::SingleSelection);
+    historyList->setShowGrid(true);
+    historyList->setWordWrap(false);
+    historyList->setTextElideMode(Qt::ElideRight);
+    historyList->verticalHeader()->hide();
+    historyList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    historyList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    historyList->horizontalHeader()->setSectionsClickable(true);
+    historyList->horizontalHeader()->setStretchLastSection(true);
+    QPalette colours = historyList->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
     colours.setColor(QPalette::Highlight, QColor(166, 202, 240));
     colours.setColor(QPalette::HighlightedText, Qt::black);
-    ListView2->setPalette(colours);
+    historyList->setPalette(colours);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Label17);
-    top->addWidget(DateTimePicker1);
+    top->addWidget(dateLabel);
+    top->addWidget(datePicker);
     top->addStretch();
-    top->addWidget(btnEksportDnia);
-    top->addWidget(btnEksportOkresu);
+    top->addWidget(exportDayButton);
+    top->addWidget(exportRangeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(lblHistoriaStatus);
-    layout->addWidget(ListView2, 1);
+    layout->addWidget(historyStatusLabel);
+    layout->addWidget(historyList, 1);
 
-    connect(DateTimePicker1->calendarWidget(), &QCalendarWidget::clicked, this,
-            &MonitoringTab::DateTimePicker1CloseUp);
-    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] {
-        if (DateTimePicker1->date() != m_lastPicked)
-            DateTimePicker1CloseUp();
+    connect(datePicker->calendarWidget(), &QCalendarWidget::clicked, this,
+            &MonitoringTab::onDatePicked);
+    connect(datePicker, &QDateEdit::editingFinished, this, [this] {
+        if (datePicker->date() != m_lastPicked)
+            onDatePicked();
     });
-    connect(ListView2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &MonitoringTab::ListView2ColumnClick);
-    connect(btnEksportDnia, &QPushButton::clicked, this, &MonitoringTab::exportDay);
-    connect(btnEksportOkresu, &QPushButton::clicked, this, &MonitoringTab::exportRange);
+    connect(historyList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MonitoringTab::onHistoryColumnClicked);
+    connect(exportDayButton, &QPushButton::clicked, this, &MonitoringTab::exportDay);
+    connect(exportRangeButton, &QPushButton::clicked, this, &MonitoringTab::exportRange);
 
-    TForm4 = new ReceiverNumberPrompt("TForm4", this);
-    connect(this, &MonitoringTab::numberWanted, TForm4, [this] {
-        TForm4->show();
-        TForm4->raise();
-        TForm4->activateWindow();
+    numberPrompt = new ReceiverNumberPrompt("TForm4", this);
+    connect(this, &MonitoringTab::numberWanted, numberPrompt, [this] {
+        numberPrompt->show();
+        numberPrompt->raise();
+        numberPrompt->activateWindow();
     });
     // A number that is not eight digits asks again.
-    connect(TForm4, &ReceiverNumberPrompt::numberGiven, this,
+    connect(numberPrompt, &ReceiverNumberPrompt::numberGiven, this,
             [this](const QString& number) { load_history(number, pickedDate()); });
     setLanguage(ui::Language::Polish);
 }
@@ -137,16 +137,17 @@ std::filesystem::path MonitoringTab::defaultFolder() {
 void MonitoringTab::setLanguage(ui::Language language) {
     m_language = language;
     // The calendar is a window of its own: the window's locale does not reach it.
-    DateTimePicker1->calendarWidget()->setLocale(ui::interfaceLocale(language));
-    Label17->setText(ui::say(language, "Date:"));
-    btnEksportDnia->setText(ui::say(language, "Export day to CSV…"));
-    btnEksportOkresu->setText(ui::say(language, "Export date range to CSV…"));
+    datePicker->calendarWidget()->setLocale(ui::interfaceLocale(language));
+    dateLabel->setText(ui::say(language, "Date:"));
+    exportDayButton->setText(ui::say(language, "Export day to CSV…"));
+    exportRangeButton->setText(ui::say(language, "Export date range to CSV…"));
     m_model->setLanguage(language);
-    TForm4->setLanguage(language);
+    numberPrompt->setLanguage(language);
     // The designed widths, widened where a caption would not fit.
     for (int c = 0; c < kHistoryColumns; ++c)
-        ListView2->setColumnWidth(c, std::max(kColumnWidths[static_cast<std::size_t>(c)],
-                                              ListView2->horizontalHeader()->sectionSizeHint(c)));
+        historyList->setColumnWidth(c,
+                                    std::max(kColumnWidths[static_cast<std::size_t>(c)],
+                                             historyList->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void MonitoringTab::setReceiverNumber(const QString& number) {
@@ -158,25 +159,25 @@ QDate MonitoringTab::today() const {
 }
 
 QDate MonitoringTab::pickedDate() const {
-    return DateTimePicker1->date();
+    return datePicker->date();
 }
 
 void MonitoringTab::resetDate() {
-    DateTimePicker1->setDate(today());
-    m_lastPicked = DateTimePicker1->date();
+    datePicker->setDate(today());
+    m_lastPicked = datePicker->date();
 }
 
 void MonitoringTab::showToday() {
     const QDate now = today();
-    if (DateTimePicker1->date() == now && m_shownDay == now &&
+    if (datePicker->date() == now && m_shownDay == now &&
         m_shownNumber == m_fieldsNumber.toStdString())
         return;
-    DateTimePicker1->setDate(now);
-    DateTimePicker1CloseUp();
+    datePicker->setDate(now);
+    onDatePicked();
 }
 
-void MonitoringTab::DateTimePicker1CloseUp() {
-    m_lastPicked = DateTimePicker1->date();
+void MonitoringTab::onDatePicked() {
+    m_lastPicked = datePicker->date();
     load_history(m_fieldsNumber, m_lastPicked);
 }
 
@@ -192,13 +193,13 @@ void MonitoringTab::load_history(const QString& numer_systemu, QDate Data) {
     m_model->setEvents(std::move(day.events));
     m_shownNumber = number;
     m_shownDay = Data;
-    ListView2->scrollToBottom();
+    historyList->scrollToBottom();
     showStatus(day.error.empty() ? QString()
                                  : ui::say(m_language, "The history could not be read in full: ") +
                                        ui::coreMessage(day.error, m_language));
 }
 
-void MonitoringTab::ListView2ColumnClick(int column) {
+void MonitoringTab::onHistoryColumnClicked(int column) {
     // The list starts in the order of the running number, so its first click
     // turns it round: the newest events come first.
     if (column == SortedColumn) {
@@ -209,15 +210,15 @@ void MonitoringTab::ListView2ColumnClick(int column) {
     }
     m_sorted = true;
     m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    ListView2->horizontalHeader()->setSortIndicatorShown(true);
-    ListView2->horizontalHeader()->setSortIndicator(SortedColumn, Descending ? Qt::DescendingOrder
-                                                                             : Qt::AscendingOrder);
+    historyList->horizontalHeader()->setSortIndicatorShown(true);
+    historyList->horizontalHeader()->setSortIndicator(
+        SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void MonitoringTab::showReceiverInfo(const ReceiverInfo& info) {
     setReceiverNumber(QString::fromStdString(joinNumberFields(numberFields(info.settings.number))));
-    DateTimePicker1->setDate(today());
-    DateTimePicker1CloseUp();
+    datePicker->setDate(today());
+    onDatePicked();
 }
 
 void MonitoringTab::recordDeactivation(const TransmitterDeactivated& reply) {
@@ -251,14 +252,14 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
     const bool showsReceiver = m_shownNumber == number;
     if (showsReceiver && appended->newFile) {
         // A new day, or a fresh file after a damaged or removed one: the list shows it alone.
-        DateTimePicker1->setDate(day);
-        DateTimePicker1CloseUp();
+        datePicker->setDate(day);
+        onDatePicked();
     } else if (showsReceiver && m_shownDay == day) {
         const int row = m_model->appendEvent(appended->event);
         if (m_sorted)
             m_model->sort(SortedColumn, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         else
-            ListView2->scrollTo(m_model->index(row, 0));
+            historyList->scrollTo(m_model->index(row, 0));
         showStatus({});
     }
     if (!appended->brokenMovedTo.empty()) {
@@ -274,8 +275,8 @@ void MonitoringTab::record(HistoryEntry entry, bool switchToToday) {
 }
 
 void MonitoringTab::showStatus(const QString& text) {
-    lblHistoriaStatus->setText(text);
-    lblHistoriaStatus->setVisible(!text.isEmpty());
+    historyStatusLabel->setText(text);
+    historyStatusLabel->setVisible(!text.isEmpty());
 }
 
 QString MonitoringTab::chooseCsvFile(const QString& proposed) {

@@ -61,21 +61,21 @@ public:
     void recordEntry(std::uint16_t position, const QString& name, const QString& relay,
                      const QString& gateOfRelay1, const QString& gateOfRelay2);
 
-    QLabel* Label17;
-    QDateEdit* DateTimePicker1;
-    QTableView* ListView2;
-    QPushButton* btnEksportDnia;
-    QPushButton* btnEksportOkresu;
-    QLabel* lblHistoriaStatus;
-    ReceiverNumberPrompt* TForm4; // asks for the number when none is known
+    QLabel* dateLabel;
+    QDateEdit* datePicker;
+    QTableView* historyList;
+    QPushButton* exportDayButton;
+    QPushButton* exportRangeButton;
+    QLabel* historyStatusLabel;
+    ReceiverNumberPrompt* numberPrompt; // asks for the number when none is known
 
 signals:
-    // A receiver number is needed to show the picked day (TForm4 is shown).
+    // A receiver number is needed to show the picked day (numberPrompt is shown).
     void numberWanted();
 
 private:
-    void DateTimePicker1CloseUp();
-    void ListView2ColumnClick(int column);
+    void onDatePicked();
+    void onHistoryColumnClicked(int column);
     void record(HistoryEntry entry, bool switchToToday);
     void showStatus(const QString& text);
     // A save dialog for an export; ".csv" is added when the name lacks it.

@@ -30,28 +30,30 @@ OnlineEditorTab::OnlineEditorTab(ReceiverConnection& connection, QWidget* parent
     : QWidget(parent), m_connection(connection) {
     setObjectName(QStringLiteral("TabSheet1"));
     m_model = new TransmitterListModel(TransmitterListModel::onlineColumns(), this);
-    ListView1 = new TransmitterTableView(m_model, "ListView1", "nameEditor", this);
-    Button18 = named<QPushButton>(this, "Button18");
+    transmitterList = new TransmitterTableView(m_model, "ListView1", "nameEditor", this);
+    saveToDiskButton = named<QPushButton>(this, "Button18");
     m_panel = new ReceiverSettingsPanel(connection, this);
 
     auto* tableColumn = new QVBoxLayout;
-    tableColumn->addWidget(ListView1, 1);
+    tableColumn->addWidget(transmitterList, 1);
     auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(Button18);
+    saveRow->addWidget(saveToDiskButton);
     saveRow->addStretch(1);
     tableColumn->addLayout(saveRow);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(tableColumn, 1);
     layout->addWidget(m_panel);
 
-    connect(ListView1, &TransmitterTableView::blockToggled, this, &OnlineEditorTab::toggleBlocked);
-    connect(ListView1, &TransmitterTableView::deleteRequested, this, &OnlineEditorTab::askToDelete);
+    connect(transmitterList, &TransmitterTableView::blockToggled, this,
+            &OnlineEditorTab::toggleBlocked);
+    connect(transmitterList, &TransmitterTableView::deleteRequested, this,
+            &OnlineEditorTab::askToDelete);
     // Sent even when the name is unchanged.
     connect(m_model, &TransmitterListModel::nameEdited, this, [this](int row) {
         const TransmitterRow& edited = m_model->rowAt(row);
         send_transmitter_edit(edited.position, edited.name, edited.blocked);
     });
-    connect(Button18, &QPushButton::clicked, this, &OnlineEditorTab::Button18Click);
+    connect(saveToDiskButton, &QPushButton::clicked, this, &OnlineEditorTab::onSaveToDiskClicked);
     connect(m_panel, &ReceiverSettingsPanel::settingsWriteStarted, this,
             &OnlineEditorTab::settingsWriteStarted);
     connect(m_panel, &ReceiverSettingsPanel::settingsConfirmed, this,
@@ -63,7 +65,7 @@ void OnlineEditorTab::setLanguage(ui::Language language) {
     m_language = language;
     m_model->setLanguage(language);
     m_panel->setLanguage(language);
-    Button18->setText(ui::say(language, "Save"));
+    saveToDiskButton->setText(ui::say(language, "Save"));
 }
 
 void OnlineEditorTab::showReceiverInfo(const ReceiverInfo& info) {
@@ -95,7 +97,7 @@ void OnlineEditorTab::removeTransmitter(const TransmitterDeleted& deleted) {
 
 void OnlineEditorTab::setConnected(bool connected) {
     if (!connected) {
-        ListView1->commitNameEdit();
+        transmitterList->commitNameEdit();
         m_table.clear();
         m_model->clear();
         m_panel->reset();
@@ -124,7 +126,7 @@ void OnlineEditorTab::odbiornik_delete(std::int32_t position) {
 }
 
 void OnlineEditorTab::toggleBlocked(int row) {
-    ListView1->commitNameEdit();
+    transmitterList->commitNameEdit();
     TransmitterRow edited = m_model->rowAt(row);
     edited.blocked = !edited.blocked;
     m_model->setRow(edited);
@@ -132,14 +134,14 @@ void OnlineEditorTab::toggleBlocked(int row) {
 }
 
 void OnlineEditorTab::askToDelete(int row) {
-    ListView1->commitNameEdit();
+    transmitterList->commitNameEdit();
     const std::int32_t position = m_model->rowAt(row).position;
     if (ui::askDestructive(this, ui::BoxFamily::Bt, ui::say(m_language, "Delete transmitter?"),
                            ui::BoxIcon::Warning))
         odbiornik_delete(position); // the row goes when the receiver reports it deleted
 }
 
-void OnlineEditorTab::Button18Click() {
+void OnlineEditorTab::onSaveToDiskClicked() {
     if (!m_connection.isOpen()) {
         ui::showWarning(this, ui::BoxFamily::Bt,
                         ui::say(m_language, "Not connected!", "online_editor_tab"));

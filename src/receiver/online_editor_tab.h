@@ -44,8 +44,8 @@ public:
     TransmitterListModel* model() const { return m_model; }
     ReceiverSettingsPanel* settingsPanel() const { return m_panel; }
 
-    TransmitterTableView* ListView1;
-    QPushButton* Button18; // "Zapisz na dysk"
+    TransmitterTableView* transmitterList;
+    QPushButton* saveToDiskButton; // "Zapisz na dysk"
 
 signals:
     // A new position came after the table had loaded (the history logs it).
@@ -61,7 +61,7 @@ signals:
 private:
     void toggleBlocked(int row);
     void askToDelete(int row);
-    void Button18Click();
+    void onSaveToDiskClicked();
 
     ReceiverConnection& m_connection;
     OnlineTable m_table;

@@ -57,8 +57,8 @@ public:
         emit m_c.transmitterRecord(r);
     }
     void onTableEnd(const TableEnd&) override {
-        m_c.Timer5->stop();
-        m_c.Timer4->start(ms(kKeepAliveInterval));
+        m_c.watchdogTimer->stop();
+        m_c.keepAliveTimer->start(ms(kKeepAliveInterval));
         m_c.m_tableLoaded = true;
         emit m_c.tableEnd();
     }
@@ -76,11 +76,11 @@ public:
         emit m_c.writeAnswered(command.value_or(0), true);
     }
     void onKeepAliveAnswer(const KeepAliveAnswer&) override {
-        m_c.Timer5->stop();
+        m_c.watchdogTimer->stop();
         emit m_c.keepAliveAnswer();
     }
     void onDisplayText(const DisplayText& r) override {
-        m_c.Timer5->stop();
+        m_c.watchdogTimer->stop();
         emit m_c.displayText(r);
     }
     void onTransmitterDeactivated(const TransmitterDeactivated& r) override {
@@ -99,17 +99,17 @@ ReceiverConnection::ReceiverConnection(QObject* parent, std::unique_ptr<SerialBa
     : QObject(parent), m_port(std::make_unique<TWcom>(std::move(backend))),
       m_dispatcher(std::make_unique<Dispatcher>(*this)),
       m_collector(std::make_unique<FrameCollector>(*m_dispatcher)) {
-    Timer1 = namedTimer(this, "Timer1", true);
-    Timer2 = namedTimer(this, "Timer2", false);
-    Timer4 = namedTimer(this, "Timer4", false);
-    Timer5 = namedTimer(this, "Timer5", true);
-    Timer6 = namedTimer(this, "Timer6", false);
-    Timer2->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &ReceiverConnection::sendStatusRequest);
-    connect(Timer2, &QTimer::timeout, this, [this] { poll(kBytesPerPoll); });
-    connect(Timer4, &QTimer::timeout, this, &ReceiverConnection::sendKeepAlive);
-    connect(Timer5, &QTimer::timeout, this, &ReceiverConnection::watchdogExpired);
-    connect(Timer6, &QTimer::timeout, this, &ReceiverConnection::reopen);
+    statusRequestTimer = namedTimer(this, "Timer1", true);
+    pollTimer = namedTimer(this, "Timer2", false);
+    keepAliveTimer = namedTimer(this, "Timer4", false);
+    watchdogTimer = namedTimer(this, "Timer5", true);
+    reopenTimer = namedTimer(this, "Timer6", false);
+    pollTimer->setTimerType(Qt::PreciseTimer);
+    connect(statusRequestTimer, &QTimer::timeout, this, &ReceiverConnection::sendStatusRequest);
+    connect(pollTimer, &QTimer::timeout, this, [this] { poll(kBytesPerPoll); });
+    connect(keepAliveTimer, &QTimer::timeout, this, &ReceiverConnection::sendKeepAlive);
+    connect(watchdogTimer, &QTimer::timeout, this, &ReceiverConnection::watchdogExpired);
+    connect(reopenTimer, &QTimer::timeout, this, &ReceiverConnection::reopen);
 
     m_port->BitRate = TSetBitRate::br19200;
     m_port->OnAfterOpen = [this](TWcom&) { afterOpen(); };
@@ -155,7 +155,7 @@ bool ReceiverConnection::open(const QString& port) {
 }
 
 bool ReceiverConnection::close() {
-    Timer6->stop();
+    reopenTimer->stop();
     m_port->Close();
     return !m_port->FrameLostAtClose();
 }
@@ -171,7 +171,7 @@ bool ReceiverConnection::isOpen() const {
 }
 
 bool ReceiverConnection::reopenPending() const {
-    return Timer6->isActive();
+    return reopenTimer->isActive();
 }
 
 bool ReceiverConnection::downloadComplete() const {
@@ -186,7 +186,7 @@ bool ReceiverConnection::queue(const Frame& frame, std::uint64_t command) {
 }
 
 bool ReceiverConnection::send(const Frame& frame, std::uint64_t command) {
-    Timer2->stop();
+    pollTimer->stop();
     const bool sent = queue(frame, command);
     resumePolling();
     return sent;
@@ -197,7 +197,7 @@ bool ReceiverConnection::sendAndDrain(const Frame& frame) {
 }
 
 bool ReceiverConnection::sendDelete(std::uint16_t position) {
-    Timer1->stop();
+    statusRequestTimer->stop();
     return sendFrame(*m_port, encode(DeleteTransmitter{position}));
 }
 
@@ -208,7 +208,7 @@ bool ReceiverConnection::sendWhilePolling(const Frame& frame, std::uint64_t comm
 void ReceiverConnection::resumePolling() {
     m_sentWhilePolling = m_polling;
     if (isOpen())
-        Timer2->start(kPollAfterSend);
+        pollTimer->start(kPollAfterSend);
 }
 
 void ReceiverConnection::afterOpen() {
@@ -220,19 +220,19 @@ void ReceiverConnection::afterOpen() {
     m_announced = 0;
     m_downloaded.clear();
     m_collector->reset();
-    Timer1->start(ms(kStatusRequestDelay));
-    Timer2->start(kPollIdle);
+    statusRequestTimer->start(ms(kStatusRequestDelay));
+    pollTimer->start(kPollIdle);
     emit opened();
 }
 
 void ReceiverConnection::beforeClose() {
-    Timer2->stop();
-    Timer1->stop();
+    pollTimer->stop();
+    statusRequestTimer->stop();
 }
 
 void ReceiverConnection::afterClose() {
-    Timer4->stop();
-    Timer5->stop();
+    keepAliveTimer->stop();
+    watchdogTimer->stop();
     m_tableLoaded = false;
     m_onlineDataPresent = false;
     m_settingsRead = false;
@@ -245,7 +245,7 @@ void ReceiverConnection::afterClose() {
 void ReceiverConnection::takeArrivedBytes() {
     m_wakePending = false;
     // Only while polling is on: not between BeforeClose and the close itself.
-    if (Timer2->isActive())
+    if (pollTimer->isActive())
         poll(static_cast<int>(TWcom::kChunkSize));
 }
 
@@ -273,8 +273,8 @@ void ReceiverConnection::poll(int maxBytes) {
     }
     m_polling = false;
     // A handler may have closed the port or sent a command, which set its own interval.
-    if (isOpen() && Timer2->isActive() && !m_sentWhilePolling)
-        Timer2->setInterval(interval);
+    if (isOpen() && pollTimer->isActive() && !m_sentWhilePolling)
+        pollTimer->setInterval(interval);
 }
 
 void ReceiverConnection::sendStatusRequest() {
@@ -286,14 +286,14 @@ void ReceiverConnection::sendKeepAlive() {
     if (!isOpen())
         return;
     send(encode(KeepAlive{}));
-    if (!Timer5->isActive())
-        Timer5->start(ms(kLinkWatchdog));
+    if (!watchdogTimer->isActive())
+        watchdogTimer->start(ms(kLinkWatchdog));
 }
 
 void ReceiverConnection::watchDownload() {
     // A download that stops half way would otherwise leave the window loading
     // for ever: the watchdog runs from the first reply until TableEnd.
-    Timer5->start(ms(kLinkWatchdog));
+    watchdogTimer->start(ms(kLinkWatchdog));
 }
 
 void ReceiverConnection::watchdogExpired() {
@@ -313,14 +313,14 @@ void ReceiverConnection::linkGone(bool deviceGone) {
 }
 
 void ReceiverConnection::scheduleReopen(std::chrono::milliseconds delay) {
-    Timer6->start(ms(delay));
+    reopenTimer->start(ms(delay));
 }
 
 void ReceiverConnection::reopen() {
     // Opened by hand in the meantime: wait until it is closed again.
     if (isOpen())
         return;
-    Timer6->stop();
+    reopenTimer->stop();
     open(m_reopenPort);
 }
 

@@ -85,11 +85,11 @@ public:
     void forgetOwedAnswers() { m_answers.forget(); }
 
     // The link's timers, named as in the window's design; tests look at them.
-    QTimer* Timer1 = nullptr; // StatusRequest once, 3 s after the port opens
-    QTimer* Timer2 = nullptr; // polling
-    QTimer* Timer4 = nullptr; // KeepAlive every 3.5 s once the table has loaded
-    QTimer* Timer5 = nullptr; // watchdog: 10 s without an answer is a lost link
-    QTimer* Timer6 = nullptr; // reopen after a reconnect (2 s) or a lost link (20 s)
+    QTimer* statusRequestTimer = nullptr; // StatusRequest once, 3 s after the port opens
+    QTimer* pollTimer = nullptr;          // polling
+    QTimer* keepAliveTimer = nullptr;     // KeepAlive every 3.5 s once the table has loaded
+    QTimer* watchdogTimer = nullptr;      // watchdog: 10 s without an answer is a lost link
+    QTimer* reopenTimer = nullptr;        // reopen after a reconnect (2 s) or a lost link (20 s)
 
     // Bytes taken from the port per polling tick, at most.
     static constexpr int kBytesPerPoll = 21;

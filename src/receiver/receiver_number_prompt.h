@@ -26,9 +26,9 @@ public:
     // Whether the typed text is a whole receiver number (eight digits).
     bool complete() const;
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* Button2;
+    QLabel* promptLabel;
+    QLineEdit* numberEdit;
+    QPushButton* okButton;
 
 signals:
     // "OK" was pressed with this text.
@@ -38,7 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button2Click();
+    void onOkClicked();
 };
 
 } // namespace torvalink::receiver

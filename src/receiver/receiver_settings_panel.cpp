@@ -37,46 +37,46 @@ ReceiverSettingsPanel::ReceiverSettingsPanel(ReceiverConnection& connection, QWi
          .count = "Edit2"},
         SettingsFormWidget::Arrangement::Panel, "Opis obiektu:", this);
     m_form->setObjectName(QStringLiteral("Panel3"));
-    Panel3 = m_form;
-    Edit1 = m_form->description;
-    Edit2 = m_form->count;
-    Edit3 = m_form->number[0];
-    Edit4 = m_form->number[1];
-    Edit5 = m_form->number[2];
-    ComboBox2 = m_form->mode[0];
-    ComboBox3 = m_form->mode[1];
-    SpinEdit1 = m_form->time[0];
-    SpinEdit2 = m_form->time[1];
-    SpinEdit3 = m_form->entry[0];
-    SpinEdit4 = m_form->entry[1];
-    Edit11 = m_form->serviceCode;
-    connect(Edit11, &QLineEdit::textEdited, this, [this] { m_serviceCodeTyped = true; });
+    formPanel = m_form;
+    descriptionEdit = m_form->description;
+    countEdit = m_form->count;
+    numberFirstEdit = m_form->number[0];
+    numberMiddleEdit = m_form->number[1];
+    numberLastEdit = m_form->number[2];
+    relay1ModeCombo = m_form->mode[0];
+    relay2ModeCombo = m_form->mode[1];
+    relay1TimeSpin = m_form->time[0];
+    relay2TimeSpin = m_form->time[1];
+    relay1EntrySpin = m_form->entry[0];
+    relay2EntrySpin = m_form->entry[1];
+    serviceCodeEdit = m_form->serviceCode;
+    connect(serviceCodeEdit, &QLineEdit::textEdited, this, [this] { m_serviceCodeTyped = true; });
 
-    Button4 = named<QPushButton>(Panel3, "Button4");
-    Button4->setDefault(true);
-    Button5 = named<QPushButton>(Panel3, "Button5");
+    sendButton = named<QPushButton>(formPanel, "Button4");
+    sendButton->setDefault(true);
+    cancelButton = named<QPushButton>(formPanel, "Button5");
     auto* panelButtons = new QHBoxLayout;
     panelButtons->addStretch(1);
-    panelButtons->addWidget(Button4);
-    panelButtons->addWidget(Button5);
+    panelButtons->addWidget(sendButton);
+    panelButtons->addWidget(cancelButton);
     m_form->grid()->addLayout(panelButtons, m_form->grid()->rowCount(), 0, 1, 2);
 
-    Button2 = named<QPushButton>(this, "Button2");
-    outer->addWidget(Panel3);
+    editButton = named<QPushButton>(this, "Button2");
+    outer->addWidget(formPanel);
     auto* editRow = new QHBoxLayout;
-    editRow->addWidget(Button2);
+    editRow->addWidget(editButton);
     editRow->addStretch(1);
     outer->addLayout(editRow);
     outer->addStretch(1);
 
-    connect(Button2, &QPushButton::clicked, this, &ReceiverSettingsPanel::Button2Click);
-    connect(Button4, &QPushButton::clicked, this, &ReceiverSettingsPanel::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &ReceiverSettingsPanel::Button5Click);
-    connect(Edit1, &QLineEdit::returnPressed, Button4, &QPushButton::click);
+    connect(editButton, &QPushButton::clicked, this, &ReceiverSettingsPanel::onEditClicked);
+    connect(sendButton, &QPushButton::clicked, this, &ReceiverSettingsPanel::onSendClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ReceiverSettingsPanel::onCancelClicked);
+    connect(descriptionEdit, &QLineEdit::returnPressed, sendButton, &QPushButton::click);
 
     setLanguage(ui::Language::Polish);
-    ComboBox2->setCurrentIndex(kBistable);
-    ComboBox3->setCurrentIndex(kBistable);
+    relay1ModeCombo->setCurrentIndex(kBistable);
+    relay2ModeCombo->setCurrentIndex(kBistable);
     reset();
 }
 
@@ -84,37 +84,38 @@ void ReceiverSettingsPanel::setLanguage(ui::Language language) {
     m_language = language;
     setTitle(ui::say(language, "Receiver info"));
     m_form->setLanguage(language);
-    Button2->setText(ui::say(language, "Edit"));
-    Button4->setText(ui::say(language, "Send"));
-    Button5->setText(ui::say(language, "Cancel"));
+    editButton->setText(ui::say(language, "Edit"));
+    sendButton->setText(ui::say(language, "Send"));
+    cancelButton->setText(ui::say(language, "Cancel"));
 }
 
 void ReceiverSettingsPanel::showReceiverInfo(const ReceiverInfo& info) {
-    Edit2->setText(QString::number(info.positions));
+    countEdit->setText(QString::number(info.positions));
     showSettings(settingsWithinRange(info.settings));
 }
 
 void ReceiverSettingsPanel::showSettings(const ReceiverSettings& s) {
     m_confirmed = s;
     SettingsForm form = settingsForm(s);
-    form.serviceCode = Edit11->text().toStdString(); // read on its own
+    form.serviceCode = serviceCodeEdit->text().toStdString(); // read on its own
     m_form->showForm(form);
     m_currentNumber = QString::fromStdString(joinNumberFields(form.numer));
 }
 
 void ReceiverSettingsPanel::showServiceCode(const ServiceCode& code) {
     m_confirmedCode = code.value;
-    Edit11->setText(QString::number(code.value));
+    serviceCodeEdit->setText(QString::number(code.value));
 }
 
 void ReceiverSettingsPanel::showCount(int transmitters) {
-    Edit2->setText(QString::number(transmitters));
+    countEdit->setText(QString::number(transmitters));
 }
 
 void ReceiverSettingsPanel::reset() {
-    ui::ModifyControl(Panel3, false);
-    Button2->setEnabled(false);
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    ui::ModifyControl(formPanel, false);
+    editButton->setEnabled(false);
+    for (QLineEdit* edit :
+         {descriptionEdit, countEdit, numberFirstEdit, numberMiddleEdit, numberLastEdit})
         edit->clear();
     m_confirmed.reset();
     m_confirmedCode.reset();
@@ -124,7 +125,7 @@ void ReceiverSettingsPanel::reset() {
 void ReceiverSettingsPanel::setConnected(bool connected) {
     m_connected = connected;
     m_serviceCodeTyped = false; // what the field shows came from another link
-    Button2->setEnabled(connected && !writing());
+    editButton->setEnabled(connected && !writing());
 }
 
 bool ReceiverSettingsPanel::writing() const {
@@ -144,16 +145,16 @@ SettingsForm ReceiverSettingsPanel::padForFile() {
     return m_form->form();
 }
 
-void ReceiverSettingsPanel::Button2Click() {
-    ui::ModifyControl(Panel3, true);
+void ReceiverSettingsPanel::onEditClicked() {
+    ui::ModifyControl(formPanel, true);
 }
 
-void ReceiverSettingsPanel::Button5Click() {
-    ui::ModifyControl(Panel3, false);
-    Button2->setEnabled(m_connected);
+void ReceiverSettingsPanel::onCancelClicked() {
+    ui::ModifyControl(formPanel, false);
+    editButton->setEnabled(m_connected);
 }
 
-void ReceiverSettingsPanel::Button4Click() {
+void ReceiverSettingsPanel::onSendClicked() {
     if (writing())
         return;
     // The fields still show the previous receiver until this one has sent its own.
@@ -177,7 +178,8 @@ void ReceiverSettingsPanel::Button4Click() {
                         ui::say(m_language, "The service code must be a number."));
         return;
     }
-    const QString joined = Edit3->text() + Edit4->text() + Edit5->text();
+    const QString joined =
+        numberFirstEdit->text() + numberMiddleEdit->text() + numberLastEdit->text();
     if (joined != m_currentNumber &&
         !ui::askDestructive(
             this, ui::BoxFamily::Bt,
@@ -188,8 +190,8 @@ void ReceiverSettingsPanel::Button4Click() {
         return;
 
     m_currentNumber = joined;
-    ui::ModifyControl(Panel3, false);
-    Button2->setEnabled(false); // until the receiver has answered
+    ui::ModifyControl(formPanel, false);
+    editButton->setEnabled(false); // until the receiver has answered
     auto* write = new WriteTransaction(
         m_connection, encode(WriteSettings{*settings}), WriteTransaction::Answer::WriteDone,
         kSettingsAnswerTimeout, kSettingsWriteAttempts, WriteTransaction::Polling::Pause, this);
@@ -212,13 +214,13 @@ std::optional<std::uint32_t> ReceiverSettingsPanel::serviceCodeToSend(bool& vali
     valid = true;
     if (!m_connection.serviceCodeRead() && !m_serviceCodeTyped)
         return std::nullopt;
-    const std::uint32_t code = Edit11->text().toUInt(&valid);
+    const std::uint32_t code = serviceCodeEdit->text().toUInt(&valid);
     return valid ? std::optional(code) : std::nullopt;
 }
 
 void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings,
                                       std::optional<std::uint32_t> code) {
-    Button2->setEnabled(m_connected);
+    editButton->setEnabled(m_connected);
     if (outcome == HandshakeOutcome::Confirmed) {
         m_confirmed = settings;
         emit settingsConfirmed(m_currentNumber, QString::fromStdString(settings.description));
@@ -235,11 +237,12 @@ void ReceiverSettingsPanel::writeDone(HandshakeOutcome outcome, const ReceiverSe
         if (m_confirmed) {
             showSettings(*m_confirmed);
         } else {
-            for (QLineEdit* edit : {Edit1, Edit3, Edit4, Edit5})
+            for (QLineEdit* edit :
+                 {descriptionEdit, numberFirstEdit, numberMiddleEdit, numberLastEdit})
                 edit->clear();
             m_currentNumber.clear();
         }
-        Edit11->setText(m_confirmedCode ? QString::number(*m_confirmedCode) : QString());
+        serviceCodeEdit->setText(m_confirmedCode ? QString::number(*m_confirmedCode) : QString());
         const QString shown =
             ui::say(m_language, "\nThe fields show the settings the receiver last confirmed.");
         ui::showWarning(

@@ -53,22 +53,22 @@ public:
     // padded with zeros in place first, as the file takes eight digits.
     SettingsForm padForFile();
 
-    QWidget* Panel3;  // the form and the Send and Cancel buttons
-    QLineEdit* Edit1; // description
-    QLineEdit* Edit2; // table size, read only
-    QLineEdit* Edit3; // receiver number, 2 + 3 + 3 digits
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QComboBox* ComboBox2; // relay 1 mode
-    QSpinBox* SpinEdit1;
-    QComboBox* ComboBox3; // relay 2 mode
-    QSpinBox* SpinEdit2;
-    QSpinBox* SpinEdit3; // entry number of relay 1
-    QSpinBox* SpinEdit4;
-    QLineEdit* Edit11;    // service code
-    QPushButton* Button4; // "Wyślij"
-    QPushButton* Button5; // "Anuluj"
-    QPushButton* Button2; // "Edytuj"
+    QWidget* formPanel;         // the form and the Send and Cancel buttons
+    QLineEdit* descriptionEdit; // description
+    QLineEdit* countEdit;       // table size, read only
+    QLineEdit* numberFirstEdit; // receiver number, 2 + 3 + 3 digits
+    QLineEdit* numberMiddleEdit;
+    QLineEdit* numberLastEdit;
+    QComboBox* relay1ModeCombo; // relay 1 mode
+    QSpinBox* relay1TimeSpin;
+    QComboBox* relay2ModeCombo; // relay 2 mode
+    QSpinBox* relay2TimeSpin;
+    QSpinBox* relay1EntrySpin; // entry number of relay 1
+    QSpinBox* relay2EntrySpin;
+    QLineEdit* serviceCodeEdit; // service code
+    QPushButton* sendButton;    // "Wyślij"
+    QPushButton* cancelButton;  // "Anuluj"
+    QPushButton* editButton;    // "Edytuj"
 
 signals:
     // A settings write is going out for this number (the history follows it).
@@ -78,9 +78,9 @@ signals:
     void writeFinished(torvalink::receiver::HandshakeOutcome outcome);
 
 private:
-    void Button2Click();
-    void Button4Click();
-    void Button5Click();
+    void onEditClicked();
+    void onSendClicked();
+    void onCancelClicked();
     // Fills the fields with settings the receiver holds (read or confirmed).
     void showSettings(const ReceiverSettings& settings);
     void writeDone(HandshakeOutcome outcome, const ReceiverSettings& settings,

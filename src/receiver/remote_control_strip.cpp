@@ -15,32 +15,32 @@ using ui::named;
 RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("remoteControl"));
 
-    Panel4 = named<QFrame>(this, "Panel4");
-    Panel4->setFrameShape(QFrame::StyledPanel);
-    Panel4->setFrameShadow(QFrame::Sunken);
-    Panel4->setAutoFillBackground(true);
-    QPalette dark = Panel4->palette();
+    displayFrame = named<QFrame>(this, "Panel4");
+    displayFrame->setFrameShape(QFrame::StyledPanel);
+    displayFrame->setFrameShadow(QFrame::Sunken);
+    displayFrame->setAutoFillBackground(true);
+    QPalette dark = displayFrame->palette();
     dark.setColor(QPalette::Window, QColor(24, 24, 28));
-    Panel4->setPalette(dark);
+    displayFrame->setPalette(dark);
 
-    dotled = named<QLabel>(Panel4, "dotled",
-                           QString(static_cast<qsizetype>(kDisplayLead), QLatin1Char(' ')));
+    displayLabel = named<QLabel>(displayFrame, "dotled",
+                                 QString(static_cast<qsizetype>(kDisplayLead), QLatin1Char(' ')));
     QFont letters(QStringLiteral("Tahoma"));
     letters.setPixelSize(24);
-    dotled->setFont(letters);
-    QPalette red = dotled->palette();
+    displayLabel->setFont(letters);
+    QPalette red = displayLabel->palette();
     red.setColor(QPalette::WindowText, QColor(255, 40, 40));
-    dotled->setPalette(red);
-    dotled->setMinimumSize(360, 29);
-    dotled->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    dotled->setTextFormat(Qt::PlainText);
-    auto* panelLayout = new QHBoxLayout(Panel4);
+    displayLabel->setPalette(red);
+    displayLabel->setMinimumSize(360, 29);
+    displayLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    displayLabel->setTextFormat(Qt::PlainText);
+    auto* panelLayout = new QHBoxLayout(displayFrame);
     panelLayout->setContentsMargins(8, 4, 8, 4);
-    panelLayout->addWidget(dotled);
+    panelLayout->addWidget(displayLabel);
 
-    Button6 = named<QPushButton>(this, "Button6", QStringLiteral("A"));
-    Button7 = named<QPushButton>(this, "Button7", QStringLiteral("B"));
-    for (QPushButton* button : {Button6, Button7}) {
+    buttonA = named<QPushButton>(this, "Button6", QStringLiteral("A"));
+    buttonB = named<QPushButton>(this, "Button7", QStringLiteral("B"));
+    for (QPushButton* button : {buttonA, buttonB}) {
         button->setFixedSize(48, 40);
         QFont bold = button->font();
         bold.setBold(true);
@@ -50,16 +50,16 @@ RemoteControlStrip::RemoteControlStrip(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel4, 1);
-    layout->addWidget(Button6);
-    layout->addWidget(Button7);
+    layout->addWidget(displayFrame, 1);
+    layout->addWidget(buttonA);
+    layout->addWidget(buttonB);
 
-    Timer3 = named<QTimer>(this, "Timer3");
-    Timer3->setInterval(100);
-    connect(Timer3, &QTimer::timeout, this, &RemoteControlStrip::Timer3Timer);
+    displayTimer = named<QTimer>(this, "Timer3");
+    displayTimer->setInterval(100);
+    connect(displayTimer, &QTimer::timeout, this, &RemoteControlStrip::onDisplayTimer);
 
-    connect(Button6, &QPushButton::clicked, this, [this] { press(Button6); });
-    connect(Button7, &QPushButton::clicked, this, [this] { press(Button7); });
+    connect(buttonA, &QPushButton::clicked, this, [this] { press(buttonA); });
+    connect(buttonB, &QPushButton::clicked, this, [this] { press(buttonB); });
 }
 
 void RemoteControlStrip::setLanguage(ui::Language language) {
@@ -68,8 +68,8 @@ void RemoteControlStrip::setLanguage(ui::Language language) {
 
 void RemoteControlStrip::setConnected(bool connected) {
     m_connected = connected;
-    Button6->setEnabled(true);
-    Button7->setEnabled(true);
+    buttonA->setEnabled(true);
+    buttonB->setEnabled(true);
 }
 
 void RemoteControlStrip::show_display_text(const DisplayText& reply) {
@@ -83,7 +83,7 @@ void RemoteControlStrip::show_display_text(const DisplayText& reply) {
 void RemoteControlStrip::clearDisplay() {
     m_displayText.clear();
     m_scroller.clear();
-    dotled->clear();
+    displayLabel->clear();
 }
 
 void RemoteControlStrip::press(QPushButton* button) {
@@ -92,7 +92,7 @@ void RemoteControlStrip::press(QPushButton* button) {
     // Greyed briefly, as long as the polling pauses for the command.
     button->setEnabled(false);
     QTimer::singleShot(kButtonPauseMs, button, [button] { button->setEnabled(true); });
-    if (button == Button6)
+    if (button == buttonA)
         emit buttonAPressed();
     else
         emit buttonBPressed();
@@ -100,17 +100,17 @@ void RemoteControlStrip::press(QPushButton* button) {
 
 // Nobody sees a hidden display: it does not wake the program ten times a second.
 void RemoteControlStrip::showEvent(QShowEvent* event) {
-    Timer3->start();
+    displayTimer->start();
     QWidget::showEvent(event);
 }
 
 void RemoteControlStrip::hideEvent(QHideEvent* event) {
-    Timer3->stop();
+    displayTimer->stop();
     QWidget::hideEvent(event);
 }
 
-void RemoteControlStrip::Timer3Timer() {
-    dotled->setText(QString::fromStdString(m_scroller.tick()));
+void RemoteControlStrip::onDisplayTimer() {
+    displayLabel->setText(QString::fromStdString(m_scroller.tick()));
 }
 
 } // namespace torvalink::receiver

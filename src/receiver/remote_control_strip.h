@@ -39,11 +39,11 @@ public:
 
     static constexpr int kButtonPauseMs = 100;
 
-    QFrame* Panel4;
-    QLabel* dotled;
-    QPushButton* Button6; // A
-    QPushButton* Button7; // B
-    QTimer* Timer3;       // refreshes and scrolls the label
+    QFrame* displayFrame;
+    QLabel* displayLabel;
+    QPushButton* buttonA; // A
+    QPushButton* buttonB; // B
+    QTimer* displayTimer; // refreshes and scrolls the label
 
 signals:
     void buttonAPressed();
@@ -58,7 +58,7 @@ protected:
 
 private:
     void press(QPushButton* button);
-    void Timer3Timer();
+    void onDisplayTimer();
 
     DisplayScroller m_scroller;
     QString m_displayText;

@@ -79,7 +79,10 @@ protected:
         // The service code answers the status request a little later.
         const QString code = QString::number(simState().serviceCode);
         ASSERT_TRUE(ui::processEventsUntil(
-            [&] { return window->onlineEditor()->settingsPanel()->Edit11->text() == code; }, 5000));
+            [&] {
+                return window->onlineEditor()->settingsPanel()->serviceCodeEdit->text() == code;
+            },
+            5000));
     }
 
     ReceiverState simState() {
@@ -91,16 +94,16 @@ protected:
 
     QPoint cellCentre(int row, ColumnKind kind) {
         const QModelIndex index = model()->index(row, model()->columnOf(kind));
-        tab()->ListView3->scrollTo(index);
-        return tab()->ListView3->visualRect(index).center();
+        tab()->transmitterList->scrollTo(index);
+        return tab()->transmitterList->visualRect(index).center();
     }
     // The name field while a name is being edited, else null.
-    QLineEdit* nameEditor() { return tab()->ListView3->nameEditor(); }
+    QLineEdit* nameEditor() { return tab()->transmitterList->nameEditor(); }
 
     void doubleClick(int row, ColumnKind kind) {
         const QPoint at = cellCentre(row, kind);
-        QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tab()->ListView3->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(tab()->transmitterList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tab()->transmitterList->viewport(), Qt::LeftButton, {}, at);
     }
 
     // Runs `action` on the summary dialog once it is open, and accepts the
@@ -134,9 +137,9 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     connectTo(before);
 
     responder.answers = {true};
-    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    QTest::mouseClick(tab()->copyFromOnlineButton, Qt::LeftButton);
     ASSERT_EQ(model()->rowCount(), 6);
-    EXPECT_FALSE(tab()->settingsPanel()->Edit7->isEnabled());
+    EXPECT_FALSE(tab()->settingsPanel()->numberFirstEdit->isEnabled());
     EXPECT_EQ(tab()->table()[2].licznik, before.table.at(3).counter);
 
     // Rename row 0 in the name editor (Enter commits), block row 1, delete row 2.
@@ -149,7 +152,7 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     EXPECT_EQ(nameEditor(), nullptr) << "closed";
     EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
     const bool wasBlocked = tab()->table()[1].zabl;
-    QTest::mouseClick(tab()->ListView3->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(tab()->transmitterList->viewport(), Qt::LeftButton, {},
                       cellCentre(1, ColumnKind::Blocked));
     EXPECT_NE(tab()->table()[1].zabl, wasBlocked);
     responder.answers = {true};
@@ -160,36 +163,36 @@ TEST_F(OfflineEditorTest, CopyEditSaveOpenCompareAndSend) {
     // Save, clear, open again: the same table; last_path remembers the folder.
     const QString file = home() + QStringLiteral("/edited");
     responder.fileNames = {file};
-    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
+    QTest::mouseClick(tab()->saveToDiskButton, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(file + QStringLiteral(".tvl")));
     EXPECT_EQ(responder.files.last().proposed, QStringLiteral("01234567-Osiedle Słoneczne"));
     responder.answers = {true};
-    QTest::mouseClick(tab()->Button10, Qt::LeftButton);
+    QTest::mouseClick(tab()->newButton, Qt::LeftButton);
     EXPECT_EQ(model()->rowCount(), 0);
-    EXPECT_TRUE(tab()->settingsPanel()->Edit7->isEnabled());
+    EXPECT_TRUE(tab()->settingsPanel()->numberFirstEdit->isEnabled());
     responder.fileNames = {file + QStringLiteral(".tvl")};
-    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+    QTest::mouseClick(tab()->loadFromDiskButton, Qt::LeftButton);
     ASSERT_EQ(model()->rowCount(), 5);
     EXPECT_EQ(tab()->table()[0].nazwa, "Bożena");
-    EXPECT_EQ(tab()->settingsPanel()->Edit8->text(), QStringLiteral("234"));
+    EXPECT_EQ(tab()->settingsPanel()->numberMiddleEdit->text(), QStringLiteral("234"));
     EXPECT_TRUE(responder.files.last().proposed.startsWith(home()));
 
     // Send, leaving the rename of position 1 out.
-    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
+    const QStringList results = showSummary(tab()->sendButton, [&](SummaryDialog* dialog) {
         ASSERT_TRUE(dialog);
-        EXPECT_TRUE(dialog->Button5->isVisible());
-        EXPECT_EQ(dialog->PageControl1->tabText(3),
+        EXPECT_TRUE(dialog->continueButton->isVisible());
+        EXPECT_EQ(dialog->pages->tabText(3),
                   QString::fromUtf8("Piloty które zostaną zmodyfikowane [2]"));
-        EXPECT_EQ(dialog->PageControl1->tabText(4),
+        EXPECT_EQ(dialog->pages->tabText(4),
                   QString::fromUtf8("Piloty które zostaną usunięte [1]"));
-        EXPECT_EQ(dialog->PageControl1->currentIndex(), 3);
+        EXPECT_EQ(dialog->pages->currentIndex(), 3);
         QTableView* modified = dialog->lists[2];
         const QModelIndex leave = modified->model()->index(0, 5);
         QTest::mouseClick(modified->viewport(), Qt::LeftButton, {},
                           modified->visualRect(leave).center());
         EXPECT_EQ(leave.data().toString(), QStringLiteral("True"));
         responder.answers = {true, true};
-        QTest::mouseClick(dialog->Button5, Qt::LeftButton);
+        QTest::mouseClick(dialog->continueButton, Qt::LeftButton);
     });
     ASSERT_EQ(results.size(), 5) << results.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(results[0].startsWith(QStringLiteral("3\t"))) << results[0].toStdString();
@@ -230,7 +233,7 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     out.close();
     responder.fileNames = {broken};
     responder.answers = {true}; // the table above was never saved
-    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+    QTest::mouseClick(tab()->loadFromDiskButton, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 2);
     EXPECT_TRUE(responder.boxes[1].text.contains(QStringLiteral("broken.tvl:2")))
         << responder.boxes[1].text.toStdString();
@@ -244,13 +247,14 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
 
     // Number fields 1, 2 and nothing are saved padded; replacing asks first.
     auto* panel = tab()->settingsPanel();
-    panel->Edit7->setText(QStringLiteral("1"));
-    panel->Edit8->setText(QStringLiteral("2"));
-    panel->Edit9->clear();
+    panel->numberFirstEdit->setText(QStringLiteral("1"));
+    panel->numberMiddleEdit->setText(QStringLiteral("2"));
+    panel->numberLastEdit->clear();
     const QString file = home() + QStringLiteral("/padded");
     responder.fileNames = {file};
-    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
-    EXPECT_EQ(panel->Edit7->text() + panel->Edit8->text() + panel->Edit9->text(),
+    QTest::mouseClick(tab()->saveToDiskButton, Qt::LeftButton);
+    EXPECT_EQ(panel->numberFirstEdit->text() + panel->numberMiddleEdit->text() +
+                  panel->numberLastEdit->text(),
               QStringLiteral("01002000"));
     EXPECT_EQ(responder.boxes.last().icon, ui::BoxIcon::Information);
     EXPECT_TRUE(responder.boxes.last().text.endsWith(
@@ -266,7 +270,7 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
     const int boxes = static_cast<int>(responder.boxes.size());
     responder.fileNames = {file};
     responder.answers = {false};
-    QTest::mouseClick(tab()->Button13, Qt::LeftButton);
+    QTest::mouseClick(tab()->saveToDiskButton, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), boxes + 1);
     EXPECT_TRUE(responder.boxes.last().question);
     ASSERT_TRUE(loadOfflineFile((file + QStringLiteral(".tvl")).toStdString()));
@@ -277,28 +281,29 @@ TEST_F(OfflineEditorTest, ABrokenFileKeepsTheTableAndSavesAskBeforeReplacing) {
 
 TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
     window->setLanguage(ui::Language::English);
-    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    QTest::mouseClick(tab()->sendButton, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Not connected to receiver"));
 
     connectTo(receiver::sim::generateReceiver(4));
     responder.answers = {true};
-    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
-    tab()->settingsPanel()->Edit7->setEnabled(true);
-    tab()->settingsPanel()->Edit7->setText(QStringLiteral("1"));
-    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    QTest::mouseClick(tab()->copyFromOnlineButton, Qt::LeftButton);
+    tab()->settingsPanel()->numberFirstEdit->setEnabled(true);
+    tab()->settingsPanel()->numberFirstEdit->setText(QStringLiteral("1"));
+    QTest::mouseClick(tab()->sendButton, Qt::LeftButton);
     EXPECT_EQ(responder.boxes.last().text, QStringLiteral("Type receiver number."));
-    tab()->settingsPanel()->Edit7->setText(QStringLiteral("0a")); // as a file could once fill it
-    QTest::mouseClick(tab()->Button11, Qt::LeftButton);
+    tab()->settingsPanel()->numberFirstEdit->setText(
+        QStringLiteral("0a")); // as a file could once fill it
+    QTest::mouseClick(tab()->sendButton, Qt::LeftButton);
     EXPECT_EQ(responder.boxes.last().text, QStringLiteral("Type receiver number."));
-    tab()->settingsPanel()->Edit7->setText(QStringLiteral("01"));
+    tab()->settingsPanel()->numberFirstEdit->setText(QStringLiteral("01"));
 
     // Viewing mode: English captions, no transfer controls.
-    showSummary(tab()->Button3, [&](SummaryDialog* dialog) {
-        EXPECT_FALSE(dialog->Button5->isVisible());
+    showSummary(tab()->compareButton, [&](SummaryDialog* dialog) {
+        EXPECT_FALSE(dialog->continueButton->isVisible());
         EXPECT_TRUE(dialog->lists[0]->isColumnHidden(4));
-        EXPECT_EQ(dialog->PageControl1->tabText(1), QStringLiteral("New transmitter [0]"));
-        EXPECT_EQ(dialog->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(dialog->pages->tabText(1), QStringLiteral("New transmitter [0]"));
+        EXPECT_EQ(dialog->pages->currentIndex(), 0);
         dialog->reject();
     });
 
@@ -313,9 +318,9 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
             if (++writes == 2)
                 QTimer::singleShot(0, window.get(), [&] { window->connection().close(); });
         });
-    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* dialog) {
+    const QStringList results = showSummary(tab()->sendButton, [&](SummaryDialog* dialog) {
         responder.answers = {true, true};
-        QTest::mouseClick(dialog->Button5, Qt::LeftButton);
+        QTest::mouseClick(dialog->continueButton, Qt::LeftButton);
     });
     ASSERT_EQ(results.size(), 6);
     EXPECT_TRUE(results[1].endsWith(QStringLiteral("Written")));
@@ -329,7 +334,7 @@ TEST_F(OfflineEditorTest, PreconditionsAndALostLinkStopTheTransfer) {
 TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
     connectTo(receiver::sim::generateReceiver(4));
     responder.answers = {true};
-    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
+    QTest::mouseClick(tab()->copyFromOnlineButton, Qt::LeftButton);
     std::vector<Trecord_offline> table = tab()->table();
     for (Trecord_offline& r : table)
         r.nazwa += "*";
@@ -343,16 +348,16 @@ TEST_F(OfflineEditorTest, ATransferKeepsItsDialogUntilItEndsOrIsStopped) {
                      [&] {
                          if (++writes != 1)
                              return;
-                         EXPECT_TRUE(dialog->btnZatrzymaj->isVisible());
+                         EXPECT_TRUE(dialog->stopButton->isVisible());
                          QTest::keyClick(dialog, Qt::Key_Escape);
                          dialog->close();
                          stayedOpen = dialog->isVisible() && dialog->transferRunning();
-                         QTest::mouseClick(dialog->btnZatrzymaj, Qt::LeftButton);
+                         QTest::mouseClick(dialog->stopButton, Qt::LeftButton);
                      });
-    const QStringList results = showSummary(tab()->Button11, [&](SummaryDialog* shown) {
-        EXPECT_FALSE(shown->btnZatrzymaj->isVisible());
+    const QStringList results = showSummary(tab()->sendButton, [&](SummaryDialog* shown) {
+        EXPECT_FALSE(shown->stopButton->isVisible());
         responder.answers = {true, true};
-        QTest::mouseClick(shown->Button5, Qt::LeftButton);
+        QTest::mouseClick(shown->continueButton, Qt::LeftButton);
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(writes, 1) << "nothing after the command in flight";
@@ -389,20 +394,20 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
         const char* text;
         qsizetype fileDialogs = 0; // before the question
     };
-    const auto transfer = [&] { dialog->Button5->click(); };
+    const auto transfer = [&] { dialog->continueButton->click(); };
     const Case cases[] = {
         {"transfer, first question", 0, transfer, "zastąpiona konfiguracją widoczną"},
         {"transfer, second question", 1, transfer, "nie może zostać cofnięty"},
-        {"Kopiuj z Online", 0, [&] { tab()->Button15->click(); },
+        {"Kopiuj z Online", 0, [&] { tab()->copyFromOnlineButton->click(); },
          "zostanie zastąpiona! Kontynuować?"},
-        {"Nowy", 0, [&] { tab()->Button10->click(); }, "zostanie usunięta! Kontynuować?"},
-        {"Wczytaj z dysku over unsaved edits", 0, [&] { tab()->Button12->click(); },
+        {"Nowy", 0, [&] { tab()->newButton->click(); }, "zostanie usunięta! Kontynuować?"},
+        {"Wczytaj z dysku over unsaved edits", 0, [&] { tab()->loadFromDiskButton->click(); },
          "Niezapisane zmiany"},
         {"delete a transmitter", 0, [&] { doubleClick(0, ColumnKind::Delete); }, "usunąć pilota"},
         {"replace a file", 0,
          [&] {
              responder.fileNames = {existing};
-             tab()->Button13->click();
+             tab()->saveToDiskButton->click();
          },
          "już istnieje. Zastąpić go?", 1},
     };
@@ -431,7 +436,7 @@ TEST_F(OfflineEditorTest, EveryQuestionThatDestroysSomethingDefaultsToNo) {
 
 TEST_F(OfflineEditorTest, AFileWithValuesTheReceiverCannotHoldChangesNothing) {
     tab()->setTable({{.serial = 11, .lp = 2, .nazwa = "B"}});
-    tab()->settingsPanel()->Edit7->setText(QStringLiteral("98"));
+    tab()->settingsPanel()->numberFirstEdit->setText(QStringLiteral("98"));
     const struct {
         const char* body;
         const char* says; // in the Polish interface
@@ -455,15 +460,15 @@ TEST_F(OfflineEditorTest, AFileWithValuesTheReceiverCannotHoldChangesNothing) {
         responder.boxes.clear();
         responder.answers = {true}; // the table is unsaved work: open anyway
         responder.fileNames = {file};
-        QTest::mouseClick(tab()->Button12, Qt::LeftButton);
+        QTest::mouseClick(tab()->loadFromDiskButton, Qt::LeftButton);
         ASSERT_EQ(responder.boxes.size(), 2);
         EXPECT_TRUE(
             responder.boxes[1].text.contains(QStringLiteral("bad.tvl") + QString::fromUtf8(c.says)))
             << responder.boxes[1].text.toStdString();
         ASSERT_EQ(tab()->table().size(), 1u);
         EXPECT_EQ(tab()->table()[0].nazwa, "B");
-        EXPECT_EQ(tab()->settingsPanel()->Edit7->text(), QStringLiteral("98"));
-        EXPECT_TRUE(tab()->settingsPanel()->Edit7->isEnabled());
+        EXPECT_EQ(tab()->settingsPanel()->numberFirstEdit->text(), QStringLiteral("98"));
+        EXPECT_TRUE(tab()->settingsPanel()->numberFirstEdit->isEnabled());
     }
 }
 
@@ -476,19 +481,19 @@ TEST_F(OfflineEditorTest, TextsKeepAllTheReceiverHolds) {
     state.serviceCode = 16777215;
     connectTo(state);
     receiver::ReceiverSettingsPanel* online = window->onlineEditor()->settingsPanel();
-    EXPECT_EQ(online->Edit1->text(), description);
+    EXPECT_EQ(online->descriptionEdit->text(), description);
 
     const QString saved = home() + QStringLiteral("/online.tvl");
     responder.fileNames = {saved};
-    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    QTest::mouseClick(window->onlineEditor()->saveToDiskButton, Qt::LeftButton);
     auto loaded = loadOfflineFile(saved.toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded->settings->opis, description.toStdString());
 
     responder.answers = {true};
-    QTest::mouseClick(tab()->Button15, Qt::LeftButton);
-    EXPECT_EQ(tab()->settingsPanel()->Edit6->text(), description);
-    EXPECT_EQ(tab()->settingsPanel()->Edit12->text(), QStringLiteral("16777215"));
+    QTest::mouseClick(tab()->copyFromOnlineButton, Qt::LeftButton);
+    EXPECT_EQ(tab()->settingsPanel()->descriptionEdit->text(), description);
+    EXPECT_EQ(tab()->settingsPanel()->serviceCodeEdit->text(), QStringLiteral("16777215"));
     ASSERT_TRUE(tab()->prepareSummary(false));
     EXPECT_EQ(tab()->summaryDialog()->newGroup->description->text(), description);
     EXPECT_EQ(tab()->summaryDialog()->currentGroup->description->text(), description);
@@ -501,9 +506,10 @@ TEST_F(OfflineEditorTest, TextsKeepAllTheReceiverHolds) {
         "</set></history>");
     out.close();
     responder.fileNames = {saved};
-    QTest::mouseClick(tab()->Button12, Qt::LeftButton);
-    EXPECT_EQ(tab()->settingsPanel()->Edit6->text(), QStringLiteral("Brama wjazdowa od ulicy 26"));
-    EXPECT_EQ(tab()->settingsPanel()->Edit12->text(), QStringLiteral("12345678"));
+    QTest::mouseClick(tab()->loadFromDiskButton, Qt::LeftButton);
+    EXPECT_EQ(tab()->settingsPanel()->descriptionEdit->text(),
+              QStringLiteral("Brama wjazdowa od ulicy 26"));
+    EXPECT_EQ(tab()->settingsPanel()->serviceCodeEdit->text(), QStringLiteral("12345678"));
 }
 
 // Types one key per character, as a keyboard would.
@@ -525,7 +531,7 @@ TEST_F(OfflineEditorTest, TypedTextsShowWhatTheReceiverWillStore) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(tab()->table()[0].nazwa, "Be?ka `eastný");
 
-    QLineEdit* description = tab()->settingsPanel()->Edit6;
+    QLineEdit* description = tab()->settingsPanel()->descriptionEdit;
     description->setFocus();
     typeText(description, QString::fromUtf8("Dom č"));
     description->setCursorPosition(3);
@@ -557,7 +563,7 @@ TEST(SummaryListModel, APositionHeldTwiceShowsAndTogglesOneMark) {
 }
 
 TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
-    EXPECT_FALSE(tab()->Button9->isEnabled()) << "no add-transmitter dialog given";
+    EXPECT_FALSE(tab()->addTransmitterButton->isEnabled()) << "no add-transmitter dialog given";
     QStringList numbers;
     tab()->setAddTransmitter([&](std::vector<Trecord_offline>& table,
                                  const OfflineEditorTab::ReceiverNumberSource& number) {
@@ -568,24 +574,24 @@ TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
         table.push_back({.serial = 99, .lp = 7, .nazwa = "false"});
         return true;
     });
-    ASSERT_TRUE(tab()->Button9->isEnabled());
+    ASSERT_TRUE(tab()->addTransmitterButton->isEnabled());
     const auto answerPrompt = [&](const char* typed) {
         whenModalOpens([typed](QWidget* prompt) {
             auto* edit = prompt->findChild<QLineEdit*>(QStringLiteral("Edit1"));
             edit->setText(QLatin1String(typed));
             prompt->close(); // the close button passes the number on as OK does
         });
-        QTest::mouseClick(tab()->Button9, Qt::LeftButton);
+        QTest::mouseClick(tab()->addTransmitterButton, Qt::LeftButton);
     };
     answerPrompt("1234567");
     EXPECT_TRUE(numbers.isEmpty());
     answerPrompt("12345678");
     ASSERT_EQ(numbers, QStringList{QStringLiteral("12345678")});
-    EXPECT_EQ(tab()->settingsPanel()->Edit8->text(), QStringLiteral("345"));
-    EXPECT_FALSE(tab()->settingsPanel()->Edit7->isEnabled());
+    EXPECT_EQ(tab()->settingsPanel()->numberMiddleEdit->text(), QStringLiteral("345"));
+    EXPECT_FALSE(tab()->settingsPanel()->numberFirstEdit->isEnabled());
     EXPECT_EQ(model()->rowCount(), 1);
     // A whole number goes straight to the dialog.
-    QTest::mouseClick(tab()->Button9, Qt::LeftButton);
+    QTest::mouseClick(tab()->addTransmitterButton, Qt::LeftButton);
     EXPECT_EQ(numbers.size(), 2);
     EXPECT_EQ(tab()->numberPrompt()->number(), QStringLiteral("12345678"))
         << "the prompt keeps its text";
@@ -594,7 +600,7 @@ TEST_F(OfflineEditorTest, AddTransmitterAsksForAWholeReceiverNumberFirst) {
 TEST_F(OfflineEditorTest, KeyboardRenamesBlocksAndDeletesAsOnline) {
     tab()->setTable(
         {{.serial = 11, .lp = 1, .nazwa = "Brama"}, {.serial = 12, .lp = 2, .nazwa = "Furtka"}});
-    QTableView* list = tab()->ListView3;
+    QTableView* list = tab()->transmitterList;
     list->setFocus();
     list->setCurrentIndex(model()->index(1, 0));
 

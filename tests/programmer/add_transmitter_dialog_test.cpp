@@ -218,7 +218,7 @@ TEST_F(AddTransmitterDialogTest, WithoutAProgrammerDadajPilotaAsksNothingAndLock
     startWith(TransmitterKind::Local);
     sim->setPlugged(false);
     offline::OfflineEditorTab* editor = windows().offlineEditor;
-    editor->settingsPanel()->Edit7->setText(QStringLiteral("12"));
+    editor->settingsPanel()->numberFirstEdit->setText(QStringLiteral("12"));
     QString prompted;
     QTimer::singleShot(0, editor, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -226,13 +226,13 @@ TEST_F(AddTransmitterDialogTest, WithoutAProgrammerDadajPilotaAsksNothingAndLock
             modal->close();
         }
     });
-    editor->Button9->click();
+    editor->addTransmitterButton->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(prompted, QString()) << "the receiver number was asked for";
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].text, QStringLiteral("Nie wykryto programatora TorvaLink!"));
-    EXPECT_TRUE(editor->settingsPanel()->Edit7->isEnabled());
-    EXPECT_EQ(editor->settingsPanel()->Edit7->text(), QStringLiteral("12"));
+    EXPECT_TRUE(editor->settingsPanel()->numberFirstEdit->isEnabled());
+    EXPECT_EQ(editor->settingsPanel()->numberFirstEdit->text(), QStringLiteral("12"));
     EXPECT_EQ(sim->openConnections(), 0u);
 }
 

@@ -131,7 +131,7 @@ TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
     int shownAtRecord = -1;
     QObject::connect(&window->connection(), &ReceiverConnection::transmitterRecord, progress, [&] {
         if (shownAtRecord < 0 && progress->isVisible())
-            shownAtRecord = progress->ProgressBar1->value();
+            shownAtRecord = progress->progressBar->value();
     });
     connectToSimulator();
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("online"));
@@ -139,7 +139,7 @@ TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
     ASSERT_TRUE(waitForTable(40));
 
     EXPECT_EQ(shownAtRecord, 1);
-    EXPECT_EQ(progress->ProgressBar1->maximum(), 40);
+    EXPECT_EQ(progress->progressBar->maximum(), 40);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(model()->rowCount(), 40);
     EXPECT_EQ(model()->rowAt(0).position, 1);
@@ -151,22 +151,24 @@ TEST_F(ManagementWindowTest, ConnectsAndDownloadsTheTable) {
     EXPECT_EQ(row.name.toStdString(), seventh.name);
     EXPECT_EQ(row.blocked, seventh.blocked);
     EXPECT_EQ(row.counter, QString::number(seventh.counter));
-    EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("40"));
-    EXPECT_EQ(panel()->Edit3->text() + panel()->Edit4->text() + panel()->Edit5->text(),
+    EXPECT_EQ(panel()->countEdit->text(), QStringLiteral("40"));
+    EXPECT_EQ(panel()->numberFirstEdit->text() + panel()->numberMiddleEdit->text() +
+                  panel()->numberLastEdit->text(),
               QStringLiteral("01234567"));
     EXPECT_EQ(window->windowTitle(),
               QString::fromUtf8("Velmora TorvaLink_BT - Zarządzanie obiektem - "
                                 "01234567 - Osiedle Słoneczne"));
     // The status request goes 3 s (scaled) after the opening and is answered with the service code.
-    EXPECT_TRUE(waitFor([&] { return panel()->Edit11->text() == QStringLiteral("4660"); }));
-    EXPECT_TRUE(panel()->Button2->isEnabled());
+    EXPECT_TRUE(
+        waitFor([&] { return panel()->serviceCodeEdit->text() == QStringLiteral("4660"); }));
+    EXPECT_TRUE(panel()->editButton->isEnabled());
 
     QTest::mouseClick(find<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
     EXPECT_FALSE(window->connection().isOpen());
     EXPECT_EQ(find<QLabel>(window.get(), "Panel6")->text(), QStringLiteral("offline"));
     EXPECT_EQ(model()->rowCount(), 0);
-    EXPECT_TRUE(panel()->Edit3->text().isEmpty());
-    EXPECT_FALSE(panel()->Button2->isEnabled());
+    EXPECT_TRUE(panel()->numberFirstEdit->text().isEmpty());
+    EXPECT_FALSE(panel()->editButton->isEnabled());
     EXPECT_TRUE(find<QComboBox>(window.get(), "ComboBox1")->isEnabled());
     EXPECT_TRUE(responder.boxes.isEmpty());
 }
@@ -202,13 +204,13 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
     doubleClick(2, ColumnKind::Name);
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        editor = window->onlineEditor()->ListView1->nameEditor();
+        editor = window->onlineEditor()->transmitterList->nameEditor();
         return editor && editor->isVisible();
     }));
     EXPECT_EQ(editor->objectName(), QStringLiteral("nameEditor"));
     editor->setText(QString::fromUtf8("Bożena"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(window->onlineEditor()->ListView1->nameEditor(), nullptr) << "closed";
+    EXPECT_EQ(window->onlineEditor()->transmitterList->nameEditor(), nullptr) << "closed";
     EXPECT_TRUE(waitFor([&] { return simState().table.at(2).name == "Bożena"; }));
     EXPECT_EQ(model()->rowAt(model()->rowOf(2)).name, QString::fromUtf8("Bożena"));
 
@@ -232,7 +234,7 @@ TEST_F(ManagementWindowTest, RenamesBlocksAndDeletesInTheReceiver) {
     const ReceiverState state = simState();
     EXPECT_EQ(state.table.count(5), 1u);
     EXPECT_EQ(state.table.count(6), 0u);
-    EXPECT_EQ(panel()->Edit2->text(), QStringLiteral("39"));
+    EXPECT_EQ(panel()->countEdit->text(), QStringLiteral("39"));
 }
 
 TEST_F(ManagementWindowTest, KeyboardRenamesBlocksAndDeletes) {
@@ -247,7 +249,7 @@ TEST_F(ManagementWindowTest, KeyboardRenamesBlocksAndDeletes) {
     QTest::keyClick(list(), Qt::Key_F2);
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        editor = window->onlineEditor()->ListView1->nameEditor();
+        editor = window->onlineEditor()->transmitterList->nameEditor();
         return editor && editor->isVisible();
     }));
     editor->setText(QStringLiteral("Furtka"));
@@ -265,20 +267,21 @@ TEST_F(ManagementWindowTest, SettingsWriteAsksOnlyWhenTheNumberChanges) {
     faults.writeAgain = 2; // every write is asked for twice more before it is taken
     startSimulator(sim::generateReceiver(5), faults);
     connectAndLoad(5);
-    ASSERT_TRUE(waitFor([&] { return panel()->Edit11->text() == QStringLiteral("4660"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return panel()->serviceCodeEdit->text() == QStringLiteral("4660"); }));
 
     const auto send = [&] {
-        QTest::mouseClick(panel()->Button2, Qt::LeftButton);
-        ASSERT_TRUE(panel()->Button4->isEnabled());
-        QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+        QTest::mouseClick(panel()->editButton, Qt::LeftButton);
+        ASSERT_TRUE(panel()->sendButton->isEnabled());
+        QTest::mouseClick(panel()->sendButton, Qt::LeftButton);
     };
     QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
 
     // Unchanged number: no question; relay 1 to hold-to-run, new description and service code.
-    panel()->Button2->click();
-    panel()->ComboBox2->setCurrentIndex(2);
-    panel()->Edit1->setText(QStringLiteral("Brama"));
-    panel()->Edit11->setText(QStringLiteral("77"));
+    panel()->editButton->click();
+    panel()->relay1ModeCombo->setCurrentIndex(2);
+    panel()->descriptionEdit->setText(QStringLiteral("Brama"));
+    panel()->serviceCodeEdit->setText(QStringLiteral("77"));
     send();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
     EXPECT_TRUE(responder.boxes.isEmpty());
@@ -287,24 +290,24 @@ TEST_F(ManagementWindowTest, SettingsWriteAsksOnlyWhenTheNumberChanges) {
     EXPECT_EQ(state.settings.relay1, 999);
     EXPECT_EQ(state.settings.description, "Brama");
     EXPECT_EQ(state.settings.number, 1234567u);
-    EXPECT_FALSE(panel()->Button4->isEnabled());
-    EXPECT_TRUE(panel()->Button2->isEnabled());
+    EXPECT_FALSE(panel()->sendButton->isEnabled());
+    EXPECT_TRUE(panel()->editButton->isEnabled());
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("01234567 - Brama")));
 
     // Changed number, answered No: nothing goes out and the panel stays open.
-    panel()->Button2->click();
-    panel()->Edit5->setText(QStringLiteral("999"));
+    panel()->editButton->click();
+    panel()->numberLastEdit->setText(QStringLiteral("999"));
     responder.answers = {false};
-    QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+    QTest::mouseClick(panel()->sendButton, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes.last().icon, ui::BoxIcon::Warning);
-    EXPECT_TRUE(panel()->Button4->isEnabled());
+    EXPECT_TRUE(panel()->sendButton->isEnabled());
     ui::processEventsFor(300);
     EXPECT_EQ(simState().settings.number, 1234567u);
 
     // Answered Yes: the new number is written.
     responder.answers = {true};
-    QTest::mouseClick(panel()->Button4, Qt::LeftButton);
+    QTest::mouseClick(panel()->sendButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
     EXPECT_EQ(simState().settings.number, 1234999u);
     EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234999"));
@@ -328,11 +331,11 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
         connectAndLoad(3);
         const ReceiverState before = simState();
         QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
-        panel()->Button2->click();
-        panel()->Edit1->setText(QStringLiteral("Inna"));
-        panel()->ComboBox2->setCurrentIndex(2);
-        panel()->Button4->click();
-        EXPECT_FALSE(panel()->Button2->isEnabled());
+        panel()->editButton->click();
+        panel()->descriptionEdit->setText(QStringLiteral("Inna"));
+        panel()->relay1ModeCombo->setCurrentIndex(2);
+        panel()->sendButton->click();
+        EXPECT_FALSE(panel()->editButton->isEnabled());
         ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 20000));
         const auto outcome = finished.at(0).at(0).value<HandshakeOutcome>();
         // The silent receiver also misses keep-alives; either ending is a clear stop.
@@ -344,9 +347,9 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
         ASSERT_EQ(responder.boxes.size(), 1);
         EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("nie potwierdził")));
         // The panel never goes on showing values the receiver did not take.
-        EXPECT_NE(panel()->Edit1->text(), QStringLiteral("Inna"));
+        EXPECT_NE(panel()->descriptionEdit->text(), QStringLiteral("Inna"));
         if (outcome == HandshakeOutcome::NotConfirmed) {
-            EXPECT_EQ(panel()->Edit1->text().toStdString(), before.settings.description);
+            EXPECT_EQ(panel()->descriptionEdit->text().toStdString(), before.settings.description);
             EXPECT_EQ(panel()->settingsInFields()->relay1, before.settings.relay1);
             EXPECT_EQ(panel()->currentNumber(), QStringLiteral("01234567"));
         }
@@ -358,23 +361,24 @@ TEST_F(ManagementWindowTest, UnconfirmedSettingsWriteGivesUpAndShowsWhatTheRecei
 TEST_F(ManagementWindowTest, SettingsWriteSendsOnlyAServiceCodeReadOrTypedForThisReceiver) {
     startSimulator(sim::generateReceiver(3));
     openWindow();
-    panel()->Edit11->setText(QStringLiteral("99")); // left from the previous receiver
+    panel()->serviceCodeEdit->setText(QStringLiteral("99")); // left from the previous receiver
     connectToSimulator();
-    window->connection().Timer1->stop(); // the status request (and so the code) never comes
+    window->connection()
+        .statusRequestTimer->stop(); // the status request (and so the code) never comes
     ASSERT_TRUE(waitForTable(3));
     QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
-    panel()->Button2->click();
-    panel()->Edit1->setText(QStringLiteral("Bez kodu"));
-    panel()->Button4->click();
+    panel()->editButton->click();
+    panel()->descriptionEdit->setText(QStringLiteral("Bez kodu"));
+    panel()->sendButton->click();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
     EXPECT_TRUE(waitFor([&] { return simState().settings.description == "Bez kodu"; }));
     ui::processEventsFor(200);
     EXPECT_EQ(simState().serviceCode, 4660u) << "the receiver keeps its own code";
 
-    panel()->Button2->click();
-    panel()->Edit11->clear();
-    QTest::keyClicks(panel()->Edit11, QStringLiteral("55"));
-    panel()->Button4->click();
+    panel()->editButton->click();
+    panel()->serviceCodeEdit->clear();
+    QTest::keyClicks(panel()->serviceCodeEdit, QStringLiteral("55"));
+    panel()->sendButton->click();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
     EXPECT_TRUE(waitFor([&] { return simState().serviceCode == 55; }));
     EXPECT_TRUE(responder.boxes.isEmpty())
@@ -390,7 +394,7 @@ TEST_F(ManagementWindowTest, IncompleteDownloadIsSavedOnlyWhenTheInstallerSaysSo
     const QString target = dataFolder() + QStringLiteral("/niepelna");
     responder.fileNames = {target};
     responder.answers = {false};
-    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    QTest::mouseClick(window->onlineEditor()->saveToDiskButton, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_TRUE(responder.boxes.last().noIsDefault);
     EXPECT_TRUE(responder.boxes.last().text.contains(QStringLiteral("4 z 6")))
@@ -398,7 +402,7 @@ TEST_F(ManagementWindowTest, IncompleteDownloadIsSavedOnlyWhenTheInstallerSaysSo
     EXPECT_TRUE(responder.files.isEmpty()) << "nothing is saved on No";
 
     responder.answers = {true};
-    QTest::mouseClick(window->onlineEditor()->Button18, Qt::LeftButton);
+    QTest::mouseClick(window->onlineEditor()->saveToDiskButton, Qt::LeftButton);
     ASSERT_EQ(responder.files.size(), 1);
     const auto loaded = offline::loadOfflineFile((target + QStringLiteral(".tvl")).toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
@@ -415,8 +419,8 @@ TEST_F(ManagementWindowTest, PulledLinkEndsASettingsWriteAtOnceAsALostLink) {
     connectAndLoad(3);
     QSignalSpy finished(panel(), &ReceiverSettingsPanel::writeFinished);
     QSignalSpy lost(&window->connection(), &ReceiverConnection::linkLost);
-    panel()->Button2->click();
-    panel()->Button4->click();
+    panel()->editButton->click();
+    panel()->sendButton->click();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
     EXPECT_EQ(finished.at(0).at(0).value<HandshakeOutcome>(), HandshakeOutcome::LinkLost);
     EXPECT_EQ(lost.count(), 1);
@@ -485,7 +489,7 @@ TEST_F(ManagementWindowTest, LinkFaultsEndInALoadedTable) {
 TEST_F(ManagementWindowTest, SavesTheReceiverConfigurationToAFile) {
     startSimulator(sim::generateReceiver(4));
     openWindow();
-    auto* save = window->onlineEditor()->Button18;
+    auto* save = window->onlineEditor()->saveToDiskButton;
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes.last().text,
@@ -494,14 +498,14 @@ TEST_F(ManagementWindowTest, SavesTheReceiverConfigurationToAFile) {
 
     connectToSimulator();
     ASSERT_TRUE(waitForTable(4));
-    panel()->Edit5->setText(QStringLiteral("7"));
+    panel()->numberLastEdit->setText(QStringLiteral("7"));
     const QString target = dataFolder() + QStringLiteral("/zapis");
     responder.fileNames = {target};
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_EQ(responder.files.size(), 1);
     EXPECT_TRUE(
         responder.files.last().proposed.endsWith(QString::fromUtf8("01234007-Osiedle Słoneczne")));
-    EXPECT_EQ(panel()->Edit5->text(), QStringLiteral("007")); // padded in place
+    EXPECT_EQ(panel()->numberLastEdit->text(), QStringLiteral("007")); // padded in place
     const auto loaded = offline::loadOfflineFile((target + QStringLiteral(".tvl")).toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(loaded->transmitters.size(), 4u);
@@ -536,13 +540,14 @@ TEST_F(ManagementWindowTest, EnglishEditionTexts) {
     window->setLanguage(ui::Language::English);
     EXPECT_EQ(ui::withoutMnemonic(find<QPushButton>(window.get(), "Button1")->text()),
               QStringLiteral("Connect"));
-    EXPECT_EQ(ui::withoutMnemonic(panel()->Button2->text()), QStringLiteral("Edit"));
-    EXPECT_EQ(panel()->ComboBox2->itemText(2), QStringLiteral("ALAYH"));
+    EXPECT_EQ(ui::withoutMnemonic(panel()->editButton->text()), QStringLiteral("Edit"));
+    EXPECT_EQ(panel()->relay1ModeCombo->itemText(2), QStringLiteral("ALAYH"));
     EXPECT_EQ(model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Blocked"));
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("Velmora TorvaLink_BT - Receiver configuration"));
-    EXPECT_EQ(window->progressWindow()->Label1->text(), QStringLiteral("Downloading data..."));
+    EXPECT_EQ(window->progressWindow()->messageLabel->text(),
+              QStringLiteral("Downloading data..."));
 }
 
 TEST_F(ManagementWindowTest, EntryEventsFromTheReceiverLandInTheListAndTodaysFile) {
@@ -551,7 +556,7 @@ TEST_F(ManagementWindowTest, EntryEventsFromTheReceiverLandInTheListAndTodaysFil
     MonitoringTab* monitoring = window->monitoring();
     HistoryModel* history = monitoring->model();
     const std::string name = simState().table.at(12).name;
-    const QString gate1 = panel()->SpinEdit3->text();
+    const QString gate1 = panel()->relay1EntrySpin->text();
 
     simulator->call([](sim::SimulatedReceiver& r) { r.pressTransmitter(999, sim::Relay::One); });
     simulator->call([](sim::SimulatedReceiver& r) { r.pressTransmitter(12, sim::Relay::One); });
@@ -575,14 +580,14 @@ TEST_F(ManagementWindowTest, ButtonsAAndBWalkTheReceiversMenu) {
     startSimulator();
     connectAndLoad();
     RemoteControlStrip* strip = window->remoteControl();
-    QTest::mouseClick(strip->Button7, Qt::LeftButton);
-    EXPECT_FALSE(strip->Button7->isEnabled());
+    QTest::mouseClick(strip->buttonB, Qt::LeftButton);
+    EXPECT_FALSE(strip->buttonB->isEnabled());
     ASSERT_TRUE(waitFor(
         [&] { return strip->displayText().contains(QStringLiteral("1.Kanal 1 to wjazd nr:")); }));
-    EXPECT_TRUE(waitFor([&] { return strip->Button7->isEnabled(); }));
-    QTest::mouseClick(strip->Button6, Qt::LeftButton); // into the item's prompt
-    ASSERT_TRUE(waitFor([&] { return strip->Button6->isEnabled(); }));
-    QTest::mouseClick(strip->Button6, Qt::LeftButton); // and confirm it
+    EXPECT_TRUE(waitFor([&] { return strip->buttonB->isEnabled(); }));
+    QTest::mouseClick(strip->buttonA, Qt::LeftButton); // into the item's prompt
+    ASSERT_TRUE(waitFor([&] { return strip->buttonA->isEnabled(); }));
+    QTest::mouseClick(strip->buttonA, Qt::LeftButton); // and confirm it
     EXPECT_TRUE(
         waitFor([&] { return strip->displayText().trimmed() == QStringLiteral("Gotowe"); }));
 

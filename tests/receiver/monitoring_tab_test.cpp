@@ -83,7 +83,7 @@ TEST_F(MonitoringTabTest, EnglishEditionTexts) {
     connectReceiver();
     tab->recordDeactivation(TransmitterDeactivated{5});
     tab->recordAddition(2, 77);
-    EXPECT_EQ(tab->Label17->text(), QStringLiteral("Date:"));
+    EXPECT_EQ(tab->dateLabel->text(), QStringLiteral("Date:"));
     EXPECT_EQ(tab->model()->headerData(2, Qt::Horizontal).toString(),
               QStringLiteral("Transmitter No."));
     EXPECT_EQ(column(3), Texts({"Transmiter disabled - 5", "Transmitter added - 77"}));
@@ -134,8 +134,8 @@ TEST_F(MonitoringTabTest, PickingADayWithoutANumberAsksForOne) {
         find<QPushButton>(prompt, "Button2")->click();
     };
 
-    tab->DateTimePicker1->setDate(QDate(2026, 12, 1));
-    emit tab->DateTimePicker1->editingFinished();
+    tab->datePicker->setDate(QDate(2026, 12, 1));
+    emit tab->datePicker->editingFinished();
     EXPECT_TRUE(prompt->isVisible());
     answer("1234567");
     EXPECT_TRUE(prompt->isVisible()); // seven digits: asked again
@@ -148,7 +148,7 @@ TEST_F(MonitoringTabTest, HeaderClicksSortNumbersByValueAndFlipTheOrder) {
     connectReceiver();
     for (int i = 0; i < 10; ++i)
         entry(static_cast<std::uint16_t>(10 - i), QStringLiteral("t"), QStringLiteral("1"));
-    QHeaderView* header = tab->ListView2->horizontalHeader();
+    QHeaderView* header = tab->historyList->horizontalHeader();
     header->sectionClicked(0); // the list is in LP order already: the first click turns it round
     EXPECT_EQ(column(0).front(), "10");
     header->sectionClicked(0);
@@ -169,7 +169,7 @@ TEST_F(MonitoringTabTest, DamagedFileIsMovedAsideAndReported) {
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_TRUE(
         responder.boxes[0].text.contains(QStringLiteral("15-12-2026.xml.broken-20261215-093000")));
-    EXPECT_TRUE(tab->lblHistoriaStatus->isVisibleTo(tab.get()));
+    EXPECT_TRUE(tab->historyStatusLabel->isVisibleTo(tab.get()));
     EXPECT_TRUE(fs::exists(dayFile(now).string() + ".broken-20261215-093000"));
     EXPECT_EQ(column(3), Texts({"Nowak"}));
 }
@@ -182,7 +182,7 @@ TEST_F(MonitoringTabTest, ExportsTheShownDayAndADateRange) {
 
     const QString dayCsv = home() + QStringLiteral("/dzien.csv");
     responder.fileNames.push_back(dayCsv);
-    tab->btnEksportDnia->click();
+    tab->exportDayButton->click();
     EXPECT_EQ(readWholeFile(dayCsv.toStdString()).value(),
               "\xEF\xBB\xBFLP;Data i godzina;Pozycja pilota;Opis;Wjazd\r\n"
               "1;\"09:30, 16-12-2026\";13;Nowak;4\r\n");

@@ -78,8 +78,8 @@ protected:
         device = owned.get();
         connection.emplace(nullptr, std::move(owned));
         ASSERT_TRUE(connection->open(QStringLiteral("/dev/scripted")));
-        connection->Timer1->stop(); // no status request in the way
-        connection->Timer2->start(3600 * 1000);
+        connection->statusRequestTimer->stop(); // no status request in the way
+        connection->pollTimer->start(3600 * 1000);
     }
     void TearDown() override {
         connection.reset();
@@ -94,7 +94,7 @@ TEST_F(ConnectionWake, ReplyIsTakenWhenItArrivesNotAtTheNextTick) {
     QSignalSpy answers(&*connection, &ReceiverConnection::keepAliveAnswer);
     device->deviceSends(sim::replyFrame(KeepAliveAnswer{}));
     EXPECT_TRUE(answers.wait(5000));
-    EXPECT_TRUE(connection->Timer2->isActive()) << "the tick stays for what the wake misses";
+    EXPECT_TRUE(connection->pollTimer->isActive()) << "the tick stays for what the wake misses";
 }
 
 // A reply that comes in pieces: the piece without the frame's end is taken

@@ -18,9 +18,9 @@ protected:
     }
 
     QString shownAfterTick() {
-        QSignalSpy tick(strip.Timer3, &QTimer::timeout);
+        QSignalSpy tick(strip.displayTimer, &QTimer::timeout);
         EXPECT_TRUE(tick.wait(1000));
-        return strip.dotled->text();
+        return strip.displayLabel->text();
     }
 
     RemoteControlStrip strip;
@@ -50,17 +50,17 @@ TEST_F(RemoteControlStripTest, EntryDisplayIsShownAndPassedOn) {
 TEST_F(RemoteControlStripTest, ButtonsSendOnlyWhileConnectedAndGreyBriefly) {
     QSignalSpy a(&strip, &RemoteControlStrip::buttonAPressed);
     QSignalSpy b(&strip, &RemoteControlStrip::buttonBPressed);
-    strip.Button7->click();
+    strip.buttonB->click();
     EXPECT_EQ(b.count(), 0);
 
     strip.setConnected(true);
-    strip.Button7->click();
+    strip.buttonB->click();
     EXPECT_EQ(b.count(), 1);
     EXPECT_EQ(a.count(), 0);
-    EXPECT_FALSE(strip.Button7->isEnabled());
-    EXPECT_TRUE(strip.Button6->isEnabled());
-    EXPECT_TRUE(ui::processEventsUntil([&] { return strip.Button7->isEnabled(); }, 2000));
-    strip.Button6->click();
+    EXPECT_FALSE(strip.buttonB->isEnabled());
+    EXPECT_TRUE(strip.buttonA->isEnabled());
+    EXPECT_TRUE(ui::processEventsUntil([&] { return strip.buttonB->isEnabled(); }, 2000));
+    strip.buttonA->click();
     EXPECT_EQ(a.count(), 1);
 }
 

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     window.connection().open(QString::fromStdString((*simulator)->path()));
     bool ok = ui::processEventsUntil(
         [&] {
-            const QString code = window.onlineEditor()->settingsPanel()->Edit11->text();
+            const QString code = window.onlineEditor()->settingsPanel()->serviceCodeEdit->text();
             return window.connection().tableLoaded() && code != QStringLiteral("0") &&
                    !code.isEmpty();
         },
@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
     settings.mode = {kMonostable, kHoldToRun};
     settings.time = {"15", "1"};
     settings.entry = {"1", "2"};
-    settings.serviceCode = window.onlineEditor()->settingsPanel()->Edit11->text().toStdString();
+    settings.serviceCode =
+        window.onlineEditor()->settingsPanel()->serviceCodeEdit->text().toStdString();
     tab->settingsPanel()->showSettings(settings);
     tab->settingsPanel()->setNumberEditable(false);
     window.PageControl1->setCurrentIndex(2);
@@ -100,19 +101,19 @@ int main(int argc, char* argv[]) {
         const QString mode = transfer ? QStringLiteral("transfer") : QStringLiteral("view");
         ok = savePng(dialog, folder + QStringLiteral("/summary-%1-settings").arg(mode) + suffix) &&
              ok;
-        dialog->PageControl1->setCurrentIndex(3);
+        dialog->pages->setCurrentIndex(3);
         ok = savePng(dialog, folder + QStringLiteral("/summary-%1-modified").arg(mode) + suffix) &&
              ok;
         dialog->hide();
     }
     // As a transfer shows it: progress, the stop button, the other two locked.
     dialog->show();
-    dialog->ProgressBar1->setRange(0, 24);
-    dialog->ProgressBar1->setValue(9);
-    dialog->ProgressBar1->show();
-    dialog->btnZatrzymaj->show();
-    dialog->Button5->setEnabled(false);
-    dialog->Button6->setEnabled(false);
+    dialog->progressBar->setRange(0, 24);
+    dialog->progressBar->setValue(9);
+    dialog->progressBar->show();
+    dialog->stopButton->show();
+    dialog->continueButton->setEnabled(false);
+    dialog->cancelButton->setEnabled(false);
     ok = savePng(dialog, folder + QStringLiteral("/summary-transfer-running") + suffix) && ok;
     dialog->hide();
 

@@ -55,16 +55,17 @@ int main(int argc, char* argv[]) {
     window.ComboBox1->setCurrentIndex(
         window.ComboBox1->findText(QString::fromStdString((*simulator)->path())));
     window.Button1->click();
-    ok = torvalink::ui::processEventsUntil(
-             [&] {
-                 return window.connection().tableLoaded() &&
-                        !window.onlineEditor()->settingsPanel()->Edit11->text().isEmpty() &&
-                        window.onlineEditor()->settingsPanel()->Edit11->text() !=
-                            QStringLiteral("0");
-             },
-             15000) &&
-         ok;
-    window.onlineEditor()->settingsPanel()->Button2->click();
+    ok =
+        torvalink::ui::processEventsUntil(
+            [&] {
+                return window.connection().tableLoaded() &&
+                       !window.onlineEditor()->settingsPanel()->serviceCodeEdit->text().isEmpty() &&
+                       window.onlineEditor()->settingsPanel()->serviceCodeEdit->text() !=
+                           QStringLiteral("0");
+            },
+            15000) &&
+        ok;
+    window.onlineEditor()->settingsPanel()->editButton->click();
     ok = savePng(&window, folder + QStringLiteral("/receiver-window-online") + suffix) && ok;
     // A few transmitters at the gate, for the monitoring tab and the display.
     for (const std::uint16_t position : {3, 27, 12})
@@ -86,7 +87,7 @@ int main(int argc, char* argv[]) {
     progress.setLanguage(torvalink::ui::polishOrEnglish(english));
     progress.begin(40);
     for (int i = 0; i < 17; ++i)
-        progress.ProgressBar1->setValue(i);
+        progress.progressBar->setValue(i);
     progress.show();
     ok = savePng(&progress, folder + QStringLiteral("/receiver-download-progress") + suffix) && ok;
 
