@@ -112,17 +112,17 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
         connect(m_watch, &DatabaseWatch::waitingChanged, this, &MainWindow::showDatabaseState);
     }
 
-    Timer1 = named<QTimer>(this, "Timer1");
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    statusTimer = named<QTimer>(this, "Timer1");
+    statusTimer->setInterval(100);
+    connect(statusTimer, &QTimer::timeout, this, &MainWindow::onStatusTimer);
 
     connect(m_link, &programmer::ProgrammerLink::codeReceived, m_readingView,
             &programmer::ReadingView::ReceiveUsb);
     m_link->start();
-    Timer3 = named<QTimer>(this, "Timer3");
-    Timer3->setInterval(200);
-    connect(Timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
-    Timer3->start();
+    presenceTimer = named<QTimer>(this, "Timer3");
+    presenceTimer->setInterval(200);
+    connect(presenceTimer, &QTimer::timeout, this, &MainWindow::onPresenceTimer);
+    presenceTimer->start();
 
     m_programmingView->widget()->installEventFilter(this);
     ui::keepMnemonics(this);
@@ -205,7 +205,7 @@ void MainWindow::buildViews() {
     m_list = buildReceiverListPanel(stack);
     m_programmingView = new programmer::ProgrammingView(*this, stack);
     m_readingView = new programmer::ReadingView(services(), stack);
-    stack->addWidget(m_list.Panel1);
+    stack->addWidget(m_list.view);
     stack->addWidget(m_programmingView->widget());
     stack->addWidget(m_readingView->widget());
     // On a small or scaled screen a view taller than the room scrolls instead
@@ -218,13 +218,13 @@ void MainWindow::buildViews() {
     setCentralWidget(central);
 
     m_receiverModel = new StringGridModel(4, this);
-    m_list.grdOdbiorniki->setModel(m_receiverModel);
+    m_list.receiverTable->setModel(m_receiverModel);
     // Number columns keep their design widths; the description takes the rest
     // but a narrow empty column at the right.
-    QHeaderView* header = m_list.grdOdbiorniki->horizontalHeader();
-    m_list.grdOdbiorniki->setColumnWidth(0, 36);
-    m_list.grdOdbiorniki->setColumnWidth(1, 122);
-    m_list.grdOdbiorniki->setColumnWidth(3, 25);
+    QHeaderView* header = m_list.receiverTable->horizontalHeader();
+    m_list.receiverTable->setColumnWidth(0, 36);
+    m_list.receiverTable->setColumnWidth(1, 122);
+    m_list.receiverTable->setColumnWidth(3, 25);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setStretchLastSection(false);
 
@@ -258,15 +258,15 @@ void MainWindow::buildStatusBar() {
 void MainWindow::showView(QWidget* panel) {
     auto* stack = findChild<QStackedWidget*>(QStringLiteral("pnlWidok"));
     stack->setCurrentWidget(panel);
-    btnodbiorniki->setChecked(panel == m_list.Panel1);
+    btnodbiorniki->setChecked(panel == m_list.view);
     btnProgramowanie->setChecked(panel == m_programmingView->widget());
     btnOdczyt->setChecked(panel == m_readingView->widget());
 }
 
 void MainWindow::btnodbiornikiClick() {
-    showView(m_list.Panel1);
+    showView(m_list.view);
     m_link->WyslijTrybProgramatora(programmer::kModeReceiverList);
-    m_list.JvEdit_Szukaj->clear();
+    m_list.searchEdit->clear();
     m_listView->sortBy(1);
     wczytaj_tabelke();
 }
@@ -298,14 +298,14 @@ void MainWindow::showAbout() {
         windows().polishAboutDialog->exec();
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::onStatusTimer() {
     m_serials.WyznaczSerialPilota();
     m_statusPanels[0]->setText(
         QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     m_statusPanels[1]->setText(text(m_link->present() ? "KjestP2" : "KbrakP"));
 }
 
-void MainWindow::Timer3Timer() {
+void MainWindow::onPresenceTimer() {
     m_programmingView->followProgrammer(m_link->present());
 }
 
@@ -336,7 +336,7 @@ void MainWindow::wczytaj_jezyk(const QString& lng) {
     m_language->setTexts(applyLanguageTexts(*texts, windows().all()));
     m_receiverModel->setHeader({text("Slp"), text("Snumo"), text("Sopis"), QString()});
     // The search hint has no key of its own in the language file.
-    m_list.JvEdit_Szukaj->setPlaceholderText(ui::say(language, " Search"));
+    m_list.searchEdit->setPlaceholderText(ui::say(language, " Search"));
     m_programmingView->applyLanguage();
     m_language->announce();
     for (QWidget* window : windows().all())
@@ -352,7 +352,7 @@ void MainWindow::showDatabaseState() {
     // Without a database nothing can be added or exported; the status bar
     // says so, since the refusal at start may have gone by unread.
     const bool loaded = m_database && m_database->loaded();
-    m_list.btnDodajOdbiornik->setEnabled(loaded);
+    m_list.addReceiverButton->setEnabled(loaded);
     Eksportuj1->setEnabled(loaded);
     Importuj1->setEnabled(m_database != nullptr);
     const std::size_t unrecorded = m_watch ? m_watch->waiting().size() : 0;
@@ -458,15 +458,15 @@ bool MainWindow::FormShow() {
     showDatabaseState();
     btnodbiornikiClick();
     m_programmingView->chooseButtonLayout(programmer::ButtonLayout::FourButton);
-    ModifyControl(m_list.Panel2, false);
+    ModifyControl(m_list.detailsBox, false);
 
     // 13: a short settling pause with events flowing, then serial numbers
     // start counting three-second steps.
-    Timer1->stop();
+    statusTimer->stop();
     for (int i = 0; i < 10; ++i)
         ui::processEventsFor(ui::scaledInterval(100));
     m_serials.setDivisor(programmer::SerialGenerator::kDivisor);
-    Timer1->start();
+    statusTimer->start();
 
     // 14: the receiver list with its first row chosen.
     btnodbiornikiClick();
@@ -602,7 +602,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // FormClose releases the programmer.
     m_link->release();
-    Timer3->stop();
+    presenceTimer->stop();
     auto key = openSettingsKey(kProgramKey);
     storeWindowPlacement(*key, QStringLiteral("frm_main"), *this);
     QMainWindow::closeEvent(event);

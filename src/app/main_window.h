@@ -138,8 +138,8 @@ private:
     void btnProgramowanieClick();
     void btnOdczytClick();
     void showAbout();
-    void Timer1Timer();
-    void Timer3Timer();
+    void onStatusTimer();
+    void onPresenceTimer();
 
     bool prepareDatabase();
     Status createDataFolder() const;
@@ -175,8 +175,9 @@ private:
     programmer::ProgrammingView* m_programmingView = nullptr;
     programmer::ReadingView* m_readingView = nullptr;
     QLabel* m_statusPanels[3] = {};
-    QTimer* Timer1 = nullptr; // 100 ms: serial numbers and the status line
-    QTimer* Timer3 = nullptr; // 200 ms: controls that need the programmer follow its presence
+    QTimer* statusTimer = nullptr; // 100 ms: serial numbers and the status line
+    // 200 ms: controls that need the programmer follow its presence
+    QTimer* presenceTimer = nullptr;
     programmer::ProgrammerLink* m_link = nullptr;
     programmer::SerialGenerator m_serials;
     bool m_followsScreen = false; // the minimum size follows the screen the window is on

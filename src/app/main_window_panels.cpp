@@ -27,71 +27,73 @@ constexpr int kGridRowHeight = 15;
 
 ReceiverListPanel buildReceiverListPanel(QWidget* parent) {
     ReceiverListPanel p;
-    p.Panel1 = named<QWidget>(parent, "Panel1");
-    auto* layout = new QVBoxLayout(p.Panel1);
+    p.view = named<QWidget>(parent, "Panel1");
+    auto* layout = new QVBoxLayout(p.view);
 
-    p.JvEdit_Szukaj = named<QLineEdit>(p.Panel1, "JvEdit_Szukaj");
-    p.JvEdit_Szukaj->setMaxLength(25);
-    p.JvEdit_Szukaj->setPlaceholderText(QStringLiteral(" Znajdź"));
-    p.JvEdit_Szukaj->setClearButtonEnabled(true);
-    layout->addWidget(p.JvEdit_Szukaj);
+    p.searchEdit = named<QLineEdit>(p.view, "JvEdit_Szukaj");
+    p.searchEdit->setMaxLength(25);
+    p.searchEdit->setPlaceholderText(QStringLiteral(" Znajdź"));
+    p.searchEdit->setClearButtonEnabled(true);
+    layout->addWidget(p.searchEdit);
 
-    p.grdOdbiorniki = named<QTableView>(p.Panel1, "grdOdbiorniki");
-    p.grdOdbiorniki->setSelectionBehavior(QAbstractItemView::SelectRows);
-    p.grdOdbiorniki->setSelectionMode(QAbstractItemView::SingleSelection);
-    p.grdOdbiorniki->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui::makeTableOneTabStop(p.grdOdbiorniki);
-    p.grdOdbiorniki->verticalHeader()->setVisible(false);
+    p.receiverTable = named<QTableView>(p.view, "grdOdbiorniki");
+    p.receiverTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    p.receiverTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    p.receiverTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(p.receiverTable);
+    p.receiverTable->verticalHeader()->setVisible(false);
     // Fixed row height: never size rows to their contents, that is quadratic.
-    p.grdOdbiorniki->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    p.grdOdbiorniki->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 4);
-    p.grdOdbiorniki->horizontalHeader()->setSectionsClickable(true);
-    p.grdOdbiorniki->horizontalHeader()->setHighlightSections(false);
-    p.grdOdbiorniki->setAlternatingRowColors(true);
-    layout->addWidget(p.grdOdbiorniki, 1);
+    p.receiverTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    p.receiverTable->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 4);
+    p.receiverTable->horizontalHeader()->setSectionsClickable(true);
+    p.receiverTable->horizontalHeader()->setHighlightSections(false);
+    p.receiverTable->setAlternatingRowColors(true);
+    layout->addWidget(p.receiverTable, 1);
 
-    p.Panel2 = named<QGroupBox>(p.Panel1, "Panel2", QString());
-    auto* edit = new QGridLayout(p.Panel2);
-    p.lblNumerOdbiornika =
-        named<QLabel>(p.Panel2, "lblNumerOdbiornika", QStringLiteral("Numer obiektu:"));
-    p.edtNumerOdbiornika = named<QLineEdit>(p.Panel2, "edtNumerOdbiornika");
-    p.edtNumerOdbiornika->setReadOnly(true);
-    p.edtNumerOdbiornika->setFocusPolicy(Qt::ClickFocus); // shown, not typed into: no Tab stop
-    p.edtNumerOdbiornika->setAlignment(Qt::AlignCenter);
-    p.edtNumerOdbiornika->setMaxLength(8);
-    p.edtNumerOdbiornika->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,8}")), p.edtNumerOdbiornika));
-    p.edtNumerOdbiornika->setFixedWidth(110);
-    p.lblUwagi = named<QLabel>(p.Panel2, "lblUwagi", QStringLiteral("Uwagi:"));
-    p.edtOpisOdbiornika = named<QLineEdit>(p.Panel2, "edtOpisOdbiornika");
-    p.btnZapiszUwagi =
-        named<QPushButton>(p.Panel2, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
-    p.btnZapiszUwagi->setDefault(true);
-    edit->addWidget(p.lblNumerOdbiornika, 0, 0);
-    edit->addWidget(p.edtNumerOdbiornika, 1, 0);
-    edit->addWidget(p.lblUwagi, 0, 1);
-    edit->addWidget(p.edtOpisOdbiornika, 1, 1);
-    edit->addWidget(p.btnZapiszUwagi, 1, 2);
+    p.detailsBox = named<QGroupBox>(p.view, "Panel2", QString());
+    auto* edit = new QGridLayout(p.detailsBox);
+    p.numberLabel =
+        named<QLabel>(p.detailsBox, "lblNumerOdbiornika", QStringLiteral("Numer obiektu:"));
+    p.numberEdit = named<QLineEdit>(p.detailsBox, "edtNumerOdbiornika");
+    p.numberEdit->setReadOnly(true);
+    p.numberEdit->setFocusPolicy(Qt::ClickFocus); // shown, not typed into: no Tab stop
+    p.numberEdit->setAlignment(Qt::AlignCenter);
+    p.numberEdit->setMaxLength(8);
+    p.numberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,8}")), p.numberEdit));
+    p.numberEdit->setFixedWidth(110);
+    p.descriptionLabel = named<QLabel>(p.detailsBox, "lblUwagi", QStringLiteral("Uwagi:"));
+    p.descriptionEdit = named<QLineEdit>(p.detailsBox, "edtOpisOdbiornika");
+    p.saveDescriptionButton =
+        named<QPushButton>(p.detailsBox, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
+    p.saveDescriptionButton->setDefault(true);
+    edit->addWidget(p.numberLabel, 0, 0);
+    edit->addWidget(p.numberEdit, 1, 0);
+    edit->addWidget(p.descriptionLabel, 0, 1);
+    edit->addWidget(p.descriptionEdit, 1, 1);
+    edit->addWidget(p.saveDescriptionButton, 1, 2);
     edit->setColumnStretch(1, 1);
-    layout->addWidget(p.Panel2);
+    layout->addWidget(p.detailsBox);
 
     auto* buttons = new QHBoxLayout;
-    p.btnDodajOdbiornik =
-        named<QPushButton>(p.Panel1, "btnDodajOdbiornik", QStringLiteral("Dodaj obiekt"));
-    p.btnUsunOdbiornik =
-        named<QPushButton>(p.Panel1, "btnUsunOdbiornik", QStringLiteral("Usuń wybrany obiekt"));
-    p.btnHistoria2 = named<QPushButton>(p.Panel1, "btnHistoria2",
-                                        QStringLiteral("Historia pilotów tego obiektu"));
-    p.Button2 = named<QPushButton>(p.Panel1, "Button2", QStringLiteral("Konfiguracja obiektu"));
-    for (QPushButton* b : {p.btnDodajOdbiornik, p.btnUsunOdbiornik, p.btnHistoria2, p.Button2}) {
+    p.addReceiverButton =
+        named<QPushButton>(p.view, "btnDodajOdbiornik", QStringLiteral("Dodaj obiekt"));
+    p.deleteReceiverButton =
+        named<QPushButton>(p.view, "btnUsunOdbiornik", QStringLiteral("Usuń wybrany obiekt"));
+    p.historyButton =
+        named<QPushButton>(p.view, "btnHistoria2", QStringLiteral("Historia pilotów tego obiektu"));
+    p.configureButton =
+        named<QPushButton>(p.view, "Button2", QStringLiteral("Konfiguracja obiektu"));
+    for (QPushButton* b :
+         {p.addReceiverButton, p.deleteReceiverButton, p.historyButton, p.configureButton}) {
         b->setMinimumHeight(30);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
 
-    p.Timer_Sort_unit2 = named<QTimer>(p.Panel1, "Timer_Sort_unit2");
-    p.Timer_Sort_unit2->setSingleShot(true);
-    p.Timer_Sort_unit2->setInterval(300);
+    p.sortTimer = named<QTimer>(p.view, "Timer_Sort_unit2");
+    p.sortTimer->setSingleShot(true);
+    p.sortTimer->setInterval(300);
     return p;
 }
 

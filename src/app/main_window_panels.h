@@ -13,20 +13,20 @@ class QWidget;
 namespace torvalink::app {
 
 struct ReceiverListPanel {
-    QWidget* Panel1 = nullptr;
-    QLineEdit* JvEdit_Szukaj = nullptr;
-    QTableView* grdOdbiorniki = nullptr;
-    QWidget* Panel2 = nullptr;
-    QLabel* lblNumerOdbiornika = nullptr;
-    QLineEdit* edtNumerOdbiornika = nullptr;
-    QLabel* lblUwagi = nullptr;
-    QLineEdit* edtOpisOdbiornika = nullptr;
-    QPushButton* btnZapiszUwagi = nullptr;
-    QPushButton* btnDodajOdbiornik = nullptr;
-    QPushButton* btnUsunOdbiornik = nullptr;
-    QPushButton* btnHistoria2 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QTimer* Timer_Sort_unit2 = nullptr;
+    QWidget* view = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QTableView* receiverTable = nullptr;
+    QWidget* detailsBox = nullptr;
+    QLabel* numberLabel = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QLabel* descriptionLabel = nullptr;
+    QLineEdit* descriptionEdit = nullptr;
+    QPushButton* saveDescriptionButton = nullptr;
+    QPushButton* addReceiverButton = nullptr;
+    QPushButton* deleteReceiverButton = nullptr;
+    QPushButton* historyButton = nullptr;
+    QPushButton* configureButton = nullptr;
+    QTimer* sortTimer = nullptr;
 };
 
 ReceiverListPanel buildReceiverListPanel(QWidget* parent);

@@ -75,72 +75,72 @@ ProgrammingLogWindow::ProgrammingLogWindow(const programmer::ProgrammerServices&
 void ProgrammingLogWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    JvEdit_Szukaj2 = named<QLineEdit>(this, "JvEdit_Szukaj2");
-    JvEdit_Szukaj2->setMaxLength(25);
-    JvEdit_Szukaj2->setPlaceholderText(QStringLiteral(" Znajdź"));
-    JvEdit_Szukaj2->setClearButtonEnabled(true);
-    JvEdit_Szukaj2->installEventFilter(this);
-    Timer_szukaj_unit9 = named<QTimer>(this, "Timer_szukaj_unit9");
-    Timer_szukaj_unit9->setSingleShot(true);
-    layout->addWidget(JvEdit_Szukaj2);
+    searchEdit = named<QLineEdit>(this, "JvEdit_Szukaj2");
+    searchEdit->setMaxLength(25);
+    searchEdit->setPlaceholderText(QStringLiteral(" Znajdź"));
+    searchEdit->setClearButtonEnabled(true);
+    searchEdit->installEventFilter(this);
+    searchTimer = named<QTimer>(this, "Timer_szukaj_unit9");
+    searchTimer->setSingleShot(true);
+    layout->addWidget(searchEdit);
 
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     m_model = new StringGridModel(kLogColumns, this);
-    JvStringGrid1 = named<QTableView>(this, "JvStringGrid1");
-    JvStringGrid1->setModel(m_model);
-    JvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    JvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    JvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui::makeTableOneTabStop(JvStringGrid1);
-    JvStringGrid1->verticalHeader()->setVisible(false);
+    entriesTable = named<QTableView>(this, "JvStringGrid1");
+    entriesTable->setModel(m_model);
+    entriesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    entriesTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    entriesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeTableOneTabStop(entriesTable);
+    entriesTable->verticalHeader()->setVisible(false);
     // Fixed row height: sizing rows to their contents is quadratic.
-    JvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    JvStringGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 4);
-    JvStringGrid1->horizontalHeader()->setSectionsClickable(true);
-    JvStringGrid1->horizontalHeader()->setHighlightSections(false);
-    JvStringGrid1->horizontalHeader()->setSortIndicatorShown(true);
+    entriesTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    entriesTable->verticalHeader()->setDefaultSectionSize(kGridRowHeight + 4);
+    entriesTable->horizontalHeader()->setSectionsClickable(true);
+    entriesTable->horizontalHeader()->setHighlightSections(false);
+    entriesTable->horizontalHeader()->setSortIndicatorShown(true);
     // The note column takes what the others leave.
-    JvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    entriesTable->horizontalHeader()->setStretchLastSection(true);
     // The design widths, or what the typical cell needs in the user's font.
-    const QFontMetrics metrics = JvStringGrid1->fontMetrics();
+    const QFontMetrics metrics = entriesTable->fontMetrics();
     const std::array<QString, 5> typical = {
         QStringLiteral("9999"), QStringLiteral("28.11.2026 10:15:00 PM"),
         QStringLiteral("pierwsza wolna"), QStringLiteral("268435455"),
         QStringLiteral("Bezprzewodowo")};
     for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-        JvStringGrid1->setColumnWidth(
+        entriesTable->setColumnWidth(
             static_cast<int>(c),
             std::max(kColumnWidths[c], metrics.horizontalAdvance(typical[c]) + 16));
-    JvStringGrid1->setAlternatingRowColors(true);
-    JvStringGrid1->setWordWrap(false);
-    left->addWidget(JvStringGrid1, 1);
+    entriesTable->setAlternatingRowColors(true);
+    entriesTable->setWordWrap(false);
+    left->addWidget(entriesTable, 1);
 
-    Panel4 = named<QGroupBox>(this, "Panel4", QString());
-    auto* note = new QHBoxLayout(Panel4);
-    note->addWidget(named<QLabel>(Panel4, "Label2", QStringLiteral("Uwagi:")));
-    Edit2 = named<QLineEdit>(Panel4, "Edit2");
-    note->addWidget(Edit2, 1);
-    btnZapiszUwagi =
-        named<QPushButton>(Panel4, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
-    btnZapiszUwagi->setDefault(true);
-    note->addWidget(btnZapiszUwagi);
-    left->addWidget(Panel4);
+    noteBox = named<QGroupBox>(this, "Panel4", QString());
+    auto* note = new QHBoxLayout(noteBox);
+    note->addWidget(named<QLabel>(noteBox, "Label2", QStringLiteral("Uwagi:")));
+    noteEdit = named<QLineEdit>(noteBox, "Edit2");
+    note->addWidget(noteEdit, 1);
+    saveNoteButton =
+        named<QPushButton>(noteBox, "btnZapiszUwagi", QStringLiteral("Zatwierdz zmiany"));
+    saveNoteButton->setDefault(true);
+    note->addWidget(saveNoteButton);
+    left->addWidget(noteBox);
     middle->addLayout(left, 1);
 
-    Panel3 = named<QGroupBox>(this, "Panel3", QString());
-    auto* preview = new QVBoxLayout(Panel3);
-    preview->addWidget(ui::headingLabel(Panel3, "Label1", QStringLiteral("Podgląd"), 1.1));
+    previewBox = named<QGroupBox>(this, "Panel3", QString());
+    auto* preview = new QVBoxLayout(previewBox);
+    preview->addWidget(ui::headingLabel(previewBox, "Label1", QStringLiteral("Podgląd"), 1.1));
     preview->addSpacing(6);
     preview->addWidget(
-        ui::headingLabel(Panel3, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
+        ui::headingLabel(previewBox, "Label3", QStringLiteral("Pilot dwuprzyciskowy"), 1.0));
     auto* presses = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         const QByteArray labelName =
             "lbl" + QByteArray(kPressNames[static_cast<std::size_t>(i)]).replace(' ', QByteArray());
-        auto* label = named<QLabel>(Panel3, labelName.constData(), QString());
+        auto* label = named<QLabel>(previewBox, labelName.constData(), QString());
         m_pressLabels[static_cast<std::size_t>(i)] = label;
-        m_fields[static_cast<std::size_t>(i)] = previewField(Panel3, i + 1);
+        m_fields[static_cast<std::size_t>(i)] = previewField(previewBox, i + 1);
         const int row = i % 4;
         const int column = i < 4 ? 0 : 2;
         presses->addWidget(label, row, column, Qt::AlignRight);
@@ -150,60 +150,61 @@ void ProgrammingLogWindow::buildControls() {
     preview->addLayout(presses);
     preview->addSpacing(10);
     preview->addWidget(
-        ui::headingLabel(Panel3, "Label12", QStringLiteral("Pilot czteroprzyciskowy"), 1.0));
+        ui::headingLabel(previewBox, "Label12", QStringLiteral("Pilot czteroprzyciskowy"), 1.0));
     auto* buttons = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         const char letter = static_cast<char>('A' + i);
         const QByteArray labelName = QByteArray("lbl") + letter;
         buttons->addWidget(
-            named<QLabel>(Panel3, labelName.constData(), QString(QLatin1Char(letter)) + u':'), i, 0,
-            Qt::AlignRight);
-        m_fields[static_cast<std::size_t>(8 + i)] = previewField(Panel3, 9 + i);
+            named<QLabel>(previewBox, labelName.constData(), QString(QLatin1Char(letter)) + u':'),
+            i, 0, Qt::AlignRight);
+        m_fields[static_cast<std::size_t>(8 + i)] = previewField(previewBox, 9 + i);
         buttons->addWidget(m_fields[static_cast<std::size_t>(8 + i)], i, 1);
     }
     buttons->setColumnStretch(2, 1);
     preview->addLayout(buttons);
     preview->addStretch(1);
-    middle->addWidget(Panel3);
+    middle->addWidget(previewBox);
     layout->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
-    btnEksportCsv = named<QPushButton>(this, "btnEksportCsv", QString());
-    btnDrukuj = named<QPushButton>(this, "btnDrukuj", QString());
-    Button3 = named<QPushButton>(this, "Button3", QStringLiteral("Programowanie pilotów"));
-    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("Zamknij"));
-    for (QPushButton* b : {btnEksportCsv, btnDrukuj, Button3, Button1})
+    exportCsvButton = named<QPushButton>(this, "btnEksportCsv", QString());
+    printButton = named<QPushButton>(this, "btnDrukuj", QString());
+    programmingButton =
+        named<QPushButton>(this, "Button3", QStringLiteral("Programowanie pilotów"));
+    closeButton = named<QPushButton>(this, "Button1", QStringLiteral("Zamknij"));
+    for (QPushButton* b : {exportCsvButton, printButton, programmingButton, closeButton})
         b->setAutoDefault(false);
-    bottom->addWidget(btnEksportCsv);
-    bottom->addWidget(btnDrukuj);
+    bottom->addWidget(exportCsvButton);
+    bottom->addWidget(printButton);
     bottom->addStretch(1);
-    bottom->addWidget(Button3);
-    bottom->addWidget(Button1);
+    bottom->addWidget(programmingButton);
+    bottom->addWidget(closeButton);
     layout->addLayout(bottom);
 
-    connect(JvEdit_Szukaj2, &QLineEdit::textChanged, this,
-            &ProgrammingLogWindow::JvEdit_Szukaj2Change);
-    connect(Timer_szukaj_unit9, &QTimer::timeout, this,
-            &ProgrammingLogWindow::Timer_szukaj_unit9Timer);
-    connect(JvStringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(searchEdit, &QLineEdit::textChanged, this, &ProgrammingLogWindow::JvEdit_Szukaj2Change);
+    connect(searchTimer, &QTimer::timeout, this, &ProgrammingLogWindow::Timer_szukaj_unit9Timer);
+    connect(entriesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { JvStringGrid1SelectCell(current.row()); });
-    connect(JvStringGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    connect(entriesTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ProgrammingLogWindow::JvStringGrid1CaptionClick);
-    connect(JvStringGrid1, &QTableView::doubleClicked, this,
+    connect(entriesTable, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { JvStringGrid1DblClick(index.row()); });
-    connect(btnZapiszUwagi, &QPushButton::clicked, this,
+    connect(saveNoteButton, &QPushButton::clicked, this,
             &ProgrammingLogWindow::btnZapiszUwagiClick);
-    connect(Button3, &QPushButton::clicked, this, &ProgrammingLogWindow::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnEksportCsv, &QPushButton::clicked, this, &ProgrammingLogWindow::btnEksportCsvClick);
-    connect(btnDrukuj, &QPushButton::clicked, this, &ProgrammingLogWindow::btnDrukujClick);
+    connect(programmingButton, &QPushButton::clicked, this,
+            &ProgrammingLogWindow::onProgrammingClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exportCsvButton, &QPushButton::clicked, this,
+            &ProgrammingLogWindow::btnEksportCsvClick);
+    connect(printButton, &QPushButton::clicked, this, &ProgrammingLogWindow::btnDrukujClick);
 }
 
 void ProgrammingLogWindow::applyLanguage() {
     // The language file covers the design texts; these controls are our own.
-    JvEdit_Szukaj2->setPlaceholderText(m_services.language->say(" Search"));
-    btnEksportCsv->setText(m_services.language->say("Export to CSV…"));
-    btnDrukuj->setText(m_services.language->say("Print / PDF…"));
+    searchEdit->setPlaceholderText(m_services.language->say(" Search"));
+    exportCsvButton->setText(m_services.language->say("Export to CSV…"));
+    printButton->setText(m_services.language->say("Print / PDF…"));
     QStringList header;
     for (const std::string& text : headerTexts())
         header << qs(text);
@@ -245,15 +246,15 @@ void ProgrammingLogWindow::FormShow() {
     applyLanguage();
     m_sort = LogSort{};
     {
-        const QSignalBlocker block(JvEdit_Szukaj2);
-        JvEdit_Szukaj2->clear();
+        const QSignalBlocker block(searchEdit);
+        searchEdit->clear();
     }
-    Timer_szukaj_unit9->stop();
+    searchTimer->stop();
     // What is chosen is what the window shows: nothing until a row is picked.
     setSelection({}, {});
     readEntries(true); // the language may have changed the texts of the rows
     wczytaj(m_numer);
-    JvStringGrid1->setFocus();
+    entriesTable->setFocus();
 }
 
 void ProgrammingLogWindow::wczytaj(const QString& numer) {
@@ -262,9 +263,9 @@ void ProgrammingLogWindow::wczytaj(const QString& numer) {
 
     readEntries(false);
     std::vector<GridRow> rows = m_entryRows;
-    arrangeLogRows(rows, m_sort, JvEdit_Szukaj2->text().toStdString(), ui::localeDateReader());
+    arrangeLogRows(rows, m_sort, searchEdit->text().toStdString(), ui::localeDateReader());
     m_model->setRows(std::move(rows));
-    JvStringGrid1->horizontalHeader()->setSortIndicator(
+    entriesTable->horizontalHeader()->setSortIndicator(
         m_sort.column, m_sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 
     // The chosen entry stays chosen wherever the new order puts it.
@@ -299,14 +300,14 @@ void ProgrammingLogWindow::readEntries(bool always) {
 void ProgrammingLogWindow::selectRow(int row) {
     const QModelIndex index = m_model->index(row, 0);
     {
-        const QSignalBlocker block(JvStringGrid1->selectionModel());
-        JvStringGrid1->selectionModel()->clearSelection();
-        JvStringGrid1->setCurrentIndex(index);
+        const QSignalBlocker block(entriesTable->selectionModel());
+        entriesTable->selectionModel()->clearSelection();
+        entriesTable->setCurrentIndex(index);
         if (index.isValid())
-            JvStringGrid1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+            entriesTable->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
     }
-    JvStringGrid1->viewport()->update();
+    entriesTable->viewport()->update();
     JvStringGrid1SelectCell(row);
 }
 
@@ -316,13 +317,13 @@ void ProgrammingLogWindow::JvStringGrid1SelectCell(int row) {
                                ? &rows[static_cast<std::size_t>(row)]
                                : nullptr;
     const bool entryRow = cells && isEntryRow(*cells);
-    if (Edit2->isModified()) {
+    if (noteEdit->isModified()) {
         // A note typed and not saved: a reload showing the same entry keeps
         // it; another entry first asks whether to save it.
         if (entryRow && qs((*cells)[kLogSerialColumn]) == m_selectedSerial &&
             qs((*cells)[kLogDateColumn]) == m_selectedData) {
-            ui::ModifyControl(Panel4, true);
-            JvStringGrid1->setEnabled(true);
+            ui::ModifyControl(noteBox, true);
+            entriesTable->setEnabled(true);
             return;
         }
         if (!offerToSaveNote())
@@ -331,9 +332,9 @@ void ProgrammingLogWindow::JvStringGrid1SelectCell(int row) {
     if (!entryRow) {
         // The empty row of an empty list disables the grid as well; no row
         // chosen yet leaves the grid usable.
-        JvStringGrid1->setEnabled(!cells);
-        ui::ModifyControl(Panel4, false);
-        Edit2->clear();
+        entriesTable->setEnabled(!cells);
+        ui::ModifyControl(noteBox, false);
+        noteEdit->clear();
         setSelection({}, {});
         showPreview(nullptr);
         return;
@@ -343,17 +344,17 @@ void ProgrammingLogWindow::JvStringGrid1SelectCell(int row) {
         findLogEntry(m_entries, (*cells)[kLogSerialColumn], (*cells)[kLogDateColumn]);
     const LogPreview preview = entry ? logPreview(*entry) : LogPreview{};
     showPreview(entry ? &preview : nullptr);
-    Edit2->setText(qs((*cells)[kLogNoteColumn]));
+    noteEdit->setText(qs((*cells)[kLogNoteColumn]));
     setSelection(qs((*cells)[kLogSerialColumn]), qs((*cells)[kLogDateColumn]));
-    ui::ModifyControl(Panel4, true);
-    JvStringGrid1->setEnabled(true);
+    ui::ModifyControl(noteBox, true);
+    entriesTable->setEnabled(true);
 }
 
 bool ProgrammingLogWindow::offerToSaveNote() {
     const QString serial = m_selectedSerial;
     const QString data = m_selectedData;
-    const QString note = Edit2->text();
-    Edit2->setModified(false);
+    const QString note = noteEdit->text();
+    noteEdit->setModified(false);
     if (serial.isEmpty() ||
         !ui::askYesNo(this, ui::BoxFamily::Main,
                       m_services.language
@@ -373,9 +374,9 @@ bool ProgrammingLogWindow::offerToSaveNote() {
         wczytaj(m_numer);
         if (m_selectedSerial != serial)
             return; // the entry is gone
-        Edit2->setText(note);
-        Edit2->setModified(true);
-        Edit2->setFocus();
+        noteEdit->setText(note);
+        noteEdit->setModified(true);
+        noteEdit->setFocus();
     });
     return false;
 }
@@ -390,7 +391,7 @@ bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
     if (result.ok())
         return true;
     if (result.outcome != EditOutcome::Failed)
-        Edit2->setModified(false); // its entry is gone: nothing left to save it to
+        noteEdit->setModified(false); // its entry is gone: nothing left to save it to
     const QString reason = result.outcome == EditOutcome::Failed
                                ? m_services.language->coreText(result.error)
                                : m_services.language->coreText(describe(result));
@@ -400,7 +401,7 @@ bool ProgrammingLogWindow::storeNote(const QString& serial, const QString& data,
 }
 
 bool ProgrammingLogWindow::noteSettled() {
-    return !Edit2->isModified() || offerToSaveNote();
+    return !noteEdit->isModified() || offerToSaveNote();
 }
 
 void ProgrammingLogWindow::done(int result) {
@@ -413,7 +414,7 @@ void ProgrammingLogWindow::setSelection(const QString& serial, const QString& da
     m_selectedSerial = serial;
     m_selectedData = data;
     // Programming again needs a chosen entry.
-    Button3->setEnabled(!serial.isEmpty());
+    programmingButton->setEnabled(!serial.isEmpty());
 }
 
 void ProgrammingLogWindow::showPreview(const LogPreview* preview) {
@@ -439,33 +440,33 @@ void ProgrammingLogWindow::JvStringGrid1CaptionClick(int column) {
 
 void ProgrammingLogWindow::JvEdit_Szukaj2Change() {
     // Reload once typing pauses, not on every keystroke.
-    Timer_szukaj_unit9->stop();
-    Timer_szukaj_unit9->setInterval(kSearchDelayMs);
-    Timer_szukaj_unit9->start();
+    searchTimer->stop();
+    searchTimer->setInterval(kSearchDelayMs);
+    searchTimer->start();
 }
 
 void ProgrammingLogWindow::Timer_szukaj_unit9Timer() {
-    Timer_szukaj_unit9->stop();
+    searchTimer->stop();
     wczytaj(m_numer);
 }
 
 void ProgrammingLogWindow::btnZapiszUwagiClick() {
     if (m_services.database && !m_selectedSerial.isEmpty()) {
         // A refused note stays in the field, still marked as not saved.
-        if (storeNote(m_selectedSerial, m_selectedData, Edit2->text()))
-            Edit2->setModified(false);
+        if (storeNote(m_selectedSerial, m_selectedData, noteEdit->text()))
+            noteEdit->setModified(false);
         wczytaj(m_numer);
     }
-    Edit2->setFocus();
+    noteEdit->setFocus();
 }
 
 void ProgrammingLogWindow::JvStringGrid1DblClick(int row) {
     if (row < 0)
         return;
-    Button3Click();
+    onProgrammingClicked();
 }
 
-void ProgrammingLogWindow::Button3Click() {
+void ProgrammingLogWindow::onProgrammingClicked() {
     const ReceiverDatabase* db = m_services.database;
     if (!db || m_selectedSerial.isEmpty())
         return; // nothing chosen since the window opened
@@ -534,7 +535,7 @@ void ProgrammingLogWindow::btnDrukujClick() {
 
 bool ProgrammingLogWindow::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the search field searches at once instead of saving the note.
-    if (watched == JvEdit_Szukaj2 && event->type() == QEvent::KeyPress) {
+    if (watched == searchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Timer_szukaj_unit9Timer();

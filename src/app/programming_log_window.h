@@ -47,7 +47,7 @@ public:
     void JvStringGrid1CaptionClick(int column);
     void JvStringGrid1DblClick(int row);
     void btnZapiszUwagiClick();
-    void Button3Click();
+    void onProgrammingClicked();
     void btnEksportCsvClick();
     void btnDrukujClick();
 
@@ -96,19 +96,19 @@ private:
     QString m_entriesNumer;
     QString m_exportFolder;
 
-    QTableView* JvStringGrid1 = nullptr;
-    QLineEdit* JvEdit_Szukaj2 = nullptr;
-    QTimer* Timer_szukaj_unit9 = nullptr;
-    QWidget* Panel4 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* btnZapiszUwagi = nullptr;
-    QWidget* Panel3 = nullptr;
+    QTableView* entriesTable = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QTimer* searchTimer = nullptr;
+    QWidget* noteBox = nullptr;
+    QLineEdit* noteEdit = nullptr;
+    QPushButton* saveNoteButton = nullptr;
+    QWidget* previewBox = nullptr;
     std::array<QLabel*, 8> m_pressLabels{};
     std::array<QLineEdit*, 12> m_fields{}; // e1..e12
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* btnEksportCsv = nullptr;
-    QPushButton* btnDrukuj = nullptr;
+    QPushButton* programmingButton = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* exportCsvButton = nullptr;
+    QPushButton* printButton = nullptr;
 };
 
 } // namespace torvalink::app

@@ -46,7 +46,7 @@ ReceiverListView::ReceiverListView(const programmer::ProgrammerServices& service
                                    QObject* parent)
     : QObject(parent), m_db(services.database), m_language(*services.language), m_panel(panel),
       m_model(model) {
-    QTableView* grid = m_panel.grdOdbiorniki;
+    QTableView* grid = m_panel.receiverTable;
     grid->installEventFilter(this);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -55,21 +55,20 @@ ReceiverListView::ReceiverListView(const programmer::ProgrammerServices& service
             &ReceiverListView::grdOdbiornikiCaptionClick);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { grdOdbiornikiDblClick(index.row()); });
-    connect(m_panel.JvEdit_Szukaj, &QLineEdit::textChanged, this,
+    connect(m_panel.searchEdit, &QLineEdit::textChanged, this,
             &ReceiverListView::JvEdit_SzukajChange);
-    connect(m_panel.Timer_Sort_unit2, &QTimer::timeout, this,
-            &ReceiverListView::Timer_Sort_unit2Timer);
-    connect(m_panel.btnZapiszUwagi, &QPushButton::clicked, this,
+    connect(m_panel.sortTimer, &QTimer::timeout, this, &ReceiverListView::Timer_Sort_unit2Timer);
+    connect(m_panel.saveDescriptionButton, &QPushButton::clicked, this,
             &ReceiverListView::btnZapiszUwagiClick);
-    connect(m_panel.edtOpisOdbiornika, &QLineEdit::returnPressed, this,
+    connect(m_panel.descriptionEdit, &QLineEdit::returnPressed, this,
             &ReceiverListView::btnZapiszUwagiClick);
-    connect(m_panel.btnUsunOdbiornik, &QPushButton::clicked, this,
+    connect(m_panel.deleteReceiverButton, &QPushButton::clicked, this,
             &ReceiverListView::grdOdbiornikiDelete);
-    connect(m_panel.btnDodajOdbiornik, &QPushButton::clicked, this,
+    connect(m_panel.addReceiverButton, &QPushButton::clicked, this,
             &ReceiverListView::btnDodajOdbiornikClick);
-    connect(m_panel.btnHistoria2, &QPushButton::clicked, this,
+    connect(m_panel.historyButton, &QPushButton::clicked, this,
             &ReceiverListView::btnHistoria2Click);
-    connect(m_panel.Button2, &QPushButton::clicked, this,
+    connect(m_panel.configureButton, &QPushButton::clicked, this,
             &ReceiverListView::configurationRequested);
 }
 
@@ -81,8 +80,8 @@ void ReceiverListView::wczytaj_tabelke() {
             if (r.jest)
                 rows.push_back({std::string(), r.numer, r.opis, std::string()});
     }
-    SortAndFilterStringGrid(rows, m_sortColumn, m_sortAscending,
-                            utf8(m_panel.JvEdit_Szukaj->text()), false);
+    SortAndFilterStringGrid(rows, m_sortColumn, m_sortAscending, utf8(m_panel.searchEdit->text()),
+                            false);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i][0] = std::to_string(i + 1);
     if (rows.empty())
@@ -90,7 +89,7 @@ void ReceiverListView::wczytaj_tabelke() {
 
     // The chosen receiver stays chosen wherever sorting or searching moves it;
     // only when it is gone does the choice fall to the row in its place.
-    const int current = m_panel.grdOdbiorniki->currentIndex().row();
+    const int current = m_panel.receiverTable->currentIndex().row();
     const std::string chosen =
         current >= 0 && static_cast<std::size_t>(current) < m_model.rows().size()
             ? m_model.rows()[static_cast<std::size_t>(current)][1]
@@ -109,8 +108,8 @@ void ReceiverListView::wczytaj_tabelke() {
 }
 
 void ReceiverListView::databaseReloaded(const std::vector<Todbiornik>& before) {
-    QLineEdit* edit = m_panel.edtOpisOdbiornika;
-    const QString numer = m_panel.edtNumerOdbiornika->text();
+    QLineEdit* edit = m_panel.descriptionEdit;
+    const QString numer = m_panel.numberEdit->text();
     if (edit->isModified() && m_db) {
         const auto was = activeDescription(before, utf8(numer));
         const auto now = activeDescription(m_db->baza(), utf8(numer));
@@ -140,18 +139,18 @@ void ReceiverListView::fitRunningNumbers() {
     // "Lp." keeps its design width until four-digit numbers need more.
     constexpr int kDesignWidth = 36;
     constexpr int kCellMargins = 12;
-    QTableView* grid = m_panel.grdOdbiorniki;
+    QTableView* grid = m_panel.receiverTable;
     const int widest = grid->fontMetrics().horizontalAdvance(QString::number(m_model.rowCount()));
     grid->setColumnWidth(0, std::max(kDesignWidth, widest + kCellMargins));
 }
 
 void ReceiverListView::showSortIndicator() {
-    m_panel.grdOdbiorniki->horizontalHeader()->setSortIndicator(
+    m_panel.receiverTable->horizontalHeader()->setSortIndicator(
         m_sortColumn, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void ReceiverListView::selectRow(int row) {
-    QTableView* grid = m_panel.grdOdbiorniki;
+    QTableView* grid = m_panel.receiverTable;
     const QModelIndex index = m_model.index(row, 0);
     {
         const QSignalBlocker block(grid->selectionModel());
@@ -169,27 +168,26 @@ void ReceiverListView::grdOdbiornikiSelectCell(int row) {
                           readWholeNumber(rows[static_cast<std::size_t>(row)][0]).has_value();
     const QString numer =
         receiver ? QString::fromStdString(rows[static_cast<std::size_t>(row)][1]) : QString();
-    if (m_panel.edtOpisOdbiornika->isModified()) {
+    if (m_panel.descriptionEdit->isModified()) {
         // The edit panel holds a description the user has not saved yet.
-        if (numer == m_panel.edtNumerOdbiornika->text())
+        if (numer == m_panel.numberEdit->text())
             return;
-        offerToSaveDescription(m_panel.edtNumerOdbiornika->text(),
-                               m_panel.edtOpisOdbiornika->text());
+        offerToSaveDescription(m_panel.numberEdit->text(), m_panel.descriptionEdit->text());
     }
-    ui::ModifyControl(m_panel.Panel2, receiver);
+    ui::ModifyControl(m_panel.detailsBox, receiver);
     if (receiver) {
         const GridRow& cells = rows[static_cast<std::size_t>(row)];
-        m_panel.edtNumerOdbiornika->setText(numer);
-        m_panel.edtOpisOdbiornika->setText(QString::fromStdString(cells[2]));
+        m_panel.numberEdit->setText(numer);
+        m_panel.descriptionEdit->setText(QString::fromStdString(cells[2]));
     } else {
-        m_panel.edtNumerOdbiornika->clear();
-        m_panel.edtOpisOdbiornika->clear();
+        m_panel.numberEdit->clear();
+        m_panel.descriptionEdit->clear();
     }
-    m_panel.btnHistoria2->setEnabled(m_panel.edtNumerOdbiornika->text().size() == 8);
+    m_panel.historyButton->setEnabled(m_panel.numberEdit->text().size() == 8);
 }
 
 void ReceiverListView::offerToSaveDescription(const QString& numer, const QString& opis) {
-    m_panel.edtOpisOdbiornika->setModified(false);
+    m_panel.descriptionEdit->setModified(false);
     if (numer.size() != 8 ||
         !ui::askYesNo(window(), ui::BoxFamily::Main,
                       m_language
@@ -229,13 +227,13 @@ void ReceiverListView::grdOdbiornikiCaptionClick(int column) {
 
 void ReceiverListView::JvEdit_SzukajChange() {
     // Rebuild once typing pauses, not on every keystroke.
-    m_panel.Timer_Sort_unit2->stop();
-    m_panel.Timer_Sort_unit2->setInterval(kSearchDelayMs);
-    m_panel.Timer_Sort_unit2->start();
+    m_panel.sortTimer->stop();
+    m_panel.sortTimer->setInterval(kSearchDelayMs);
+    m_panel.sortTimer->start();
 }
 
 void ReceiverListView::Timer_Sort_unit2Timer() {
-    m_panel.Timer_Sort_unit2->stop();
+    m_panel.sortTimer->stop();
     wczytaj_tabelke();
 }
 
@@ -264,18 +262,18 @@ bool ReceiverListView::showFailure(QWidget* parent, const EditResult& result) {
 }
 
 void ReceiverListView::btnZapiszUwagiClick() {
-    const QString numer = m_panel.edtNumerOdbiornika->text();
+    const QString numer = m_panel.numberEdit->text();
     if (numer.size() < 8) {
         ui::showWarning(window(), ui::BoxFamily::Main, m_language.text("Knumerkr"));
         return;
     }
-    m_panel.edtOpisOdbiornika->setModified(false);
-    saveDescription(numer, m_panel.edtOpisOdbiornika->text());
+    m_panel.descriptionEdit->setModified(false);
+    saveDescription(numer, m_panel.descriptionEdit->text());
 }
 
 void ReceiverListView::grdOdbiornikiDelete() {
     ReceiverDatabase* db = m_db;
-    const int row = m_panel.grdOdbiorniki->currentIndex().row();
+    const int row = m_panel.receiverTable->currentIndex().row();
     const auto& rows = m_model.rows();
     if (!db || row < 0 || static_cast<std::size_t>(row) >= rows.size() ||
         rows[static_cast<std::size_t>(row)][0].empty())
@@ -286,7 +284,7 @@ void ReceiverListView::grdOdbiornikiDelete() {
     const std::string numer = rows[static_cast<std::size_t>(row)][1];
     if (showFailure(window(), deleteReceiver(*db, numer)))
         return;
-    m_panel.edtOpisOdbiornika->setModified(false); // its receiver is gone
+    m_panel.descriptionEdit->setModified(false); // its receiver is gone
     wczytaj_tabelke();
     selectRow(std::max(0, row - 1));
 }
@@ -312,13 +310,13 @@ bool ReceiverListView::addFromDialog(QWidget* dialog, const QString& numer, cons
 }
 
 void ReceiverListView::btnHistoria2Click() {
-    const QString numer = m_panel.edtNumerOdbiornika->text();
+    const QString numer = m_panel.numberEdit->text();
     if (!numer.isEmpty())
         emit historyRequested(numer);
 }
 
 void ReceiverListView::grdOdbiornikiDblClick(int row) {
-    const QString numer = m_panel.edtNumerOdbiornika->text();
+    const QString numer = m_panel.numberEdit->text();
     if (row < 0 || numer.isEmpty() || !m_db)
         return;
     const std::string wanted = utf8(numer);
@@ -335,11 +333,11 @@ void ReceiverListView::sortBy(int column, bool ascending) {
 }
 
 QWidget* ReceiverListView::window() const {
-    return m_panel.Panel1->window();
+    return m_panel.view->window();
 }
 
 bool ReceiverListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_panel.grdOdbiorniki && event->type() == QEvent::KeyPress &&
+    if (watched == m_panel.receiverTable && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         grdOdbiornikiDelete();
         return true;

@@ -35,85 +35,88 @@ SettingsDialog::SettingsDialog(const programmer::ProgrammerServices& services, Q
         ui::headingLabel(this, "Label2", QStringLiteral("Zmiana właściwości programu")));
     layout->addWidget(named<QLabel>(this, "Label8", QString()));
 
-    PageControl1 = named<QTabWidget>(this, "PageControl1");
-    TabSheet1 = named<QWidget>(PageControl1, "TabSheet1");
-    auto* language = new QFormLayout(TabSheet1);
-    JvImageComboBox1 = named<QComboBox>(TabSheet1, "JvImageComboBox1");
-    JvImageComboBox1->addItem(QIcon(polishFlag()), QStringLiteral("Polski"));
-    JvImageComboBox1->addItem(QIcon(englishFlag()), QStringLiteral("English"));
-    language->addRow(named<QLabel>(TabSheet1, "Label5", QStringLiteral("Wersja językowa:")),
-                     JvImageComboBox1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Język"));
+    pages = named<QTabWidget>(this, "PageControl1");
+    languageTab = named<QWidget>(pages, "TabSheet1");
+    auto* language = new QFormLayout(languageTab);
+    languageCombo = named<QComboBox>(languageTab, "JvImageComboBox1");
+    languageCombo->addItem(QIcon(polishFlag()), QStringLiteral("Polski"));
+    languageCombo->addItem(QIcon(englishFlag()), QStringLiteral("English"));
+    language->addRow(named<QLabel>(languageTab, "Label5", QStringLiteral("Wersja językowa:")),
+                     languageCombo);
+    pages->addTab(languageTab, QStringLiteral("Język"));
 
-    TabSheet2 = named<QWidget>(PageControl1, "TabSheet2");
-    auto* password = new QFormLayout(TabSheet2);
-    Edit1 = named<QLineEdit>(TabSheet2, "Edit1");
-    Edit2 = named<QLineEdit>(TabSheet2, "Edit2");
-    Edit3 = named<QLineEdit>(TabSheet2, "Edit3");
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+    passwordTab = named<QWidget>(pages, "TabSheet2");
+    auto* password = new QFormLayout(passwordTab);
+    oldPasswordEdit = named<QLineEdit>(passwordTab, "Edit1");
+    newPasswordEdit = named<QLineEdit>(passwordTab, "Edit2");
+    repeatPasswordEdit = named<QLineEdit>(passwordTab, "Edit3");
+    for (QLineEdit* edit : {oldPasswordEdit, newPasswordEdit, repeatPasswordEdit})
         edit->setEchoMode(QLineEdit::Password);
-    password->addRow(named<QLabel>(TabSheet2, "Label1", QStringLiteral("Stare hasło:")), Edit1);
-    password->addRow(named<QLabel>(TabSheet2, "Label3", QStringLiteral("Nowe hasło:")), Edit2);
-    password->addRow(named<QLabel>(TabSheet2, "Label4", QStringLiteral("Powtórz nowe hasło:")),
-                     Edit3);
-    Button3 = named<QPushButton>(TabSheet2, "Button3", QStringLiteral("Zmień"));
-    password->addRow(QString(), Button3);
-    CheckBox1 = named<QCheckBox>(TabSheet2, "CheckBox1",
-                                 QStringLiteral("Nie pytaj o hasło przy starcie programu"));
-    password->addRow(CheckBox1);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Hasło"));
-    layout->addWidget(PageControl1, 1);
+    password->addRow(named<QLabel>(passwordTab, "Label1", QStringLiteral("Stare hasło:")),
+                     oldPasswordEdit);
+    password->addRow(named<QLabel>(passwordTab, "Label3", QStringLiteral("Nowe hasło:")),
+                     newPasswordEdit);
+    password->addRow(named<QLabel>(passwordTab, "Label4", QStringLiteral("Powtórz nowe hasło:")),
+                     repeatPasswordEdit);
+    changePasswordButton = named<QPushButton>(passwordTab, "Button3", QStringLiteral("Zmień"));
+    password->addRow(QString(), changePasswordButton);
+    skipPasswordCheck = named<QCheckBox>(passwordTab, "CheckBox1",
+                                         QStringLiteral("Nie pytaj o hasło przy starcie programu"));
+    password->addRow(skipPasswordCheck);
+    pages->addTab(passwordTab, QStringLiteral("Hasło"));
+    layout->addWidget(pages, 1);
 
-    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("OK"));
-    Button1->setDefault(true);
-    layout->addWidget(Button1, 0, Qt::AlignRight);
+    okButton = named<QPushButton>(this, "Button1", QStringLiteral("OK"));
+    okButton->setDefault(true);
+    layout->addWidget(okButton, 0, Qt::AlignRight);
     resize(440, 320);
 
-    connect(Button1, &QPushButton::clicked, this, &SettingsDialog::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &SettingsDialog::Button3Click);
+    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::onOkClicked);
+    connect(changePasswordButton, &QPushButton::clicked, this,
+            &SettingsDialog::onChangePasswordClicked);
     // Enter on the password page changes the password; it must not close the
     // dialog through OK with the typed passwords unused.
-    Button3->setAutoDefault(false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        const bool passwordPage = PageControl1->currentWidget() == TabSheet2;
-        Button3->setDefault(passwordPage);
-        Button1->setDefault(!passwordPage);
+    changePasswordButton->setAutoDefault(false);
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        const bool passwordPage = pages->currentWidget() == passwordTab;
+        changePasswordButton->setDefault(passwordPage);
+        okButton->setDefault(!passwordPage);
     });
     ui::keepMnemonics(this);
 }
 
 void SettingsDialog::done(int result) {
     // Typed passwords never outlive the dialog.
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+    for (QLineEdit* edit : {oldPasswordEdit, newPasswordEdit, repeatPasswordEdit})
         edit->clear();
     QDialog::done(result);
 }
 
 void SettingsDialog::setEnglishEdition(bool anglik) {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), !anglik);
+    pages->setTabVisible(pages->indexOf(languageTab), !anglik);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {
     auto key = openSettingsKey(kProgramKey);
     const int lng = key->value(QStringLiteral("LNG"), 0).toInt();
-    JvImageComboBox1->setCurrentIndex(lng == 0 || lng == 1 ? lng : -1);
+    languageCombo->setCurrentIndex(lng == 0 || lng == 1 ? lng : -1);
     // Without a loaded database the program asks, as it would at the next start.
     const ReceiverDatabase* db = m_services.database;
-    CheckBox1->setChecked(db && db->loaded() && !db->wymagaj_hasla());
+    skipPasswordCheck->setChecked(db && db->loaded() && !db->wymagaj_hasla());
     QDialog::showEvent(event);
 }
 
-void SettingsDialog::Button1Click() {
+void SettingsDialog::onOkClicked() {
     // The English edition keeps its language; the password prompt is still
     // its user's choice.
-    const int lng = JvImageComboBox1->currentIndex();
+    const int lng = languageCombo->currentIndex();
     if (!m_services.language->anglik() && (lng == 0 || lng == 1)) {
         auto key = openSettingsKey(kProgramKey);
         key->setValue(QStringLiteral("LNG"), lng);
         emit languageChosen(static_cast<quint8>(lng));
     }
     ReceiverDatabase* db = m_services.database;
-    const bool ask = !CheckBox1->isChecked();
+    const bool ask = !skipPasswordCheck->isChecked();
     if (db && db->loaded() && ask != db->wymagaj_hasla()) {
         if (const EditResult result = setAskPassword(*db, ask); !result.ok()) {
             ui::showError(this, ui::BoxFamily::Main,
@@ -125,12 +128,13 @@ void SettingsDialog::Button1Click() {
     accept();
 }
 
-void SettingsDialog::Button3Click() {
+void SettingsDialog::onChangePasswordClicked() {
     ReceiverDatabase* db = m_services.database;
     if (!db || !db->loaded())
         return;
-    const EditResult result = changeProgramPassword(
-        *db, Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString());
+    const EditResult result = changeProgramPassword(*db, oldPasswordEdit->text().toStdString(),
+                                                    newPasswordEdit->text().toStdString(),
+                                                    repeatPasswordEdit->text().toStdString());
     switch (result.outcome) {
     case EditOutcome::WrongPassword:
         ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("Khaszle"));
@@ -152,7 +156,7 @@ void SettingsDialog::Button3Click() {
         break;
     }
     emit databaseChanged();
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+    for (QLineEdit* edit : {oldPasswordEdit, newPasswordEdit, repeatPasswordEdit})
         edit->clear();
     ui::showInformation(this, ui::BoxFamily::Main, m_services.language->text("Khasok"));
 }

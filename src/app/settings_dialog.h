@@ -24,8 +24,8 @@ public:
     // The English edition has no language tab.
     void setEnglishEdition(bool anglik);
 
-    void Button1Click();
-    void Button3Click();
+    void onOkClicked();
+    void onChangePasswordClicked();
 
     void done(int result) override;
 
@@ -40,16 +40,16 @@ protected:
 
 private:
     programmer::ProgrammerServices m_services;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QComboBox* JvImageComboBox1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QTabWidget* pages = nullptr;
+    QWidget* languageTab = nullptr;
+    QWidget* passwordTab = nullptr;
+    QComboBox* languageCombo = nullptr;
+    QLineEdit* oldPasswordEdit = nullptr;
+    QLineEdit* newPasswordEdit = nullptr;
+    QLineEdit* repeatPasswordEdit = nullptr;
+    QPushButton* changePasswordButton = nullptr;
+    QCheckBox* skipPasswordCheck = nullptr;
+    QPushButton* okButton = nullptr;
 };
 
 } // namespace torvalink::app

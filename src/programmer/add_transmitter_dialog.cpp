@@ -44,70 +44,70 @@ AddTransmitterDialog::AddTransmitterDialog(const ProgrammerServices& services, Q
         grid->addWidget(label, r, 0);
         grid->addWidget(value, r, 1);
     };
-    Label2 = named<QLabel>(this, "Label2");
-    Label8 = named<QLabel>(this, "Label8");
-    Label6 = named<QLabel>(this, "Label6");
-    Label10 = named<QLabel>(this, "Label10");
-    Label4 = named<QLabel>(this, "Label4");
-    Label11 = named<QLabel>(this, "Label11");
-    Label5 = named<QLabel>(this, "Label5");
-    Label12 = named<QLabel>(this, "Label12");
-    for (QLabel* value : {Label8, Label10, Label11, Label12}) {
+    typeLabel = named<QLabel>(this, "Label2");
+    typeValue = named<QLabel>(this, "Label8");
+    serialLabel = named<QLabel>(this, "Label6");
+    serialValue = named<QLabel>(this, "Label10");
+    keycodeLabel = named<QLabel>(this, "Label4");
+    keycodeValue = named<QLabel>(this, "Label11");
+    counterLabel = named<QLabel>(this, "Label5");
+    counterValue = named<QLabel>(this, "Label12");
+    for (QLabel* value : {typeValue, serialValue, keycodeValue, counterValue}) {
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    row(0, Label2, Label8);
-    row(1, Label6, Label10);
-    row(2, Label4, Label11);
-    row(3, Label5, Label12);
+    row(0, typeLabel, typeValue);
+    row(1, serialLabel, serialValue);
+    row(2, keycodeLabel, keycodeValue);
+    row(3, counterLabel, counterValue);
 
-    Label1 = named<QLabel>(this, "Label1");
-    Edit1 = named<QLineEdit>(this, "Edit1");
-    Edit1->setMaxLength(4);
-    Edit1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), Edit1));
-    Edit1->setMaximumWidth(70);
-    row(4, Label1, Edit1);
-    Label7 = named<QLabel>(this, "Label7");
+    transmitterNumberLabel = named<QLabel>(this, "Label1");
+    transmitterNumberEdit = named<QLineEdit>(this, "Edit1");
+    transmitterNumberEdit->setMaxLength(4);
+    transmitterNumberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,4}")), transmitterNumberEdit));
+    transmitterNumberEdit->setMaximumWidth(70);
+    row(4, transmitterNumberLabel, transmitterNumberEdit);
+    relayLabel = named<QLabel>(this, "Label7");
     auto* relays = new QWidget(this);
     auto* relayLayout = new QHBoxLayout(relays);
     relayLayout->setContentsMargins(0, 0, 0, 0);
-    RadioButton1 = named<QRadioButton>(relays, "RadioButton1", QStringLiteral("1"));
-    RadioButton2 = named<QRadioButton>(relays, "RadioButton2", QStringLiteral("2"));
-    relayLayout->addWidget(RadioButton1);
-    relayLayout->addWidget(RadioButton2);
+    relay1Radio = named<QRadioButton>(relays, "RadioButton1", QStringLiteral("1"));
+    relay2Radio = named<QRadioButton>(relays, "RadioButton2", QStringLiteral("2"));
+    relayLayout->addWidget(relay1Radio);
+    relayLayout->addWidget(relay2Radio);
     relayLayout->addStretch(1);
-    RadioButton1->setChecked(true);
-    row(5, Label7, relays);
-    Label3 = named<QLabel>(this, "Label3");
-    Edit2 = named<QLineEdit>(this, "Edit2");
-    receiver::showAsStored(Edit2, receiver::kNameLength);
-    row(6, Label3, Edit2);
+    relay1Radio->setChecked(true);
+    row(5, relayLabel, relays);
+    infoLabel = named<QLabel>(this, "Label3");
+    infoEdit = named<QLineEdit>(this, "Edit2");
+    receiver::showAsStored(infoEdit, receiver::kNameLength);
+    row(6, infoLabel, infoEdit);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
-    LabelInneOdbiorniki = named<QLabel>(this, "LabelInneOdbiorniki");
-    LabelInneOdbiorniki->setWordWrap(true);
-    LabelInneOdbiorniki->hide();
-    layout->addWidget(LabelInneOdbiorniki);
+    otherReceiversLabel = named<QLabel>(this, "LabelInneOdbiorniki");
+    otherReceiversLabel->setWordWrap(true);
+    otherReceiversLabel->hide();
+    layout->addWidget(otherReceiversLabel);
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    Button1 = named<QPushButton>(this, "Button1");
-    Button3 = named<QPushButton>(this, "Button3");
-    Button2 = named<QPushButton>(this, "Button2");
-    Button3->setDefault(true);
-    buttons->addWidget(Button1);
+    listenButton = named<QPushButton>(this, "Button1");
+    addButton = named<QPushButton>(this, "Button3");
+    closeButton = named<QPushButton>(this, "Button2");
+    addButton->setDefault(true);
+    buttons->addWidget(listenButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
+    buttons->addWidget(addButton);
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     resize(400, 300);
 
-    connect(Button1, &QPushButton::clicked, this, &AddTransmitterDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &AddTransmitterDialog::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &AddTransmitterDialog::Button3Click);
+    connect(listenButton, &QPushButton::clicked, this, &AddTransmitterDialog::onListenClicked);
+    connect(closeButton, &QPushButton::clicked, this, &AddTransmitterDialog::onCloseClicked);
+    connect(addButton, &QPushButton::clicked, this, &AddTransmitterDialog::onAddClicked);
 
     CurrentDevice =
         new ProgrammerLink(m_services.transport, ProgrammerLink::Owner::AddTransmitter, this);
@@ -165,34 +165,34 @@ void AddTransmitterDialog::showEvent(QShowEvent* event) {
 void AddTransmitterDialog::FormShow() {
     m_listening = false;
     m_heard.reset();
-    for (QLabel* value : {Label8, Label10, Label11, Label12})
+    for (QLabel* value : {typeValue, serialValue, keycodeValue, counterValue})
         value->setText(QStringLiteral("-"));
     setWindowTitle(say("Add transmitter - receiver ") + numer_odbiornika);
-    Label2->setText(say("Transmitter type:"));
-    Label6->setText(say("Serial number:"));
-    Label4->setText(say("Keycode:"));
-    Label5->setText(say("Counter:"));
-    Label1->setText(say("Transmitter number:"));
-    Label7->setText(say("Relay:"));
-    Label3->setText(say("Info:"));
-    Button1->setText(say("Listen"));
-    Button3->setText(say("Add"));
-    Button2->setText(say("Close"));
-    Button1->setEnabled(true);
-    Button3->setEnabled(false); // nothing heard yet
+    typeLabel->setText(say("Transmitter type:"));
+    serialLabel->setText(say("Serial number:"));
+    keycodeLabel->setText(say("Keycode:"));
+    counterLabel->setText(say("Counter:"));
+    transmitterNumberLabel->setText(say("Transmitter number:"));
+    relayLabel->setText(say("Relay:"));
+    infoLabel->setText(say("Info:"));
+    listenButton->setText(say("Listen"));
+    addButton->setText(say("Add"));
+    closeButton->setText(say("Close"));
+    listenButton->setEnabled(true);
+    addButton->setEnabled(false); // nothing heard yet
 }
 
 void AddTransmitterDialog::setListening(bool listening) {
     m_listening = listening;
-    Button1->setEnabled(!listening);
-    Button2->setText(listening ? say("Cancel") : say("Close"));
+    listenButton->setEnabled(!listening);
+    closeButton->setText(listening ? say("Cancel") : say("Close"));
     ui::assignMnemonics(this);
 }
 
-void AddTransmitterDialog::Button1Click() {
-    for (QLabel* value : {Label8, Label10, Label11, Label12})
+void AddTransmitterDialog::onListenClicked() {
+    for (QLabel* value : {typeValue, serialValue, keycodeValue, counterValue})
         value->clear();
-    LabelInneOdbiorniki->hide();
+    otherReceiversLabel->hide();
     m_heard.reset();
     if (JestProgramator()) {
         OutputReport report{};
@@ -201,16 +201,16 @@ void AddTransmitterDialog::Button1Click() {
         for (int i = 0; i < kModeRequests; ++i)
             CurrentDevice->SendBufferToUsb(report);
     }
-    Button3->setEnabled(false);
+    addButton->setEnabled(false);
     setListening(true);
 }
 
-void AddTransmitterDialog::Button2Click() {
+void AddTransmitterDialog::onCloseClicked() {
     if (!m_listening) {
         reject();
         return;
     }
-    Button3->setEnabled(false);
+    addButton->setEnabled(false);
     setListening(false);
 }
 
@@ -242,8 +242,8 @@ void AddTransmitterDialog::ReceiveUsb(const ReceivedCodeBytes& code) {
     setListening(false);
     if (heard->kind != HeardKind::RemoteWithPosition)
         znajdz_numer();
-    Button3->setEnabled(true);
-    Edit2->setFocus();
+    addButton->setEnabled(true);
+    infoEdit->setFocus();
     QApplication::beep();
 }
 
@@ -251,29 +251,29 @@ void AddTransmitterDialog::showHeard(const HeardTransmitter& heard) {
     switch (heard.kind) {
     case HeardKind::Local:
     case HeardKind::OwnFormat:
-        Label8->setText(say("Local transmitter"));
+        typeValue->setText(say("Local transmitter"));
         break;
     case HeardKind::RemoteFirstFree:
-        Label8->setText(say("Automatic transmitter general"));
+        typeValue->setText(say("Automatic transmitter general"));
         break;
     case HeardKind::RemoteWithPosition:
-        Label8->setText(say("Automatic transmitter"));
+        typeValue->setText(say("Automatic transmitter"));
         break;
     }
-    Label10->setText(QString::number(heard.serial));
-    Label11->setText(heard.remote() ? say("not concern")
-                                    : QString::fromStdString(
-                                          Klawisze(static_cast<std::uint8_t>(heard.buttons << 4))));
-    Label12->setText(QString::number(heard.counter));
+    serialValue->setText(QString::number(heard.serial));
+    keycodeValue->setText(heard.remote() ? say("not concern")
+                                         : QString::fromStdString(Klawisze(
+                                               static_cast<std::uint8_t>(heard.buttons << 4))));
+    counterValue->setText(QString::number(heard.counter));
     const bool carriesPosition = heard.kind == HeardKind::RemoteWithPosition;
-    Edit1->setEnabled(!carriesPosition);
-    Edit1->setText(carriesPosition ? QString::number(*heard.position) : QString());
-    RadioButton1->setEnabled(!heard.remote());
-    RadioButton2->setEnabled(!heard.remote());
+    transmitterNumberEdit->setEnabled(!carriesPosition);
+    transmitterNumberEdit->setText(carriesPosition ? QString::number(*heard.position) : QString());
+    relay1Radio->setEnabled(!heard.remote());
+    relay2Radio->setEnabled(!heard.remote());
 }
 
 void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
-    LabelInneOdbiorniki->hide();
+    otherReceiversLabel->hide();
     const ReceiverDatabase* db = m_services.database;
     if (!m_heard || !m_heard->remote() || !db)
         return;
@@ -296,8 +296,8 @@ void AddTransmitterDialog::showOtherReceivers(const ReceivedCodeBytes& code) {
                       .arg(QString::number(listed.size()), listed.join(QStringLiteral(", ")));
         line = line.isEmpty() ? also : line + QLatin1Char(' ') + also;
     }
-    LabelInneOdbiorniki->setText(line);
-    LabelInneOdbiorniki->setVisible(!line.isEmpty());
+    otherReceiversLabel->setText(line);
+    otherReceiversLabel->setVisible(!line.isEmpty());
 }
 
 void AddTransmitterDialog::znajdz_numer() {
@@ -306,11 +306,11 @@ void AddTransmitterDialog::znajdz_numer() {
     const PositionProposal p = programmer::znajdz_numer(*m_table, m_heard->serial);
     switch (p.kind) {
     case PositionProposal::Kind::Listed:
-        Edit1->setText(QString::number(p.lp));
-        Edit2->setText(QString::fromStdString(p.nazwa));
+        transmitterNumberEdit->setText(QString::number(p.lp));
+        infoEdit->setText(QString::fromStdString(p.nazwa));
         break;
     case PositionProposal::Kind::Free:
-        Edit1->setText(QString::number(p.lp));
+        transmitterNumberEdit->setText(QString::number(p.lp));
         break;
     case PositionProposal::Kind::Full:
         ui::showWarning(this, ui::BoxFamily::Main, say("Full memmory"));
@@ -318,14 +318,14 @@ void AddTransmitterDialog::znajdz_numer() {
     }
 }
 
-void AddTransmitterDialog::Button3Click() {
+void AddTransmitterDialog::onAddClicked() {
     if (!m_table || !m_heard)
         return;
     AddRequest request;
     request.heard = *m_heard;
-    request.position = Edit1->text().toStdString();
-    request.nazwa = Edit2->text().toStdString();
-    request.relay = RadioButton2->isChecked() ? 2 : 1;
+    request.position = transmitterNumberEdit->text().toStdString();
+    request.nazwa = infoEdit->text().toStdString();
+    request.relay = relay2Radio->isChecked() ? 2 : 1;
     const AddResult result = dodaj(*m_table, request);
     switch (result.outcome) {
     case AddOutcome::NoPosition:
@@ -344,7 +344,7 @@ void AddTransmitterDialog::Button3Click() {
     }
     m_changed = true;
     // Once in the table, a second "Dodaj" would only repeat it.
-    Button3->setEnabled(false);
+    addButton->setEnabled(false);
     emit tableChanged(result.index);
 }
 

@@ -42,9 +42,9 @@ public:
     bool JestProgramator() const;
     QString numer_odbiornika;
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void onListenClicked();
+    void onCloseClicked();
+    void onAddClicked();
 
 signals:
     // A record of the table was changed or appended (its index).
@@ -72,25 +72,25 @@ private:
     bool m_listening = false;
     bool m_changed = false;
 
-    QLabel* Label2 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* LabelInneOdbiorniki = nullptr; // other receivers a remote code fits
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label7 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* typeLabel = nullptr;
+    QLabel* typeValue = nullptr;
+    QLabel* serialLabel = nullptr;
+    QLabel* serialValue = nullptr;
+    QLabel* keycodeLabel = nullptr;
+    QLabel* keycodeValue = nullptr;
+    QLabel* counterLabel = nullptr;
+    QLabel* counterValue = nullptr;
+    QLabel* transmitterNumberLabel = nullptr;
+    QLabel* otherReceiversLabel = nullptr; // other receivers a remote code fits
+    QLineEdit* transmitterNumberEdit = nullptr;
+    QLabel* relayLabel = nullptr;
+    QRadioButton* relay1Radio = nullptr;
+    QRadioButton* relay2Radio = nullptr;
+    QLabel* infoLabel = nullptr;
+    QLineEdit* infoEdit = nullptr;
+    QPushButton* listenButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* closeButton = nullptr;
 };
 
 } // namespace torvalink::programmer

@@ -45,20 +45,20 @@ QGroupBox* resultPanel(QWidget* parent, const char* name, const QString& title,
 
 ReadingPanel buildReadingPanel(QWidget* parent) {
     ReadingPanel p;
-    p.Panel8 = named<QWidget>(parent, "Panel8");
-    auto* grid = new QGridLayout(p.Panel8);
+    p.view = named<QWidget>(parent, "Panel8");
+    auto* grid = new QGridLayout(p.view);
     p.PilotLokalnyPanel =
-        resultPanel(p.Panel8, "PilotLokalnyPanel", QStringLiteral("Pilot lokalny"),
+        resultPanel(p.view, "PilotLokalnyPanel", QStringLiteral("Pilot lokalny"),
                     {{"Label1PilotLokalny", "Numer seryjny : ", "Label1PilotLokalnyWartosc"},
                      {"Label3PilotLokalny", "Klawisze : ", "Label3PilotLokalnyWartosc"},
                      {"Label4PilotLokalny", "Licznik emisji : ", "Label4PilotLokalnyWartosc"}});
     p.PilotZarzadzajacyPanel = resultPanel(
-        p.Panel8, "PilotZarzadzajacyPanel", QStringLiteral(" Pilot zarządzający - MANAGER "),
+        p.view, "PilotZarzadzajacyPanel", QStringLiteral(" Pilot zarządzający - MANAGER "),
         {{"Label1PilotZarzadzajacy", "Numer seryjny : ", "Label1PilotZarzadzajacyWartosc"},
          {"Label3PilotZarzadzajacy", "Klawisze : ", "Label3PilotZarzadzajacyWartosc"},
          {"Label4PilotZarzadzajacy", "Licznik emisji : ", "Label4PilotZarzadzajacyWartosc"}});
     p.PilotAutomatycznyPanel = resultPanel(
-        p.Panel8, "PilotAutomatycznyPanel", QStringLiteral(" Pilot zdalny "),
+        p.view, "PilotAutomatycznyPanel", QStringLiteral(" Pilot zdalny "),
         {{"Label1PilotAutomatyczny", "Numer seryjny : ", "Label1PilotAutomatycznyWartosc"},
          {"Label2PilotAutomatyczny", "Numer obiektu :", "Label2PilotAutomatycznyWartosc"},
          {"Label4PilotAutomatyczny", "Licznik emisji : ", "Label4PilotAutomatycznyWartosc"},
@@ -72,7 +72,7 @@ ReadingPanel buildReadingPanel(QWidget* parent) {
     otherReceivers->hide(); // only when the code fits more than one receiver
     static_cast<QFormLayout*>(p.PilotAutomatycznyPanel->layout())->addRow(otherReceivers);
     p.PilotVelmoraPanel =
-        resultPanel(p.Panel8, "PilotVelmoraPanel", QStringLiteral(" Velmora "),
+        resultPanel(p.view, "PilotVelmoraPanel", QStringLiteral(" Velmora "),
                     {{"Label1PilotVelmora", "Numer seryjny : ", "Label1PilotVelmoraWartosc"},
                      {"Label3PilotVelmora", "Klawisze : ", "Label3PilotVelmoraWartosc"},
                      {"Label4PilotVelmora", "Licznik emisji : ", "Label4PilotVelmoraWartosc"}});

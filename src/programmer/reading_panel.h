@@ -9,7 +9,7 @@ class QWidget;
 namespace torvalink::programmer {
 
 struct ReadingPanel {
-    QWidget* Panel8 = nullptr;
+    QWidget* view = nullptr;
     QGroupBox* PilotLokalnyPanel = nullptr;
     QGroupBox* PilotZarzadzajacyPanel = nullptr;
     QGroupBox* PilotAutomatycznyPanel = nullptr;

@@ -26,7 +26,7 @@ public:
     ReadingView(const ProgrammerServices& services, QWidget* parent);
 
     const ReadingPanel& panel() const { return m_panel; }
-    QWidget* widget() const { return m_panel.Panel8; }
+    QWidget* widget() const { return m_panel.view; }
 
     // The view was opened (btnOdczyt): listening mode, panels emptied, the
     // next code is identified whatever came before.

@@ -115,7 +115,7 @@ TEST_F(OutsideDatabaseChangeTest, AfterAnOutsideSaveTheWindowsChangesAreRecorded
         outsideWrite([&](ReceiverDatabase& cli) { return addReceiver(cli, outside, "z konsoli"); });
         if (seenFirst) {
             ASSERT_TRUE(ui::processEventsUntil([&] { return has(db(), outside); }, 5000));
-            EXPECT_EQ(main->receiverList().grdOdbiorniki->model()->rowCount(), 2);
+            EXPECT_EQ(main->receiverList().receiverTable->model()->rowCount(), 2);
         }
         const std::size_t before = entriesOf(db(), kFirst);
         EXPECT_TRUE(addInWindow(added));
