@@ -34,58 +34,58 @@ AddReceiverDialog::AddReceiverDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(hint);
 
     auto* form = new QGridLayout;
-    Edit1 = named<QLineEdit>(this, "Edit1");
-    Edit1->setMaxLength(8);
-    Edit1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), Edit1));
-    Edit1->setFixedWidth(120);
-    Memo1 = named<QPlainTextEdit>(this, "Memo1");
-    Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(this);
+    numberEdit = named<QLineEdit>(this, "Edit1");
+    numberEdit->setMaxLength(8);
+    numberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,8}")), numberEdit));
+    numberEdit->setFixedWidth(120);
+    descriptionEdit = named<QPlainTextEdit>(this, "Memo1");
+    descriptionEdit->setTabChangesFocus(true);
+    descriptionEdit->installEventFilter(this);
     form->addWidget(named<QLabel>(this, "Label3", QStringLiteral("Numer obiektu:")), 0, 0);
-    form->addWidget(Edit1, 0, 1, Qt::AlignLeft);
+    form->addWidget(numberEdit, 0, 1, Qt::AlignLeft);
     form->addWidget(named<QLabel>(this, "Label4", QStringLiteral("Opis:")), 1, 0, Qt::AlignTop);
-    form->addWidget(Memo1, 1, 1);
+    form->addWidget(descriptionEdit, 1, 1);
     layout->addLayout(form, 1);
 
     auto* buttons = new QHBoxLayout;
-    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("Dodaj"));
-    Button1->setDefault(true);
-    Button2 = named<QPushButton>(this, "Button2", QStringLiteral("Zamknij"));
+    addButton = named<QPushButton>(this, "Button1", QStringLiteral("Dodaj"));
+    addButton->setDefault(true);
+    closeButton = named<QPushButton>(this, "Button2", QStringLiteral("Zamknij"));
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(addButton);
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     resize(420, 260);
 
-    connect(Button1, &QPushButton::clicked, this, &AddReceiverDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(addButton, &QPushButton::clicked, this, &AddReceiverDialog::onAddClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     ui::keepMnemonics(this);
 }
 
 void AddReceiverDialog::showEvent(QShowEvent* event) {
-    Button1->setText(ui::say(m_language, "Add"));
-    Edit1->setFocus();
+    addButton->setText(ui::say(m_language, "Add"));
+    numberEdit->setFocus();
     QDialog::showEvent(event);
 }
 
-void AddReceiverDialog::Button1Click() {
+void AddReceiverDialog::onAddClicked() {
     if (!m_list)
         return;
-    if (!m_list->addFromDialog(this, Edit1->text(), Memo1->toPlainText()))
+    if (!m_list->addFromDialog(this, numberEdit->text(), descriptionEdit->toPlainText()))
         return; // refused: the form keeps what was typed
-    Edit1->clear();
-    Memo1->clear();
-    Edit1->setFocus();
+    numberEdit->clear();
+    descriptionEdit->clear();
+    numberEdit->setFocus();
 }
 
 bool AddReceiverDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the description adds; Shift+Enter starts a new line.
-    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+    if (watched == descriptionEdit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             !(key->modifiers() & Qt::ShiftModifier)) {
-            Button1Click();
+            onAddClicked();
             return true;
         }
     }

@@ -26,7 +26,7 @@ public:
     void setReceiverList(ReceiverListView* list) { m_list = list; }
     void setLanguage(ui::Language language) { m_language = language; }
 
-    void Button1Click();
+    void onAddClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,10 +35,10 @@ protected:
 private:
     ReceiverListView* m_list = nullptr;
     ui::Language m_language = ui::Language::Polish;
-    QLineEdit* Edit1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QPlainTextEdit* descriptionEdit = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* closeButton = nullptr;
 };
 
 } // namespace torvalink::app

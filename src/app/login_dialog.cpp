@@ -42,9 +42,9 @@ LoginDialog::LoginDialog(const programmer::ProgrammerServices& services, QWidget
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    Image1 = named<QLabel>(this, "Image1", QString());
-    Image1->setPixmap(AboutDialog::banner());
-    layout->addWidget(Image1);
+    bannerImage = named<QLabel>(this, "Image1", QString());
+    bannerImage->setPixmap(AboutDialog::banner());
+    layout->addWidget(bannerImage);
     layout->addWidget(ui::headingLabel(this, "Label2", QStringLiteral("Podaj hasło do programu")));
     auto* hint =
         named<QLabel>(this, "Label1",
@@ -53,55 +53,55 @@ LoginDialog::LoginDialog(const programmer::ProgrammerServices& services, QWidget
     layout->addWidget(hint);
 
     auto* form = new QGridLayout;
-    edit1 = named<QLineEdit>(this, "edit1");
-    edit1->setEchoMode(QLineEdit::Password);
-    CheckBox1 = named<QCheckBox>(this, "CheckBox1", QStringLiteral("Ukryj hasło"));
-    CheckBox1->setChecked(true);
+    passwordEdit = named<QLineEdit>(this, "edit1");
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    hidePasswordCheck = named<QCheckBox>(this, "CheckBox1", QStringLiteral("Ukryj hasło"));
+    hidePasswordCheck->setChecked(true);
     form->addWidget(named<QLabel>(this, "Label3", QStringLiteral("Hasło:")), 0, 0);
-    form->addWidget(edit1, 0, 1);
-    form->addWidget(CheckBox1, 1, 1);
+    form->addWidget(passwordEdit, 0, 1);
+    form->addWidget(hidePasswordCheck, 1, 1);
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    Image2 = named<QLabel>(this, "Image2", QString());
-    Image2->setPixmap(polishFlag());
-    Image3 = named<QLabel>(this, "Image3", QString());
-    Image3->setPixmap(englishFlag());
-    for (QLabel* flag : {Image2, Image3}) {
+    polishFlagImage = named<QLabel>(this, "Image2", QString());
+    polishFlagImage->setPixmap(polishFlag());
+    englishFlagImage = named<QLabel>(this, "Image3", QString());
+    englishFlagImage->setPixmap(englishFlag());
+    for (QLabel* flag : {polishFlagImage, englishFlagImage}) {
         flag->setCursor(Qt::PointingHandCursor);
         flag->installEventFilter(this);
         buttons->addWidget(flag);
     }
     buttons->addStretch(1);
-    Button1 = named<QPushButton>(this, "Button1", QStringLiteral("?"));
-    Button1->setFixedWidth(32);
-    Zatwierdz = named<QPushButton>(this, "Zatwierdz", QStringLiteral("OK"));
-    Zatwierdz->setDefault(true);
-    Anuluj = named<QPushButton>(this, "Anuluj", QStringLiteral("Anuluj"));
-    buttons->addWidget(Button1);
-    buttons->addWidget(Zatwierdz);
-    buttons->addWidget(Anuluj);
+    helpButton = named<QPushButton>(this, "Button1", QStringLiteral("?"));
+    helpButton->setFixedWidth(32);
+    okButton = named<QPushButton>(this, "Zatwierdz", QStringLiteral("OK"));
+    okButton->setDefault(true);
+    cancelButton = named<QPushButton>(this, "Anuluj", QStringLiteral("Anuluj"));
+    buttons->addWidget(helpButton);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Zatwierdz, &QPushButton::clicked, this, &LoginDialog::ZatwierdzClick);
-    connect(Anuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, &LoginDialog::Button1Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool hide) {
-        edit1->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
+    connect(okButton, &QPushButton::clicked, this, &LoginDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpButton, &QPushButton::clicked, this, &LoginDialog::onHelpClicked);
+    connect(hidePasswordCheck, &QCheckBox::toggled, this, [this](bool hide) {
+        passwordEdit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
     ui::keepMnemonics(this);
 }
 
 void LoginDialog::setEnglishEdition(bool anglik) {
-    Image2->setVisible(!anglik);
-    Image3->setVisible(!anglik);
+    polishFlagImage->setVisible(!anglik);
+    englishFlagImage->setVisible(!anglik);
     // Both about boxes share one banner; the English one is what is shown.
-    Image1->setPixmap(AboutDialog::banner());
+    bannerImage->setPixmap(AboutDialog::banner());
 }
 
 bool LoginDialog::login() {
-    edit1->clear();
+    passwordEdit->clear();
     return exec() == QDialog::Accepted;
 }
 
@@ -109,7 +109,7 @@ void LoginDialog::showEvent(QShowEvent* event) {
     auto key = openSettingsKey(kProgramKey);
     if (!restoreWindowPlacement(*key, kPlacementGroup, *this) && screen())
         move(screen()->availableGeometry().center() - rect().center());
-    edit1->setFocus();
+    passwordEdit->setFocus();
     QDialog::showEvent(event);
 }
 
@@ -119,16 +119,16 @@ void LoginDialog::done(int result) {
     QDialog::done(result);
 }
 
-void LoginDialog::ZatwierdzClick() {
+void LoginDialog::onOkClicked() {
     const ReceiverDatabase* db = m_services.database;
-    if (db && edit1->text() == QString::fromStdString(db->haslo())) {
+    if (db && passwordEdit->text() == QString::fromStdString(db->haslo())) {
         accept();
         return;
     }
     ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text("KzleH"));
 }
 
-void LoginDialog::Button1Click() {
+void LoginDialog::onHelpClicked() {
     // Name the very file, so the installer need not look for it.
     const QString file = m_services.programFolder + QLatin1Char('/') +
                          QString::fromLatin1(kInstallationSettingsFileName.data(),
@@ -144,20 +144,20 @@ void LoginDialog::chooseLanguage(quint8 jezyk) {
     key->setValue(QStringLiteral("LNG"), int(jezyk));
 }
 
-void LoginDialog::Image2Click() {
+void LoginDialog::onPolishFlagClicked() {
     chooseLanguage(0);
 }
-void LoginDialog::Image3Click() {
+void LoginDialog::onEnglishFlagClicked() {
     chooseLanguage(1);
 }
 
 bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Image2)
-            Image2Click();
-        else if (watched == Image3)
-            Image3Click();
+        if (watched == polishFlagImage)
+            onPolishFlagClicked();
+        else if (watched == englishFlagImage)
+            onEnglishFlagClicked();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -27,10 +27,10 @@ public:
     // The English edition shows no flags.
     void setEnglishEdition(bool anglik);
 
-    void ZatwierdzClick();
-    void Button1Click();
-    void Image2Click();
-    void Image3Click();
+    void onOkClicked();
+    void onHelpClicked();
+    void onPolishFlagClicked();
+    void onEnglishFlagClicked();
 
 signals:
     // A flag was clicked: 0 Polish, 1 English (already stored as LNG).
@@ -45,14 +45,14 @@ private:
     void chooseLanguage(quint8 jezyk);
 
     programmer::ProgrammerServices m_services;
-    QLabel* Image1 = nullptr;
-    QLineEdit* edit1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* Zatwierdz = nullptr;
-    QPushButton* Anuluj = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Image3 = nullptr;
+    QLabel* bannerImage = nullptr;
+    QLineEdit* passwordEdit = nullptr;
+    QCheckBox* hidePasswordCheck = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* helpButton = nullptr;
+    QLabel* polishFlagImage = nullptr;
+    QLabel* englishFlagImage = nullptr;
 };
 
 } // namespace torvalink::app

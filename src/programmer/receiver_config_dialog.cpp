@@ -53,17 +53,21 @@ ReceiverConfigDialog::ReceiverConfigDialog(const ProgrammerServices& services, Q
     m_sender = new ConfigurationSender(*m_services.link, this);
     m_sender->setObjectName(QStringLiteral("ConfigurationSender"));
     connect(m_sender, &ConfigurationSender::stepStarted, this,
-            [this](int step) { c.StatusPanel0->setText(stepText(step)); });
+            [this](int step) { c.stepLabel->setText(stepText(step)); });
 
-    connect(c.Button1, &QPushButton::clicked, this, &ReceiverConfigDialog::Button1Click);
-    connect(c.Button6, &QPushButton::clicked, this, &ReceiverConfigDialog::Button1Click);
-    connect(c.Button2, &QPushButton::clicked, this, &ReceiverConfigDialog::reject);
-    connect(c.Button3, &QPushButton::clicked, this, &ReceiverConfigDialog::Button3Click);
-    connect(c.Button4, &QPushButton::clicked, this, &ReceiverConfigDialog::Button4Click);
-    connect(c.Button5, &QPushButton::clicked, this, &ReceiverConfigDialog::Button5Click);
-    connect(c.Button7, &QPushButton::clicked, this, &ReceiverConfigDialog::Button7Click);
-    connect(c.PageControl1, &QTabWidget::currentChanged, this,
-            &ReceiverConfigDialog::PageControl1Change);
+    connect(c.mainModelSendButton, &QPushButton::clicked, this,
+            &ReceiverConfigDialog::onSendClicked);
+    connect(c.secondModelSendButton, &QPushButton::clicked, this,
+            &ReceiverConfigDialog::onSendClicked);
+    connect(c.cancelButton, &QPushButton::clicked, this, &ReceiverConfigDialog::reject);
+    connect(c.setDefaultPinButton, &QPushButton::clicked, this,
+            &ReceiverConfigDialog::onSetDefaultPinClicked);
+    connect(c.bluetoothButton, &QPushButton::clicked, this,
+            &ReceiverConfigDialog::onBluetoothClicked);
+    connect(c.usbButton, &QPushButton::clicked, this, &ReceiverConfigDialog::onUsbClicked);
+    connect(c.usbWithLogButton, &QPushButton::clicked, this,
+            &ReceiverConfigDialog::onUsbWithLogClicked);
+    connect(c.pages, &QTabWidget::currentChanged, this, &ReceiverConfigDialog::onPageChanged);
     connect(c.tryb12, &QSpinBox::valueChanged, this,
             [this](int mode) { c.lblTryb12->setText(modeText(mode)); });
     // The send buttons follow the programmer for as long as the dialog is open.
@@ -90,7 +94,7 @@ void ReceiverConfigDialog::open() {
 void ReceiverConfigDialog::prepare() {
     // The programming view is left as it is: its form and a transmitter read
     // back stay for the next programming.
-    for (QComboBox* box : {c.ComboBox1, c.ComboBox2}) {
+    for (QComboBox* box : {c.relay1EntryCombo, c.relay2EntryCombo}) {
         box->clear();
         box->addItem(m_services.language->text("Gnieakty"));
         for (int entry = 1; entry <= kMaxConfigEntry; ++entry)
@@ -100,9 +104,9 @@ void ReceiverConfigDialog::prepare() {
         c.pin->setText(QString::fromStdString(db->pin_dom()));
     for (QSpinBox* mode : {c.tryb1, c.tryb12, c.tryb2})
         mode->setValue(1);
-    c.ComboBox1->setCurrentIndex(1);
-    c.ComboBox2->setCurrentIndex(0);
-    c.PageControl1->setCurrentIndex(kFirstPage);
+    c.relay1EntryCombo->setCurrentIndex(1);
+    c.relay2EntryCombo->setCurrentIndex(0);
+    c.pages->setCurrentIndex(kFirstPage);
 }
 
 void ReceiverConfigDialog::showEvent(QShowEvent* event) {
@@ -111,11 +115,11 @@ void ReceiverConfigDialog::showEvent(QShowEvent* event) {
 }
 
 void ReceiverConfigDialog::FormShow() {
-    c.PageControl1->setCurrentIndex(kFirstPage);
+    c.pages->setCurrentIndex(kFirstPage);
     fillReceiverLists();
-    c.StatusPanel0->clear();
+    c.stepLabel->clear();
     setModeLegends();
-    c.ProgressBar1->hide();
+    c.progressBar->hide();
     applyEnglishTexts();
 
     auto key = ui::openSettingsKey(ui::kProgramKey);
@@ -124,9 +128,9 @@ void ReceiverConfigDialog::FormShow() {
     if (!key->contains(setting))
         key->setValue(setting, 1);
     const bool management = key->value(setting, 1).toInt() != 0;
-    const int page = c.PageControl1->indexOf(c.TabSheet3);
-    c.PageControl1->setTabVisible(page, management);
-    c.PageControl1->setTabEnabled(page, management);
+    const int page = c.pages->indexOf(c.bluetoothPage);
+    c.pages->setTabVisible(page, management);
+    c.pages->setTabEnabled(page, management);
     followProgrammer();
 }
 
@@ -166,31 +170,31 @@ void ReceiverConfigDialog::setModeLegends() {
 
 void ReceiverConfigDialog::applyEnglishTexts() {
     const std::pair<QLabel*, QString> labels[] = {
-        {c.Label14, say("Change the settings of the receiver remotly")},
-        {c.Label10, say("TorvaLink_BT receiver configuration require")},
-        {c.Label11, say("Bluetooth communication module connected to a PC,")},
-        {c.Label15, say("and knowledge of the safety pin.")},
-        {c.Label17, say("TorvaLink_USB receiver configuration require")},
-        {c.Label18, say("USB wire connected to a PC.")},
+        {c.secondModelHeading, say("Change the settings of the receiver remotly")},
+        {c.bluetoothHeading, say("TorvaLink_BT receiver configuration require")},
+        {c.bluetoothModuleLabel, say("Bluetooth communication module connected to a PC,")},
+        {c.bluetoothPinLabel, say("and knowledge of the safety pin.")},
+        {c.usbHeading, say("TorvaLink_USB receiver configuration require")},
+        {c.usbCableLabel, say("USB wire connected to a PC.")},
     };
     for (const auto& [label, text] : labels)
         label->setText(text);
-    c.Button4->setText(say("TorvaLink_BT configuration"));
-    c.Button5->setText(say("TorvaLink_USB configuration"));
-    c.Button7->setText(say("TorvaLink_USB configuration (with internal event log)"));
+    c.bluetoothButton->setText(say("TorvaLink_BT configuration"));
+    c.usbButton->setText(say("TorvaLink_USB configuration"));
+    c.usbWithLogButton->setText(say("TorvaLink_USB configuration (with internal event log)"));
     c.lblReczneMenu->setVisible(!m_services.language->english());
 }
 
-void ReceiverConfigDialog::PageControl1Change() {
+void ReceiverConfigDialog::onPageChanged() {
     followProgrammer();
 }
 
 void ReceiverConfigDialog::followProgrammer() {
-    const int page = c.PageControl1->currentIndex();
+    const int page = c.pages->currentIndex();
     const bool enabled = !m_sender->sending() && m_services.link->present() &&
                          (page == kFirstPage || page == kSecondPage);
-    c.Button1->setEnabled(enabled);
-    c.Button6->setEnabled(enabled);
+    c.mainModelSendButton->setEnabled(enabled);
+    c.secondModelSendButton->setEnabled(enabled);
 }
 
 void ReceiverConfigDialog::refuse(const char* key) {
@@ -198,10 +202,10 @@ void ReceiverConfigDialog::refuse(const char* key) {
     ui::showWarning(this, ui::BoxFamily::Main, m_services.language->text(key));
 }
 
-void ReceiverConfigDialog::Button1Click() {
+void ReceiverConfigDialog::onSendClicked() {
     if (m_sender->sending())
         return;
-    const bool first = c.PageControl1->currentIndex() == kFirstPage;
+    const bool first = c.pages->currentIndex() == kFirstPage;
     if (first && c.pin->text().size() < static_cast<int>(kPinDigits)) {
         refuse("Kpink");
         return;
@@ -223,22 +227,22 @@ void ReceiverConfigDialog::Button1Click() {
     ConfigurationSettings settings;
     settings.page = first ? ConfigPage::First : ConfigPage::Second;
     settings.pin = first ? parsePin(c.pin->text().toStdString()).value_or(0) : 0;
-    settings.entry1 = static_cast<std::uint8_t>(std::max(0, c.ComboBox1->currentIndex()));
-    settings.entry2 = static_cast<std::uint8_t>(std::max(0, c.ComboBox2->currentIndex()));
+    settings.entry1 = static_cast<std::uint8_t>(std::max(0, c.relay1EntryCombo->currentIndex()));
+    settings.entry2 = static_cast<std::uint8_t>(std::max(0, c.relay2EntryCombo->currentIndex()));
     settings.receiver = *receiver;
     settings.mode1 = static_cast<std::uint16_t>((first ? c.tryb1 : c.tryb12)->value());
     settings.mode2 = static_cast<std::uint16_t>(c.tryb2->value());
     const auto frames = configurationFrames(settings, installation->configurationKeys);
 
     // The dialog waits with events flowing: nothing in it may start meanwhile.
-    c.PageControl1->setEnabled(false);
-    c.Button2->setEnabled(false);
-    c.ProgressBar1->show();
+    c.pages->setEnabled(false);
+    c.cancelButton->setEnabled(false);
+    c.progressBar->show();
     followProgrammer();
     const ConfigurationSender::Outcome outcome = m_sender->send(frames);
-    c.ProgressBar1->hide();
-    c.PageControl1->setEnabled(true);
-    c.Button2->setEnabled(true);
+    c.progressBar->hide();
+    c.pages->setEnabled(true);
+    c.cancelButton->setEnabled(true);
     followProgrammer();
     m_outcome = outcome;
     reportOutcome(outcome);
@@ -246,7 +250,7 @@ void ReceiverConfigDialog::Button1Click() {
 
 void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& outcome) {
     if (ConfigurationSender::allConfirmed(outcome)) {
-        c.StatusPanel0->setText(QStringLiteral("OK"));
+        c.stepLabel->setText(QStringLiteral("OK"));
         return;
     }
     QStringList steps;
@@ -254,7 +258,7 @@ void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& out
         if (!outcome[static_cast<std::size_t>(step - 1)].confirmed())
             steps << stepText(step);
     const QString list = steps.join(QStringLiteral(", "));
-    c.StatusPanel0->setText(say("Not confirmed: %1").arg(list));
+    c.stepLabel->setText(say("Not confirmed: %1").arg(list));
     QApplication::beep();
     ui::showWarning(this, ui::BoxFamily::Main,
                     say("The programmer did not confirm sending step %1.\nThe settings may not "
@@ -263,7 +267,7 @@ void ReceiverConfigDialog::reportOutcome(const ConfigurationSender::Outcome& out
                         .arg(list));
 }
 
-void ReceiverConfigDialog::Button3Click() {
+void ReceiverConfigDialog::onSetDefaultPinClicked() {
     if (c.pin->text().size() < static_cast<int>(kPinDigits)) {
         refuse("Kpink");
         return;
@@ -284,16 +288,16 @@ void ReceiverConfigDialog::Button3Click() {
     ui::showInformation(this, ui::BoxFamily::Main, say("The default PIN has been saved."));
 }
 
-void ReceiverConfigDialog::Button4Click() {
+void ReceiverConfigDialog::onBluetoothClicked() {
     accept();
     emit receiverManagementRequested();
 }
 
-void ReceiverConfigDialog::Button5Click() {
+void ReceiverConfigDialog::onUsbClicked() {
     startUsbProgram(QStringLiteral("TorvaLink_USB"));
 }
 
-void ReceiverConfigDialog::Button7Click() {
+void ReceiverConfigDialog::onUsbWithLogClicked() {
     startUsbProgram(QStringLiteral("TorvaLink_USBlog"));
 }
 

@@ -29,11 +29,11 @@ public:
     // The opening sequence without showing the dialog.
     void prepare();
 
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button7Click();
+    void onSendClicked();
+    void onSetDefaultPinClicked();
+    void onBluetoothClicked();
+    void onUsbClicked();
+    void onUsbWithLogClicked();
     // Ignored while a sending runs: its frames are already on their way.
     void reject() override;
 
@@ -52,7 +52,7 @@ protected:
 
 private:
     void FormShow();
-    void PageControl1Change();
+    void onPageChanged();
     void followProgrammer();
     void setModeLegends();
     void fillReceiverLists();

@@ -46,7 +46,7 @@ QPushButton* sendButton(QWidget* page, const char* name) {
 }
 
 void buildFirstPage(ReceiverConfigControls& c) {
-    QWidget* page = c.TabSheet1;
+    QWidget* page = c.mainModelPage;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
         boldLabel(page, "Label1", QStringLiteral("Możesz zdalnie zmienić ustawienia obiektu")));
@@ -68,10 +68,11 @@ void buildFirstPage(ReceiverConfigControls& c) {
     c.pin->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), c.pin));
     c.pin->setMaximumWidth(90);
-    c.Button3 = named<QPushButton>(page, "Button3", QStringLiteral("Ustaw jako domyślny"));
-    c.ComboBox1 = named<QComboBox>(page, "ComboBox1");
-    c.ComboBox2 = named<QComboBox>(page, "ComboBox2");
-    for (QComboBox* box : {c.ComboBox1, c.ComboBox2})
+    c.setDefaultPinButton =
+        named<QPushButton>(page, "Button3", QStringLiteral("Ustaw jako domyślny"));
+    c.relay1EntryCombo = named<QComboBox>(page, "ComboBox1");
+    c.relay2EntryCombo = named<QComboBox>(page, "ComboBox2");
+    for (QComboBox* box : {c.relay1EntryCombo, c.relay2EntryCombo})
         box->setMinimumWidth(90);
     c.tryb1 = modeSpin(page, "tryb1");
     c.tryb2 = modeSpin(page, "tryb2");
@@ -80,11 +81,11 @@ void buildFirstPage(ReceiverConfigControls& c) {
     grid->addWidget(c.serial, 0, 1, 1, 3);
     grid->addWidget(named<QLabel>(page, "Label3", QStringLiteral("Nowy PIN:")), 1, 0);
     grid->addWidget(c.pin, 1, 1);
-    grid->addWidget(c.Button3, 1, 2, 1, 2, Qt::AlignLeft);
+    grid->addWidget(c.setDefaultPinButton, 1, 2, 1, 2, Qt::AlignLeft);
     grid->addWidget(named<QLabel>(page, "Label6", QStringLiteral("Kanał 1 to wjazd nr.:")), 2, 0);
-    grid->addWidget(c.ComboBox1, 2, 1);
+    grid->addWidget(c.relay1EntryCombo, 2, 1);
     grid->addWidget(named<QLabel>(page, "Label7", QStringLiteral("Kanał 2 to wjazd nr.:")), 3, 0);
-    grid->addWidget(c.ComboBox2, 3, 1);
+    grid->addWidget(c.relay2EntryCombo, 3, 1);
     grid->addWidget(named<QLabel>(page, "Label8", QStringLiteral("Tryb kanału 1:")), 4, 0);
     grid->addWidget(c.tryb1, 4, 1);
     grid->addWidget(named<QLabel>(page, "Label9", QStringLiteral("Tryb kanału 2:")), 5, 0);
@@ -101,15 +102,16 @@ void buildFirstPage(ReceiverConfigControls& c) {
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    c.Button1 = sendButton(page, "Button1");
-    layout->addWidget(c.Button1, 0, Qt::AlignRight);
+    c.mainModelSendButton = sendButton(page, "Button1");
+    layout->addWidget(c.mainModelSendButton, 0, Qt::AlignRight);
 }
 
 void buildSecondPage(ReceiverConfigControls& c) {
-    QWidget* page = c.TabSheet2;
+    QWidget* page = c.secondModelPage;
     auto* layout = new QVBoxLayout(page);
-    c.Label14 = boldLabel(page, "Label14", QStringLiteral("Zdalna zmiana ustawień obiektu"));
-    layout->addWidget(c.Label14);
+    c.secondModelHeading =
+        boldLabel(page, "Label14", QStringLiteral("Zdalna zmiana ustawień obiektu"));
+    layout->addWidget(c.secondModelHeading);
     layout->addSpacing(6);
     auto* grid = new QGridLayout;
     grid->setColumnStretch(3, 1);
@@ -123,8 +125,8 @@ void buildSecondPage(ReceiverConfigControls& c) {
     grid->addWidget(c.lblTryb12, 1, 2, 1, 2);
     layout->addLayout(grid);
     layout->addStretch(1);
-    c.Button6 = sendButton(page, "Button6");
-    layout->addWidget(c.Button6, 0, Qt::AlignRight);
+    c.secondModelSendButton = sendButton(page, "Button6");
+    layout->addWidget(c.secondModelSendButton, 0, Qt::AlignRight);
 }
 
 // A page that explains what its receiver model needs, then its buttons.
@@ -139,32 +141,34 @@ QVBoxLayout* explanationPage(QWidget* page, const std::initializer_list<QLabel*>
 }
 
 void buildManagementPage(ReceiverConfigControls& c) {
-    QWidget* page = c.TabSheet3;
-    c.Label10 =
+    QWidget* page = c.bluetoothPage;
+    c.bluetoothHeading =
         boldLabel(page, "Label10", QStringLiteral("Konfiguracja odbiornika TorvaLink_BT wymaga"));
-    c.Label11 = named<QLabel>(
+    c.bluetoothModuleLabel = named<QLabel>(
         page, "Label11", QStringLiteral("modułu komunikacji Bluetooth podłączonego do komputera,"));
-    c.Label15 =
+    c.bluetoothPinLabel =
         named<QLabel>(page, "Label15", QStringLiteral("oraz znajomości PIN-u bezpieczeństwa."));
-    QVBoxLayout* layout = explanationPage(page, {c.Label10, c.Label11, c.Label15});
-    c.Button4 = named<QPushButton>(page, "Button4", QStringLiteral("Konfiguracja TorvaLink_BT"));
-    c.Button4->setMinimumHeight(36);
-    layout->addWidget(c.Button4);
+    QVBoxLayout* layout =
+        explanationPage(page, {c.bluetoothHeading, c.bluetoothModuleLabel, c.bluetoothPinLabel});
+    c.bluetoothButton =
+        named<QPushButton>(page, "Button4", QStringLiteral("Konfiguracja TorvaLink_BT"));
+    c.bluetoothButton->setMinimumHeight(36);
+    layout->addWidget(c.bluetoothButton);
     layout->addStretch(1);
 }
 
 void buildUsbPage(ReceiverConfigControls& c) {
-    QWidget* page = c.TabSheet4;
-    c.Label17 =
+    QWidget* page = c.usbPage;
+    c.usbHeading =
         boldLabel(page, "Label17", QStringLiteral("Konfiguracja odbiornika TorvaLink_USB wymaga"));
-    c.Label18 =
+    c.usbCableLabel =
         named<QLabel>(page, "Label18", QStringLiteral("przewodu USB podłączonego do komputera."));
-    QVBoxLayout* layout = explanationPage(page, {c.Label17, c.Label18});
-    c.Button5 = named<QPushButton>(page, "Button5", QStringLiteral("Konfiguracja TorvaLink_USB"));
-    c.Button7 = named<QPushButton>(
+    QVBoxLayout* layout = explanationPage(page, {c.usbHeading, c.usbCableLabel});
+    c.usbButton = named<QPushButton>(page, "Button5", QStringLiteral("Konfiguracja TorvaLink_USB"));
+    c.usbWithLogButton = named<QPushButton>(
         page, "Button7",
         QStringLiteral("Konfiguracja TorvaLink_USB (z wewnętrznym rejestrem zdarzeń)"));
-    for (QPushButton* b : {c.Button5, c.Button7}) {
+    for (QPushButton* b : {c.usbButton, c.usbWithLogButton}) {
         b->setMinimumHeight(36);
         layout->addWidget(b);
     }
@@ -172,23 +176,23 @@ void buildUsbPage(ReceiverConfigControls& c) {
 }
 
 void buildStatusBar(ReceiverConfigControls& c, QWidget* dialog) {
-    c.StatusBar1 = named<QStatusBar>(dialog, "StatusBar1");
-    c.StatusBar1->setSizeGripEnabled(false);
-    c.StatusPanel0 = named<QLabel>(c.StatusBar1, "StatusPanel0");
-    c.StatusPanel0->setFrameShape(QFrame::StyledPanel);
-    c.StatusPanel0->setFrameShadow(QFrame::Sunken);
-    c.StatusPanel0->setMinimumWidth(70);
-    c.StatusBar1->addWidget(c.StatusPanel0);
+    c.statusBar = named<QStatusBar>(dialog, "StatusBar1");
+    c.statusBar->setSizeGripEnabled(false);
+    c.stepLabel = named<QLabel>(c.statusBar, "StatusPanel0");
+    c.stepLabel->setFrameShape(QFrame::StyledPanel);
+    c.stepLabel->setFrameShadow(QFrame::Sunken);
+    c.stepLabel->setMinimumWidth(70);
+    c.statusBar->addWidget(c.stepLabel);
     // The marquee bar fills panel 1, a little narrower and without an edge.
-    c.StatusPanel1 = named<QWidget>(c.StatusBar1, "StatusPanel1");
-    auto* panel = new QHBoxLayout(c.StatusPanel1);
+    c.progressPanel = named<QWidget>(c.statusBar, "StatusPanel1");
+    auto* panel = new QHBoxLayout(c.progressPanel);
     panel->setContentsMargins(0, 0, 15, 0);
-    c.ProgressBar1 = named<QProgressBar>(c.StatusPanel1, "ProgressBar1");
-    c.ProgressBar1->setRange(0, 0);
-    c.ProgressBar1->setTextVisible(false);
-    c.ProgressBar1->setMaximumHeight(14);
-    panel->addWidget(c.ProgressBar1);
-    c.StatusBar1->addWidget(c.StatusPanel1, 1);
+    c.progressBar = named<QProgressBar>(c.progressPanel, "ProgressBar1");
+    c.progressBar->setRange(0, 0);
+    c.progressBar->setTextVisible(false);
+    c.progressBar->setMaximumHeight(14);
+    panel->addWidget(c.progressBar);
+    c.statusBar->addWidget(c.progressPanel, 1);
 }
 
 } // namespace
@@ -199,25 +203,25 @@ ReceiverConfigControls buildReceiverConfigControls(QWidget* dialog) {
     layout->setContentsMargins(9, 9, 9, 0);
     layout->addWidget(ui::headingLabel(dialog, "Label2", QStringLiteral("Konfiguracja obiektu")));
 
-    c.PageControl1 = named<QTabWidget>(dialog, "PageControl1");
-    c.TabSheet1 = named<QWidget>(c.PageControl1, "TabSheet1");
-    c.TabSheet2 = named<QWidget>(c.PageControl1, "TabSheet2");
-    c.TabSheet3 = named<QWidget>(c.PageControl1, "TabSheet3");
-    c.TabSheet4 = named<QWidget>(c.PageControl1, "TabSheet4");
+    c.pages = named<QTabWidget>(dialog, "PageControl1");
+    c.mainModelPage = named<QWidget>(c.pages, "TabSheet1");
+    c.secondModelPage = named<QWidget>(c.pages, "TabSheet2");
+    c.bluetoothPage = named<QWidget>(c.pages, "TabSheet3");
+    c.usbPage = named<QWidget>(c.pages, "TabSheet4");
     buildFirstPage(c);
     buildSecondPage(c);
     buildManagementPage(c);
     buildUsbPage(c);
-    c.PageControl1->addTab(c.TabSheet1, QStringLiteral("TORVALINK"));
-    c.PageControl1->addTab(c.TabSheet2, QStringLiteral("ZENTARO"));
-    c.PageControl1->addTab(c.TabSheet3, QStringLiteral("TorvaLink_BT"));
-    c.PageControl1->addTab(c.TabSheet4, QStringLiteral("TorvaLink_USB"));
-    layout->addWidget(c.PageControl1, 1);
+    c.pages->addTab(c.mainModelPage, QStringLiteral("TORVALINK"));
+    c.pages->addTab(c.secondModelPage, QStringLiteral("ZENTARO"));
+    c.pages->addTab(c.bluetoothPage, QStringLiteral("TorvaLink_BT"));
+    c.pages->addTab(c.usbPage, QStringLiteral("TorvaLink_USB"));
+    layout->addWidget(c.pages, 1);
 
-    c.Button2 = named<QPushButton>(dialog, "Button2", QStringLiteral("Anuluj"));
-    layout->addWidget(c.Button2, 0, Qt::AlignRight);
+    c.cancelButton = named<QPushButton>(dialog, "Button2", QStringLiteral("Anuluj"));
+    layout->addWidget(c.cancelButton, 0, Qt::AlignRight);
     buildStatusBar(c, dialog);
-    layout->addWidget(c.StatusBar1);
+    layout->addWidget(c.statusBar);
     return c;
 }
 

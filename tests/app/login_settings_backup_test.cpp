@@ -66,7 +66,7 @@ TEST_F(LoginTest, LoginWindowMasksHelpsAndChangesTheLanguage) {
         find<QCheckBox>(login, "CheckBox1")->click();
         unmasked = edit->echoMode() == QLineEdit::Normal;
         find<QPushButton>(login, "Button1")->click();
-        app::windows().loginDialog->Image3Click(); // the English flag
+        app::windows().loginDialog->onEnglishFlagClicked(); // the English flag
         caption = login->windowTitle();
         edit->setText(kInitial);
         find<QPushButton>(login, "Zatwierdz")->click();

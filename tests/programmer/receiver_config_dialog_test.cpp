@@ -129,14 +129,14 @@ TEST_F(ReceiverConfigDialogTest, FullSendingRepeatsEachFrameAsTheAcknowledgement
         EXPECT_EQ(c.pin->text().toStdString(), windows().mainWindow->database()->pin_dom());
         c.pin->setText(QStringLiteral("001234"));
         chooseReceiver(c.serial, QStringLiteral("12345678"));
-        c.ComboBox1->setCurrentIndex(5);
+        c.relay1EntryCombo->setCurrentIndex(5);
         c.tryb1->setValue(999);
         c.tryb2->setValue(0);
-        ASSERT_TRUE(c.Button1->isEnabled());
-        c.Button1->click();
-        EXPECT_EQ(c.StatusPanel0->text(), QStringLiteral("OK"));
-        EXPECT_FALSE(c.ProgressBar1->isVisible());
-        EXPECT_TRUE(c.Button1->isEnabled());
+        ASSERT_TRUE(c.mainModelSendButton->isEnabled());
+        c.mainModelSendButton->click();
+        EXPECT_EQ(c.stepLabel->text(), QStringLiteral("OK"));
+        EXPECT_FALSE(c.progressBar->isVisible());
+        EXPECT_TRUE(c.mainModelSendButton->isEnabled());
     });
     programmer::ConfigurationSettings expected;
     expected.pin = 1234;
@@ -172,21 +172,22 @@ TEST_F(ReceiverConfigDialogTest,
                              if (step == 2)
                                  sim->setPlugged(false);
                          });
-        c.PageControl1->setCurrentWidget(c.TabSheet2);
+        c.pages->setCurrentWidget(c.secondModelPage);
         chooseReceiver(c.serial2, QStringLiteral("00000042"));
-        c.Button6->click();
+        c.secondModelSendButton->click();
         ASSERT_TRUE(form.lastOutcome());
         const auto& outcome = *form.lastOutcome();
         EXPECT_TRUE(outcome[0].confirmed());
         EXPECT_EQ(outcome[1].framesSent, 0);
         EXPECT_EQ(outcome[2].framesSent, 0);
-        EXPECT_TRUE(c.StatusPanel0->text().contains(QStringLiteral("2/3, 3/3")))
-            << c.StatusPanel0->text().toStdString();
-        EXPECT_FALSE(c.StatusPanel0->text().contains(QStringLiteral("1/3")));
+        EXPECT_TRUE(c.stepLabel->text().contains(QStringLiteral("2/3, 3/3")))
+            << c.stepLabel->text().toStdString();
+        EXPECT_FALSE(c.stepLabel->text().contains(QStringLiteral("1/3")));
         // The send buttons follow the programmer while the dialog stays open.
-        EXPECT_FALSE(c.Button6->isEnabled());
+        EXPECT_FALSE(c.secondModelSendButton->isEnabled());
         sim->setPlugged(true);
-        EXPECT_TRUE(ui::processEventsUntil([&] { return c.Button6->isEnabled(); }, 3000));
+        EXPECT_TRUE(
+            ui::processEventsUntil([&] { return c.secondModelSendButton->isEnabled(); }, 3000));
     });
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Warning);
@@ -215,12 +216,12 @@ TEST_F(ReceiverConfigDialogTest, PinAndReceiverChecksRefuseAndSendNothing) {
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
             responder.boxes.clear();
-            c.PageControl1->setCurrentIndex(test.secondPage ? 1 : 0);
+            c.pages->setCurrentIndex(test.secondPage ? 1 : 0);
             c.pin->setText(QString::fromLatin1(test.pin));
             QComboBox* list = test.secondPage ? c.serial2 : c.serial;
             list->setCurrentIndex(-1);
             chooseReceiver(list, QString::fromLatin1(test.receiver));
-            (test.secondPage ? c.Button6 : c.Button1)->click();
+            (test.secondPage ? c.secondModelSendButton : c.mainModelSendButton)->click();
             ASSERT_EQ(responder.boxes.size(), 1);
             EXPECT_EQ(responder.boxes[0].text, windows().mainWindow->text(test.key));
             EXPECT_EQ(responder.boxes[0].icon, ui::BoxIcon::Warning);
@@ -233,9 +234,9 @@ TEST_F(ReceiverConfigDialogTest, DefaultPinIsSavedAndSurvivesARestart) {
     const std::string before = windows().mainWindow->database()->pin_dom();
     withDialog([&](ReceiverConfigDialog& form) {
         form.controls().pin->setText(QStringLiteral("0432"));
-        form.controls().Button3->click(); // too short: refused
+        form.controls().setDefaultPinButton->click(); // too short: refused
         form.controls().pin->setText(QStringLiteral("004321"));
-        form.controls().Button3->click();
+        form.controls().setDefaultPinButton->click();
     });
     ASSERT_EQ(responder.boxes.size(), 2);
     EXPECT_EQ(responder.boxes[0].text, windows().mainWindow->text("Kpink"));
@@ -257,8 +258,8 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
         const auto& c = form.controls();
         chooseReceiver(c.serial, QStringLiteral("12345678"));
         c.pin->setText(QStringLiteral("654321"));
-        for (QWidget* field : std::initializer_list<QWidget*>{c.pin, c.serial, c.ComboBox1,
-                                                              c.ComboBox2, c.tryb1, c.tryb2}) {
+        for (QWidget* field : std::initializer_list<QWidget*>{
+                 c.pin, c.serial, c.relay1EntryCombo, c.relay2EntryCombo, c.tryb1, c.tryb2}) {
             SCOPED_TRACE(field->objectName().toStdString());
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
@@ -271,8 +272,8 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
         for (QPushButton* button : form.findChildren<QPushButton*>())
             EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
         // A focused button takes Enter as its own.
-        c.Button3->setFocus();
-        QTest::keyClick(c.Button3, Qt::Key_Return);
+        c.setDefaultPinButton->setFocus();
+        QTest::keyClick(c.setDefaultPinButton, Qt::Key_Return);
     });
     EXPECT_TRUE(sentFrames().empty());
     EXPECT_EQ(windows().mainWindow->database()->pin_dom(), "654321");
@@ -281,10 +282,10 @@ TEST_F(ReceiverConfigDialogTest, EnterPressesOnlyAFocusedButton) {
 TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManagementWindow) {
     withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
-        EXPECT_TRUE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
-        c.PageControl1->setCurrentWidget(c.TabSheet3);
-        EXPECT_FALSE(c.Button1->isEnabled());
-        c.Button4->click();
+        EXPECT_TRUE(c.pages->isTabVisible(c.pages->indexOf(c.bluetoothPage)));
+        c.pages->setCurrentWidget(c.bluetoothPage);
+        EXPECT_FALSE(c.mainModelSendButton->isEnabled());
+        c.bluetoothButton->click();
         EXPECT_FALSE(form.isVisible());
     });
     QWidget* management = windows().mainWindow->findChild<QWidget*>(QStringLiteral("TForm1"));
@@ -298,7 +299,7 @@ TEST_F(ReceiverConfigDialogTest, ManagementPageFollowsTheSettingAndOpensTheManag
         ->setValue(QLatin1String(ReceiverConfigDialog::kBtPageSetting), 0);
     withDialog([&](ReceiverConfigDialog& form) {
         const auto& c = form.controls();
-        EXPECT_FALSE(c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet3)));
+        EXPECT_FALSE(c.pages->isTabVisible(c.pages->indexOf(c.bluetoothPage)));
     });
 }
 
@@ -313,8 +314,8 @@ TEST_F(ReceiverConfigDialogTest, UsbPageStartsTheProgramsBesideTheProgramOrSaysW
 
     windows().mainWindow->language().setJezyk(1); // the English interface passes "EN"
     withDialog([&](ReceiverConfigDialog& form) {
-        form.controls().Button5->click();
-        form.controls().Button7->click();
+        form.controls().usbButton->click();
+        form.controls().usbWithLogButton->click();
     });
     ASSERT_EQ(responder.boxes.size(), 1);
     EXPECT_TRUE(
@@ -353,8 +354,9 @@ TEST_F(ReceiverConfigDialogOnServices, SpeaksTheLanguageServiceAndRefusesWithout
         ReceiverConfigDialog dialog(services, nullptr);
         dialog.prepare();
         dialog.show();
-        EXPECT_FALSE(dialog.controls().Button1->isEnabled()) << "no programmer, nothing to send";
-        dialog.controls().Button3->click();
+        EXPECT_FALSE(dialog.controls().mainModelSendButton->isEnabled())
+            << "no programmer, nothing to send";
+        dialog.controls().setDefaultPinButton->click();
         ASSERT_EQ(responder.boxes.size(), 1);
         EXPECT_EQ(responder.boxes[0].text, QString::fromUtf8(c.refusal));
         dialog.hide();
