@@ -21,6 +21,7 @@
 #include "programmer/reading_view.h"
 #include "ui/color_button.h"
 #include "ui/core_message.h"
+#include "ui/entry_date.h"
 #include "ui/file_path.h"
 #include "ui/language_file.h"
 #include "ui/message_box.h"
@@ -203,7 +204,18 @@ void MainWindow::buildViews() {
 
     auto* stack = named<QStackedWidget>(central, "pnlWidok");
     m_list = buildReceiverListPanel(stack);
-    m_programmingView = new programmer::ProgrammingView(*this, stack);
+    m_programmingView = new programmer::ProgrammingView(programmingServices(), stack);
+    connect(m_programmingView, &programmer::ProgrammingView::showRequested, this,
+            &MainWindow::showProgrammingView);
+    connect(m_programmingView, &programmer::ProgrammingView::operationRunning, this,
+            [this](bool running) { setViewButtonsEnabled(!running); });
+    connect(m_programmingView, &programmer::ProgrammingView::autoIncrementChanged, this,
+            [](bool on) {
+                // Only the setting is stored; the password requirement stays as the
+                // database says.
+                auto key = openSettingsKey(kProgramKey);
+                writeBool(*key, QStringLiteral("autoinc_1"), on);
+            });
     m_readingView = new programmer::ReadingView(services(), stack);
     stack->addWidget(m_list.view);
     stack->addWidget(m_programmingView->widget());
@@ -253,6 +265,27 @@ void MainWindow::buildStatusBar() {
     }
     bar->setSizeGripEnabled(true);
     setStatusBar(bar);
+}
+
+programmer::ProgrammingViewServices MainWindow::programmingServices() {
+    programmer::ProgrammingViewServices services;
+    services.database = m_database.get();
+    services.operation.link = m_link;
+    services.operation.cipher = cipher();
+    services.operation.timeSerial = [this] {
+        return static_cast<std::uint32_t>(m_serials.PobierzSerialPilota());
+    };
+    services.operation.dateText = [] {
+        return ui::entryDateText(QDateTime::currentDateTime()).toStdString();
+    };
+    // The watch follows the database; both exist together.
+    if (m_database)
+        services.operation.record = [this](ProgrammedTransmitter programmed) {
+            return m_watch->record(std::move(programmed));
+        };
+    services.texts = &m_texts;
+    services.language = [this] { return int{jezyk}; };
+    return services;
 }
 
 void MainWindow::showView(QWidget* panel) {

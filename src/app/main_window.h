@@ -34,6 +34,7 @@ class ReceiverDatabase;
 namespace torvalink::programmer {
 class ProgrammerLink;
 class ProgrammingView;
+struct ProgrammingViewServices;
 class ReadingView;
 } // namespace torvalink::programmer
 
@@ -128,6 +129,7 @@ protected:
 private:
     void buildMenu();
     void buildViews();
+    programmer::ProgrammingViewServices programmingServices();
     void buildStatusBar();
     void layOutViewButtons();
     void layOutModeButtons();

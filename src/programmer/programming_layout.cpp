@@ -1,5 +1,6 @@
 #include "programmer/programming_layout.h"
 
+#include "programmer/record_building.h"
 #include "ui/color_button.h"
 
 #include <QCheckBox>
@@ -21,10 +22,6 @@ constexpr int kKindWithPosition = 2;
 constexpr int kLowestPosition = 1;
 constexpr int kHighestTypedPosition = 999;
 
-// Default entries of cb1..cb8 per layout.
-constexpr std::array<int, 8> kFourButtonDefaults = {4, 3, 2, 1, 2, 4, 6, 8};
-constexpr std::array<int, 8> kTwoButtonDefaults = {7, 5, 3, 1, 2, 4, 6, 8};
-
 QString selectorLabel(const ProgrammingPanel& panel, int index, const LanguageTextMap& texts) {
     const QString tail = texts.value(QStringLiteral("Luprwj2")) + QLatin1Char(':');
     if (panel.layout == ButtonLayout::FourButton) {
@@ -42,8 +39,7 @@ QString selectorLabel(const ProgrammingPanel& panel, int index, const LanguageTe
 }
 
 void fillSelectors(ProgrammingPanel& panel, const LanguageTextMap& texts) {
-    const auto& defaults =
-        panel.layout == ButtonLayout::FourButton ? kFourButtonDefaults : kTwoButtonDefaults;
+    const EntrySelectors& defaults = defaultSelectors(panel.layout);
     QStringList items{texts.value(QStringLiteral("Lnieakt"))};
     for (int k = 1; k <= 99; ++k)
         items << QString::number(k);

@@ -1,16 +1,8 @@
 #include "programmer/programming_view.h"
 
-#include "app/locale_date_reader.h"
-#include "app/main_window.h"
-#include "app/settings_store.h"
 #include "database/receiver_database.h"
-#include "programmer/programmer_link.h"
 #include "programmer/programming_layout.h"
-#include "programmer/record_building.h"
-#include "programmer/transmitter_identification.h"
-#include "ui/beep.h"
 #include "ui/color_button.h"
-#include "ui/message_box.h"
 #include "ui/named_widget.h"
 #include "ui/wait.h"
 
@@ -23,10 +15,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -43,9 +33,13 @@ constexpr int kMessageClearMs = 3500;
 
 } // namespace
 
-ProgrammingView::ProgrammingView(app::MainWindow& main, QWidget* parent)
-    : QObject(parent), m_main(main), m_panel(buildProgrammingPanel(parent)) {
+ProgrammingView::ProgrammingView(ProgrammingViewServices services, QWidget* parent)
+    : QObject(parent), m_services(std::move(services)), m_panel(buildProgrammingPanel(parent)) {
     setObjectName(QStringLiteral("ProgrammingView"));
+    m_operation = new ProgrammingOperation(m_services.operation, this);
+    connect(m_operation, &ProgrammingOperation::recordWritten, this,
+            &ProgrammingView::stepPosition);
+    connect(m_operation, &ProgrammingOperation::recordRead, this, &ProgrammingView::applyReadBack);
     m_panel.ProgressBar->setRange(0, 100);
     Timer4 = named<QTimer>(m_panel.panel4, "Timer4");
     Timer4->setInterval(kMarqueeMs);
@@ -98,7 +92,7 @@ void ProgrammingView::receiversChanged() {
 
 void ProgrammingView::fillReceiverList() {
     m_panel.comNrOdbiornika->clear();
-    if (const ReceiverDatabase* db = m_main.database()) {
+    if (const ReceiverDatabase* db = m_services.database) {
         QStringList items;
         for (const Todbiornik& r : db->baza())
             if (r.jest)
@@ -113,32 +107,32 @@ void ProgrammingView::fillReceiverList() {
 
 void ProgrammingView::resetButtonLayout() {
     programmer::resetButtonLayout(m_panel);
-    m_odczytano_pil = false;
+    m_operation->forgetIdentity();
 }
 
 void ProgrammingView::chooseButtonLayout(ButtonLayout layout) {
-    if (programmer::chooseButtonLayout(m_panel, layout, m_main.texts(), m_main.jezyk == 0))
-        m_odczytano_pil = false;
+    if (programmer::chooseButtonLayout(m_panel, layout, texts(), polish()))
+        m_operation->forgetIdentity();
 }
 
 void ProgrammingView::applyLanguage() {
     // Only the texts change: the kind, the receiver and the position stay as chosen.
     QComboBox* kinds = m_panel.comRodzajPilota;
-    const QStringList texts{m_main.text("Rlok"), m_main.text("RzdPW"), m_main.text("RzdN")};
-    if (kinds->count() == texts.size()) {
-        for (int i = 0; i < texts.size(); ++i)
-            kinds->setItemText(i, texts[i]);
+    const QStringList kindTexts{text("Rlok"), text("RzdPW"), text("RzdN")};
+    if (kinds->count() == kindTexts.size()) {
+        for (int i = 0; i < kindTexts.size(); ++i)
+            kinds->setItemText(i, kindTexts[i]);
     } else {
         const QSignalBlocker block(kinds);
         kinds->clear();
-        kinds->addItems(texts);
+        kinds->addItems(kindTexts);
         kinds->setCurrentIndex(kKindIndexWithPosition);
     }
-    refreshButtonLayoutTexts(m_panel, m_main.texts(), m_main.jezyk == 0);
+    refreshButtonLayoutTexts(m_panel, texts(), polish());
 }
 
 void ProgrammingView::comRodzajPilotaChange() {
-    applyKindChoice(m_panel, m_main.texts(), m_main.jezyk == 0);
+    applyKindChoice(m_panel, texts(), polish());
 }
 
 void ProgrammingView::comNrOdbiornikaCloseUp() {
@@ -148,7 +142,7 @@ void ProgrammingView::comNrOdbiornikaCloseUp() {
 void ProgrammingView::Timer5Timer() {
     const QString numer = chosenReceiverNumber();
     m_panel.edtOpis->clear();
-    if (const ReceiverDatabase* db = m_main.database()) {
+    if (const ReceiverDatabase* db = m_services.database) {
         const std::string wanted = numer.toStdString();
         for (const Todbiornik& r : db->baza())
             if (r.jest && r.numer == wanted) {
@@ -171,10 +165,7 @@ void ProgrammingView::Timer6Timer() {
 }
 
 void ProgrammingView::chbAutoIncClick() {
-    // Only the setting is stored; the password requirement stays as the
-    // database says.
-    auto key = app::openSettingsKey(app::kProgramKey);
-    app::writeBool(*key, QStringLiteral("autoinc_1"), m_panel.chbAutoInc->isChecked());
+    emit autoIncrementChanged(m_panel.chbAutoInc->isChecked());
 }
 
 void ProgrammingView::setAutoIncrement(bool on) {
@@ -209,7 +200,7 @@ void ProgrammingView::showReceiverItem(const QString& numer) {
 }
 
 void ProgrammingView::chooseReceiver(const QString& numer) {
-    m_main.showProgrammingView();
+    emit showRequested();
     // Run the chosen layout once more so its texts and lists are fresh.
     if (m_panel.SpeedButton1->isChecked())
         m_panel.SpeedButton1->click();
@@ -219,7 +210,7 @@ void ProgrammingView::chooseReceiver(const QString& numer) {
 }
 
 void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_odb& identity) {
-    m_main.showProgrammingView();
+    emit showRequested();
     if (m_panel.SpeedButton1->isChecked())
         m_panel.SpeedButton1->click();
     else if (m_panel.btnBezPrzewodowe->isChecked())
@@ -234,13 +225,11 @@ void ProgrammingView::programAgain(const ProgrammingForm& form, const Todczyt_od
         const int item = form.selectors[i];
         m_panel.cb[i]->setCurrentIndex(item > 0 && item < m_panel.cb[i]->count() ? item : 0);
     }
-    m_odczytano_pil = true;
-    m_odczyt_odb = identity;
+    m_operation->keepIdentity(identity);
 }
 
 void ProgrammingView::keepIdentity(const Todczyt_odb& identity) {
-    m_odczytano_pil = true;
-    m_odczyt_odb = identity;
+    m_operation->keepIdentity(identity);
 }
 
 ProgrammingForm ProgrammingView::form() const {
@@ -281,9 +270,10 @@ bool ProgrammingView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     // Only the control the key went to decides, not the parents it is passed on to.
     QWidget* focused = target->window()->focusWidget();
-    if (target != (focused ? focused : &m_main))
+    QWidget* window = m_panel.panel4->window();
+    if (target != (focused ? focused : window))
         return false;
-    const bool background = target == m_panel.panel4 || target == &m_main;
+    const bool background = target == m_panel.panel4 || target == window;
     if (!background && !m_panel.panel4->isAncestorOf(target))
         return false;
     auto* button = qobject_cast<QAbstractButton*>(target);

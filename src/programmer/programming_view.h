@@ -6,33 +6,44 @@
 // log. The record itself and the read-back rules are decided in the core.
 
 #include "programmer/programming_form.h"
+#include "programmer/programming_operation.h"
 #include "programmer/programming_panel.h"
 #include "programmer/programming_record.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QComboBox;
 class QTimer;
 
 namespace torvalink {
+class ReceiverDatabase;
 struct Todbiornik;
-}
-namespace torvalink::app {
-class MainWindow;
-}
+} // namespace torvalink
 
 namespace torvalink::programmer {
+
+// What the programming view takes from the program around it.
+struct ProgrammingViewServices {
+    // Null without installation settings.
+    const ReceiverDatabase* database = nullptr;
+    // The programmer link, keys, serials, date and database recording.
+    ProgrammingOperation::Services operation;
+    // The loaded language table, and which language it is (0 Polish, 1 English,
+    // 2 a language file).
+    const QHash<QString, QString>* texts = nullptr;
+    std::function<int()> language;
+};
 
 class ProgrammingView : public QObject {
     Q_OBJECT
 
 public:
-    ProgrammingView(app::MainWindow& main, QWidget* parent);
+    ProgrammingView(ProgrammingViewServices services, QWidget* parent);
 
     const ProgrammingPanel& panel() const { return m_panel; }
     QWidget* widget() const { return m_panel.panel4; }
@@ -61,8 +72,8 @@ public:
     void keepIdentity(const Todczyt_odb& identity);
 
     // The transmitter read back last (or handed back by the log), while valid.
-    bool odczytano_pil() const { return m_odczytano_pil; }
-    const Todczyt_odb& odczyt_odb() const { return m_odczyt_odb; }
+    bool odczytano_pil() const { return m_operation->identityKnown(); }
+    const Todczyt_odb& odczyt_odb() const { return m_operation->identity(); }
 
     // The form as it stands, for the record builder.
     ProgrammingForm form() const;
@@ -77,6 +88,14 @@ public:
     // at most half the screen.
     static void ComboBox_AutoWidth(QComboBox* combo);
 
+signals:
+    // The view wants to be shown (the receiver list's jump, the log's hand-back).
+    void showRequested();
+    // An operation with the programmer began or ended: the other views wait.
+    void operationRunning(bool running);
+    // The auto-increment box was set; the program keeps it in its settings.
+    void autoIncrementChanged(bool on);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,18 +106,22 @@ private:
         QString message;
     };
 
-    // The status read: the failure to report, if any (no answer, not ready).
-    std::optional<Outcome> statusFailure();
-    Outcome programTransmitter();
-    Outcome readTransmitterBack();
     // Refusals that need no programmer: a kind or a receiver missing.
     QString formRefusal() const;
-    // Whether the transmitter in the programmer is the one read back; fills in
-    // its counter. Nullopt: the read request was not answered.
-    std::optional<bool> checkSameTransmitter();
-    // Empty when recorded; otherwise why not (the transmitter waits to be recorded).
-    QString recordInDatabase(const ProgrammingForm& form, const ProgrammingRecord& record);
-    void applyReadBack(const ProgrammingRecordBytes& echo, Outcome& outcome);
+    // The texts of how an operation ended.
+    Outcome programOutcome(const ProgramResult& result) const;
+    Outcome readOutcome(const ReadResult& result) const;
+    // Why a programmed transmitter was not recorded (it waits to be recorded).
+    QString notRecordedText(const ProgramResult& result) const;
+    // The form as a record read back fills it.
+    void applyReadBack(const ReadBackFill& fill);
+    void stepPosition(const ProgrammingForm& written);
+
+    QString text(const char* key) const;
+    QString say(const QString& polish, const QString& english) const;
+    QString coreText(const std::string& message) const;
+    const QHash<QString, QString>& texts() const { return *m_services.texts; }
+    bool polish() const { return m_services.language() == 0; }
 
     void beginOperation(const char* textKey, bool wholeWindow);
     void endOperation(bool wholeWindow);
@@ -117,15 +140,16 @@ private:
     void fillReceiverList();
     QString chosenReceiverNumber() const;
 
-    app::MainWindow& m_main;
+    ProgrammingViewServices m_services;
     ProgrammingPanel m_panel;
+    ProgrammingOperation* m_operation = nullptr;
     QTimer* Timer4 = nullptr; // 100 ms: the wait panel's marquee
     QTimer* Timer5 = nullptr; // 50 ms one-shot: description of the chosen receiver
     QTimer* Timer6 = nullptr; // 3500 ms one-shot: colours and message clear
     bool m_busy = false;
     QPointer<QWidget> m_focusBefore;
-    bool m_odczytano_pil = false;
-    Todczyt_odb m_odczyt_odb;
+    // The receivers a record being read back is tried against.
+    std::vector<const Todbiornik*> m_readReceivers;
 };
 
 } // namespace torvalink::programmer

@@ -52,12 +52,9 @@ bool ReadingView::RadioliniaJuzJest(const QString& Numer, QString& N_R, QString&
 }
 
 void ReadingView::ReceiveUsb(const ReceivedCodeBytes& code) {
-    // Repeats of one transmission differ from each other in at most one byte.
-    int differing = 0;
-    for (std::size_t i = 0; i < code.size(); ++i)
-        differing += code[i] != m_previous[i];
+    const bool repeat = isRepeatOf(code, m_previous);
     m_previous = code;
-    if (differing < 2)
+    if (repeat)
         return;
     CipherBuffers* buffers = m_services.cipher;
     if (!buffers)

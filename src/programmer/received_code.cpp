@@ -66,6 +66,13 @@ bool isValidFor(const HoppingFields& hopping, const ReceivedCode& code) {
     return hopping.buttons == code.buttons() && hopping.check == code.checkByte();
 }
 
+bool isRepeatOf(const ReceivedCodeBytes& code, const ReceivedCodeBytes& previous) {
+    int differing = 0;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        differing += code[i] != previous[i];
+    return differing < 2;
+}
+
 std::string Klawisze(std::uint8_t Dana) {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     return std::string(1, kHexDigits[Dana >> 4]);

@@ -54,6 +54,10 @@ struct HoppingFields {
 // Both checks: the button nibbles agree and the check byte agrees.
 bool isValidFor(const HoppingFields& hopping, const ReceivedCode& code);
 
+// Repeats of one transmission (a button held) differ from each other in at most
+// one byte; a new press differs in more.
+bool isRepeatOf(const ReceivedCodeBytes& code, const ReceivedCodeBytes& previous);
+
 // The button value as one upper-case hex digit: the high nibble of Dana.
 std::string Klawisze(std::uint8_t Dana);
 

@@ -25,6 +25,12 @@ const std::array<std::size_t, 8>& selectorSlots(ButtonLayout layout) {
     return layout == ButtonLayout::TwoButton ? kTwoButtonSlots : kFourButtonSlots;
 }
 
+const EntrySelectors& defaultSelectors(ButtonLayout layout) {
+    static constexpr EntrySelectors kFourButton = {4, 3, 2, 1, 2, 4, 6, 8};
+    static constexpr EntrySelectors kTwoButton = {7, 5, 3, 1, 2, 4, 6, 8};
+    return layout == ButtonLayout::FourButton ? kFourButton : kTwoButton;
+}
+
 EntrySlots slotsFromSelectors(const EntrySelectors& selectors, ButtonLayout layout) {
     EntrySlots slots{};
     const auto& map = selectorSlots(layout);

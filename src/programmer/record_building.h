@@ -21,6 +21,9 @@ inline constexpr std::int32_t kMaxPosition = 2047;
 // The slot (0-based, slot 1 = index 0) that each selector cb1..cb8 fills.
 const std::array<std::size_t, 8>& selectorSlots(ButtonLayout layout);
 
+// The entries cb1..cb8 offer when a layout is chosen.
+const EntrySelectors& defaultSelectors(ButtonLayout layout);
+
 // Selector item index k (1..99) writes k, anything else 0xFF (inactive).
 EntrySlots slotsFromSelectors(const EntrySelectors& selectors, ButtonLayout layout);
 // The other way: a slot's value is the item index, 0 when inactive or not an entry.

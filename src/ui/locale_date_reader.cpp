@@ -1,11 +1,11 @@
 #include "ui/locale_date_reader.h"
 
 #include "database/date_pattern.h"
+#include "ui/entry_date.h"
 #include "ui/qt_translations.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -13,25 +13,9 @@ namespace torvalink::ui {
 
 namespace {
 
-// A zone name in the text would not read back everywhere; the entry is local time.
-QString dateTimeFormat(const QLocale& locale) {
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed();
-}
-
-} // namespace
-
-QString localeDateText(const QDateTime& moment) {
-    const QLocale locale;
-    return locale.toString(moment, dateTimeFormat(locale));
-}
-
-namespace {
-
 DateReader readerOf(const QLocale& locale) {
     const QString date = locale.dateFormat(QLocale::ShortFormat);
-    const QString withTime = dateTimeFormat(locale);
+    const QString withTime = ui::entryDateTimeFormat(locale);
     // Numeric formats (nearly every locale's short format) are read by the
     // core's pattern reader, many times faster than the locale's parser.
     if (auto reader =
@@ -60,7 +44,7 @@ DateReader localeDateReader() {
     for (const QLocale& other : {ui::interfaceLocale(Language::Polish),
                                  ui::interfaceLocale(Language::English), QLocale::system()}) {
         const bool known = std::any_of(locales.begin(), locales.end(), [&](const QLocale& l) {
-            return dateTimeFormat(l) == dateTimeFormat(other);
+            return ui::entryDateTimeFormat(l) == ui::entryDateTimeFormat(other);
         });
         if (!known)
             locales.push_back(other);

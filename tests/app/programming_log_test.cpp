@@ -4,7 +4,7 @@
 #include "common/atomic_file.h"
 #include "database/database_fixtures.h"
 #include "programmer/programming_view.h"
-#include "ui/locale_date_reader.h"
+#include "ui/entry_date.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +41,7 @@ protected:
         e.kr = kr;
         e.kb = kb;
         e.cb = cb;
-        e.data = ui::localeDateText(when).toStdString();
+        e.data = ui::entryDateText(when).toStdString();
         ASSERT_TRUE(db().addTransmitterEntry(db().baza()[0].zakodowany, e));
     }
 

@@ -4,6 +4,9 @@
 
 #include "cli.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +40,21 @@ inline std::vector<std::string> lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+// Bytes as upper-case hex pairs, as the commands print and take them.
+inline std::string hex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        text += pair;
+    }
+    return text;
+}
+
+inline bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
 }
 
 } // namespace torvalink::cli::test

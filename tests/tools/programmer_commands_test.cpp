@@ -17,20 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programmer;
 
-std::string hex(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        text += pair;
-    }
-    return text;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST(KeeloqCommands, EncryptAndDecryptTakeBigEndianHexNumbers) {
     EXPECT_EQ(runCli({"keeloq", "encrypt", "5CEC6701B79FD949", "F741E2DB"}).out, "E44F4CDF\n");
     EXPECT_EQ(runCli({"keeloq", "decrypt", "0x5cec6701b79fd949", "e44f4cdf"}).out, "F741E2DB\n");

@@ -27,15 +27,16 @@ extern const CommandGroup kRecordGroup;
 extern const CommandGroup kFrameGroup;
 extern const CommandGroup kTvlGroup;
 extern const CommandGroup kConfigGroup;
-#ifdef TORVALINK_CLI_RECEIVER
+#ifdef TORVALINK_CLI_LINKS
 extern const CommandGroup kReceiverGroup;
+extern const CommandGroup kProgrammerGroup;
 #endif
 
 const CommandGroup* const kGroups[] = {
-    &kVersionGroup,  &kDbGroup,    &kKeeloqGroup, &kCodeGroup,
-    &kRecordGroup,   &kFrameGroup, &kTvlGroup,    &kConfigGroup,
-#ifdef TORVALINK_CLI_RECEIVER
-    &kReceiverGroup,
+    &kVersionGroup,  &kDbGroup,         &kKeeloqGroup, &kCodeGroup,
+    &kRecordGroup,   &kFrameGroup,      &kTvlGroup,    &kConfigGroup,
+#ifdef TORVALINK_CLI_LINKS
+    &kReceiverGroup, &kProgrammerGroup,
 #endif
 };
 const std::size_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);

@@ -66,41 +66,6 @@ std::optional<CodeCommandLine> parseCodeArgs(const Args& args, std::string& prob
     return line;
 }
 
-// A candidate receiver: its number, how the reading view names it, and its description.
-struct Candidate {
-    std::int32_t number;
-    std::string label;
-    std::string description;
-};
-
-void printRemote(const TransmitterIdentification& id, const std::vector<Candidate>& candidates,
-                 std::ostream& out) {
-    const RemoteTransmitter& r = *id.remote;
-    // What depends on a key that may be the wrong one is not stated as fact.
-    const bool certain = id.remoteCertain;
-    const std::string notCertain = "not certain";
-    out << (!certain ? "remote transmitter, kind not certain\n"
-            : r.kind == TransmitterKind::RemoteWithPosition
-                ? "remote transmitter with position number\n"
-                : "remote transmitter, first free position\n");
-    out << "receiver: " << (certain ? candidates[r.receiverIndex].label : notCertain) << '\n';
-    out << "serial: " << r.serialNumber << '\n';
-    out << "position: "
-        << (!certain     ? notCertain
-            : r.position ? std::to_string(*r.position)
-                         : "first free")
-        << '\n';
-    out << "assignment code: " << int{r.assignmentCode} << '\n';
-    out << "entry: " << (r.entry.empty() ? "-" : r.entry) << '\n';
-    out << "buttons: " << Klawisze(static_cast<std::uint8_t>(r.buttonValue << 4)) << '\n';
-    out << "counter: " << (certain ? std::to_string(r.counter) : notCertain) << '\n';
-    for (const RemoteCandidate& c : id.remotes) {
-        const Candidate& receiver = candidates[c.transmitter.receiverIndex];
-        out << "receiver\t" << receiver.number << '\t' << receiver.description << '\t'
-            << (c.confirmed ? "confirmed" : "possible") << '\n';
-    }
-}
-
 int runCode(const Args& args, Streams io) {
     std::string problem;
     const auto line = parseCodeArgs(args, problem);
@@ -115,58 +80,25 @@ int runCode(const Args& args, Streams io) {
         return kExitFailure;
     }
 
-    std::vector<Candidate> candidates;
     ReceiverDatabase db(*settings);
-    DatabaseCandidates inDatabase;
+    CodeCandidates candidates;
     if (line->database) {
         if (const Status status = db.wczytaj_dane(*line->database); !status) {
             io.err << "torvalink-cli: " << status.error() << '\n';
             return kExitFailure;
         }
-        inDatabase = presentCandidates(db);
-        for (const Todbiornik* r : inDatabase.receivers)
-            candidates.push_back(
-                {receiverNumberValue(r->numer), r->numer + ": " + r->opis, r->opis});
+        candidates.addDatabase(db);
     }
     for (const std::string& text : line->receivers) {
         const std::int32_t number = receiverNumberValue(text);
         if (number < 0)
             return usageError(kCodeGroup, io,
                               "code decode: '" + text + "' is not a receiver number");
-        candidates.push_back({number, std::to_string(number), {}});
+        candidates.addReceiver(number);
     }
-    std::vector<std::int32_t> numbers;
-    for (const Candidate& c : candidates)
-        numbers.push_back(c.number);
-    // Receivers given with --receiver have no log.
-    const CandidateLog log = [&](std::size_t index) {
-        return index < inDatabase.receivers.size() ? inDatabase.log(index)
-                                                   : std::vector<TransmitterEntry>{};
-    };
-
     const auto code = ReceivedCode::fromBytes(*bytes);
     CipherBuffers buffers(cipherKeysFrom(*settings));
-    const TransmitterIdentification id = identifyTransmitter(buffers, code->bytes, numbers, log);
-    if (id.makerKey) {
-        io.out << (id.makerKey->kind == TransmitterKind::Manager ? "manager transmitter\n"
-                                                                 : "local transmitter\n")
-               << "serial: " << id.makerKey->serialNumber << '\n'
-               << "buttons: " << id.makerKey->buttons << '\n'
-               << "counter: " << id.makerKey->counter << '\n';
-    }
-    if (id.ownFormat) {
-        io.out << "maker's own transmitter\n"
-               << "serial: " << id.ownFormat->serialNumber << '\n'
-               << "buttons: " << id.ownFormat->buttons << '\n'
-               << "counter: " << id.ownFormat->counter << '\n';
-    }
-    if (id.remote)
-        printRemote(id, candidates, io.out);
-    if (!id.recognised()) {
-        io.out << "not recognised\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    return candidates.identifyAndPrint(buffers, code->bytes, io.out) ? kExitOk : kExitFailure;
 }
 
 } // namespace

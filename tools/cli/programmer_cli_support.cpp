@@ -1,10 +1,110 @@
 #include "programmer_cli_support.h"
 
 #include "common/hex.h"
+#include "database/receiver_database.h"
+#include "programmer/cipher_buffers.h"
+#include "programmer/record_building.h"
 
 #include <charconv>
+#include <cstdio>
+#include <ostream>
 
 namespace torvalink::cli {
+
+using namespace programmer;
+
+namespace {
+
+std::string hexByte(std::uint8_t value) {
+    char text[5];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+const char* kindName(std::uint8_t kind) {
+    switch (kind) {
+    case 0:
+        return "local";
+    case 1:
+        return "remote, first free position";
+    case 2:
+        return "manager";
+    case 3:
+        return "remote with position number";
+    default:
+        return "unknown";
+    }
+}
+
+// Which key the record carries, judged by deriving it again.
+std::string keyVerdict(const ProgrammingRecord& record, const CipherKeys& keys) {
+    CipherBuffers buffers(keys);
+    if (isRemoteKind(record.kind)) {
+        const std::uint32_t number = buffers.odkodujDKey(record.key);
+        buffers.WprowadzDecryptionKey(1, true, number);
+        if (buffers.workingKey() == record.key) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%08u", number);
+            return std::string("key of receiver ") + text;
+        }
+    } else {
+        buffers.WprowadzDecryptionKey(0, true, 0);
+        if (buffers.workingKey() == record.key)
+            return "maker key";
+    }
+    return "not a key of this installation";
+}
+
+} // namespace
+
+void printRecord(const ProgrammingRecord& record, const ProgrammingRecordBytes& bytes,
+                 const CipherKeys& keys, std::ostream& out) {
+    out << "kind: " << int{record.kind} << " (" << kindName(record.kind) << ")\n";
+    out << "serial: " << record.serialNumber() << '\n';
+    if (record.kind == static_cast<std::uint8_t>(TransmitterKind::RemoteWithPosition))
+        out << "position: " << record.position() << '\n';
+    out << "R2: " << hexByte(record.serialByte2) << '\n';
+    out << "counter: " << record.counter << '\n';
+    out << "key: " << keyVerdict(record, keys) << '\n';
+    out << "slots:";
+    for (const std::uint8_t slot : record.entrySlots)
+        out << ' ' << (slot == kInactiveSlot ? std::string("-") : std::to_string(slot));
+    out << '\n';
+    if (record.reserved != 0)
+        out << "R7: " << hexByte(record.reserved) << " (expected 0x00)\n";
+    if (record.fixedByte != ProgrammingRecord::kFixedByte)
+        out << "R23: " << hexByte(record.fixedByte) << " (expected 0x04)\n";
+    const RecordChecksums sums = checkRecordChecksums(bytes);
+    if (sums.ok()) {
+        out << "checksums: ok\n";
+        return;
+    }
+    out << "checksums: BAD";
+    if (!sums.xorMatches)
+        out << " (XOR " << hexByte(bytes[25]) << ", expected " << hexByte(recordXorChecksum(bytes))
+            << ")";
+    if (!sums.sumMatches)
+        out << " (sum " << hexByte(bytes[26]) << ", expected " << hexByte(recordSumChecksum(bytes))
+            << ")";
+    out << '\n';
+}
+
+Result<EntrySelectors> parseEntries(const std::string& text) {
+    EntrySelectors selectors{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((comma == std::string::npos) != (i + 1 == selectors.size()))
+            return makeError("--entries takes eight item indexes separated by commas");
+        const auto value = parseDecimal(std::string_view(text).substr(start, comma - start),
+                                        kMaxEntry, "an entry");
+        if (!value)
+            return makeError(value.error());
+        selectors[i] = static_cast<int>(*value);
+        start = comma + 1;
+    }
+    return selectors;
+}
 
 Result<std::uint64_t> parseHexNumber(std::string_view text, std::size_t maxDigits,
                                      const std::string& what) {
@@ -57,6 +157,74 @@ Result<std::vector<std::uint8_t>> parseHexBytes(std::string_view text, std::size
                          std::to_string(2 * count) + " hexadecimal digits), not " +
                          std::to_string(digits) + " digits");
     return bytes;
+}
+
+void CodeCandidates::addDatabase(const ReceiverDatabase& db) {
+    m_inDatabase = presentCandidates(db);
+    for (const Todbiornik* r : m_inDatabase.receivers)
+        m_candidates.push_back({receiverNumberValue(r->numer), r->numer + ": " + r->opis, r->opis});
+}
+
+void CodeCandidates::addReceiver(std::int32_t number) {
+    m_candidates.push_back({number, std::to_string(number), {}});
+}
+
+void CodeCandidates::printRemote(const TransmitterIdentification& id, std::ostream& out) const {
+    const RemoteTransmitter& r = *id.remote;
+    // What depends on a key that may be the wrong one is not stated as fact.
+    const bool certain = id.remoteCertain;
+    const std::string notCertain = "not certain";
+    out << (!certain ? "remote transmitter, kind not certain\n"
+            : r.kind == TransmitterKind::RemoteWithPosition
+                ? "remote transmitter with position number\n"
+                : "remote transmitter, first free position\n");
+    out << "receiver: " << (certain ? m_candidates[r.receiverIndex].label : notCertain) << '\n';
+    out << "serial: " << r.serialNumber << '\n';
+    out << "position: "
+        << (!certain     ? notCertain
+            : r.position ? std::to_string(*r.position)
+                         : "first free")
+        << '\n';
+    out << "assignment code: " << int{r.assignmentCode} << '\n';
+    out << "entry: " << (r.entry.empty() ? "-" : r.entry) << '\n';
+    out << "buttons: " << Klawisze(static_cast<std::uint8_t>(r.buttonValue << 4)) << '\n';
+    out << "counter: " << (certain ? std::to_string(r.counter) : notCertain) << '\n';
+    for (const RemoteCandidate& c : id.remotes) {
+        const Candidate& receiver = m_candidates[c.transmitter.receiverIndex];
+        out << "receiver\t" << receiver.number << '\t' << receiver.description << '\t'
+            << (c.confirmed ? "confirmed" : "possible") << '\n';
+    }
+}
+
+bool CodeCandidates::identifyAndPrint(CipherBuffers& buffers, const ReceivedCodeBytes& code,
+                                      std::ostream& out) const {
+    std::vector<std::int32_t> numbers;
+    for (const Candidate& c : m_candidates)
+        numbers.push_back(c.number);
+    // Receivers given by number have no log.
+    const CandidateLog log = [this](std::size_t index) {
+        return index < m_inDatabase.receivers.size() ? m_inDatabase.log(index)
+                                                     : std::vector<TransmitterEntry>{};
+    };
+    const TransmitterIdentification id = identifyTransmitter(buffers, code, numbers, log);
+    if (id.makerKey) {
+        out << (id.makerKey->kind == TransmitterKind::Manager ? "manager transmitter\n"
+                                                              : "local transmitter\n")
+            << "serial: " << id.makerKey->serialNumber << '\n'
+            << "buttons: " << id.makerKey->buttons << '\n'
+            << "counter: " << id.makerKey->counter << '\n';
+    }
+    if (id.ownFormat) {
+        out << "maker's own transmitter\n"
+            << "serial: " << id.ownFormat->serialNumber << '\n'
+            << "buttons: " << id.ownFormat->buttons << '\n'
+            << "counter: " << id.ownFormat->counter << '\n';
+    }
+    if (id.remote)
+        printRemote(id, out);
+    if (!id.recognised())
+        out << "not recognised\n";
+    return id.recognised();
 }
 
 } // namespace torvalink::cli
