@@ -283,8 +283,7 @@ programmer::ProgrammingViewServices MainWindow::programmingServices() {
         services.operation.record = [this](ProgrammedTransmitter programmed) {
             return m_watch->record(std::move(programmed));
         };
-    services.texts = &m_texts;
-    services.language = [this] { return int{jezyk}; };
+    services.language = m_language;
     return services;
 }
 

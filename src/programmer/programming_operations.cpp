@@ -8,7 +8,7 @@
 #include "programmer/transmitter_identification.h"
 #include "ui/beep.h"
 #include "ui/color_button.h"
-#include "ui/core_message.h"
+#include "ui/language_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,15 +30,23 @@ constexpr int kReceiverNumberDigits = 8;
 } // namespace
 
 QString ProgrammingView::text(const char* key) const {
-    return m_services.texts ? m_services.texts->value(QLatin1String(key)) : QString();
+    return m_services.language->text(key);
 }
 
 QString ProgrammingView::say(const QString& polish, const QString& english) const {
-    return m_services.language() == 1 ? english : polish;
+    return m_services.language->say(polish, english);
 }
 
 QString ProgrammingView::coreText(const std::string& message) const {
-    return ui::coreMessage(message, m_services.language() == 1);
+    return m_services.language->coreText(message);
+}
+
+const QHash<QString, QString>& ProgrammingView::texts() const {
+    return m_services.language->texts();
+}
+
+bool ProgrammingView::polish() const {
+    return m_services.language->jezyk() == 0;
 }
 
 std::vector<const Todbiornik*> ProgrammingView::presentReceivers() const {

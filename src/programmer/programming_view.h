@@ -25,6 +25,10 @@ class ReceiverDatabase;
 struct Todbiornik;
 } // namespace torvalink
 
+namespace torvalink::ui {
+class LanguageService;
+}
+
 namespace torvalink::programmer {
 
 // What the programming view takes from the program around it.
@@ -33,10 +37,8 @@ struct ProgrammingViewServices {
     const ReceiverDatabase* database = nullptr;
     // The programmer link, keys, serials, date and database recording.
     ProgrammingOperation::Services operation;
-    // The loaded language table, and which language it is (0 Polish, 1 English,
-    // 2 a language file).
-    const QHash<QString, QString>* texts = nullptr;
-    std::function<int()> language;
+    // The interface language and its texts.
+    const ui::LanguageService* language = nullptr;
 };
 
 class ProgrammingView : public QObject {
@@ -120,8 +122,8 @@ private:
     QString text(const char* key) const;
     QString say(const QString& polish, const QString& english) const;
     QString coreText(const std::string& message) const;
-    const QHash<QString, QString>& texts() const { return *m_services.texts; }
-    bool polish() const { return m_services.language() == 0; }
+    const QHash<QString, QString>& texts() const;
+    bool polish() const;
 
     void beginOperation(const char* textKey, bool wholeWindow);
     void endOperation(bool wholeWindow);
