@@ -34,7 +34,7 @@ QString ProgrammingView::text(const char* key) const {
 }
 
 QString ProgrammingView::say(const QString& polish, const QString& english) const {
-    return m_services.language->say(polish, english);
+    return m_services.language->jezyk() == 1 ? english : polish;
 }
 
 QString ProgrammingView::coreText(const std::string& message) const {
