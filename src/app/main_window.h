@@ -101,14 +101,6 @@ public:
     // The three view buttons, disabled while a transmitter operation runs.
     void setViewButtonsEnabled(bool enabled);
 
-    // The interface language as a number, for the programming view until it
-    // reads the language service itself.
-    struct LanguageNumber {
-        const ui::LanguageService* language;
-        operator quint8() const { return language->jezyk(); }
-    };
-    const LanguageNumber jezyk{m_language};
-
     const ReceiverListPanel& receiverList() const { return m_list; }
 
     QString say(const char* english, const char* disambiguation = nullptr) const {
